@@ -6,6 +6,14 @@
  * stated; objects come back through an out argument and are released with
  * vlrObjectDelete. Deleting an object that other objects still use is safe:
  * each object keeps what it references alive until it lets go of it.
+ * Handles are never reused: a null handle gives VLR_ERROR_NULLPTR, a deleted,
+ * unknown or wrong kind of handle VLR_ERROR_INVALID_OBJECT, and objects of
+ * two contexts used together VLR_ERROR_INVALID_CONTEXT. A failing call
+ * changes nothing and leaves its out arguments alone.
+ *
+ * Threads: all calls on a context and on the objects made in it are
+ * serialised by the context, so a render pass and scene edits from another
+ * thread never overlap.
  *
  * Conventions
  * - Units: metres. Angles: radians.
@@ -143,22 +151,39 @@ typedef struct vlr_framebuffer_desc {
 /* Plug-ins: returns the plug-in id, or -1 when the library is unknown. */
 VLR_API int vlrRegisterPlugin(const char* libraryName);
 
-/* Contexts */
+/* Contexts. creationFlags names exactly one device the library offers;
+   others give VLR_ERROR_UNSUPPORTED. */
 VLR_API int vlrCreateContext(int apiVersion, const int* pluginIds, size_t pluginCount,
                              unsigned creationFlags, const void* properties,
                              const char* cachePath, vlr_context* outContext);
 VLR_API int vlrContextSetActivePlugin(vlr_context context, int pluginId);
+/* Device names by info key (VLR_CONTEXT_*_NAME; empty for a device that is
+   not offered). With data null, *sizeRet is the length of the name without
+   a terminating NUL. Otherwise at most `size` bytes are written: the name,
+   then a NUL when room is left; *sizeRet counts the bytes written. */
 VLR_API int vlrContextGetInfo(vlr_context context, unsigned info, size_t size, void* data,
                               size_t* sizeRet);
+/* Parameters: "preview", "maxRecursion", "texturecompression" (1u) and
+   "raycastepsilon" (1f). */
 VLR_API int vlrContextSetParameter1u(vlr_context context, const char* name, unsigned value);
 VLR_API int vlrContextSetParameter1f(vlr_context context, const char* name, float value);
 VLR_API int vlrContextSetScene(vlr_context context, vlr_scene scene);
+/* Only VLR_AOV_COLOR; a null frame buffer detaches it. */
 VLR_API int vlrContextSetAOV(vlr_context context, unsigned aov, vlr_framebuffer frameBuffer);
+/* Adds one pass of the scene (the background without one) to the colour
+   output, whose pixels then read as the average of its passes; without a
+   colour output VLR_ERROR_INVALID_PARAMETER. */
 VLR_API int vlrContextRender(vlr_context context);
+/* Writes the image of the source's passes into the destination (same size):
+   display-ready when displayReady != 0, else the plain average. */
 VLR_API int vlrContextResolveFrameBuffer(vlr_context context, vlr_framebuffer source,
                                          vlr_framebuffer destination, int displayReady);
 
 VLR_API int vlrContextCreateScene(vlr_context context, vlr_scene* out);
+/* Strides are in bytes (0: packed). Each face corner has a position, a
+   normal and a texcoord index; null normal or texcoord indices mean the
+   vertex indices. Faces have 3 or 4 (split in two) vertices. Normals and
+   texcoords may be absent (null or count 0). The arrays are copied. */
 VLR_API int vlrContextCreateMesh(vlr_context context, const float* vertices, size_t numVertices,
                                  int vertexStride, const float* normals, size_t numNormals,
                                  int normalStride, const float* texcoords, size_t numTexcoords,
@@ -172,25 +197,35 @@ VLR_API int vlrContextCreateSpotLight(vlr_context context, vlr_light* out);
 VLR_API int vlrContextCreateEnvironmentLight(vlr_context context, vlr_light* out);
 VLR_API int vlrContextCreateSkyLight(vlr_context context, vlr_light* out);
 VLR_API int vlrContextCreateCamera(vlr_context context, vlr_camera* out);
+/* 3 or 4 components of type UINT8 (sRGB-encoded) or FLOAT32 (linear);
+   depth 1; row pitch 0 means packed rows. */
 VLR_API int vlrContextCreateImage(vlr_context context, vlr_image_format format,
                                   const vlr_image_desc* desc, const void* data, vlr_image* out);
+/* PNG, JPEG, BMP (sRGB-encoded) or HDR (linear). A file that cannot be
+   opened gives VLR_ERROR_IO_ERROR, one that cannot be decoded
+   VLR_ERROR_INVALID_IMAGE. */
 VLR_API int vlrContextCreateImageFromFile(vlr_context context, const char* path, vlr_image* out);
+/* 3 or 4 components of type FLOAT32. */
 VLR_API int vlrContextCreateFrameBuffer(vlr_context context, vlr_image_format format,
                                         const vlr_framebuffer_desc* desc, vlr_framebuffer* out);
 VLR_API int vlrContextCreateMaterialSystem(vlr_context context, unsigned reserved,
                                            vlr_material_system* out);
 
-/* Objects */
+/* Objects: releases the caller's handle. Support-library objects (vlrx.h)
+   are released there instead. */
 VLR_API int vlrObjectDelete(vlr_object object);
 
 /* Scenes */
 VLR_API int vlrSceneAttachShape(vlr_scene scene, vlr_shape shape);
 VLR_API int vlrSceneAttachLight(vlr_scene scene, vlr_light light);
+/* Attaching an object again changes nothing; a null camera unsets it. */
 VLR_API int vlrSceneSetCamera(vlr_scene scene, vlr_camera camera);
 
 /* Shapes */
 VLR_API int vlrShapeSetTransform(vlr_shape shape, int transpose, const float* transform);
 VLR_API int vlrShapeSetVisibility(vlr_shape shape, int visible);
+/* A material node (an image texture becomes the diffuse colour) or, through
+   vlrxShapeAttachMaterial, an uber material: the latest call wins. */
 VLR_API int vlrShapeSetMaterial(vlr_shape shape, vlr_material_node node);
 
 /* Lights */
@@ -219,14 +254,21 @@ VLR_API int vlrCameraSetOrthoHeight(vlr_camera camera, float height);
 VLR_API int vlrCameraSetNearPlane(vlr_camera camera, float nearPlane);
 VLR_API int vlrCameraSetFarPlane(vlr_camera camera, float farPlane);
 
-/* Frame buffers */
+/* Frame buffers. VLR_FRAMEBUFFER_DATA: with data null, *sizeRet is the size
+   of the pixel data (4 bytes per component); otherwise at most `size` bytes
+   are copied and *sizeRet counts them. */
 VLR_API int vlrFrameBufferGetInfo(vlr_framebuffer frameBuffer, unsigned info, size_t size,
                                   void* data, size_t* sizeRet);
+/* Clears the pixels and restarts the accumulation of passes. */
 VLR_API int vlrFrameBufferClear(vlr_framebuffer frameBuffer);
-/* Writes the frame buffer as an 8-bit PNG (values taken as display-ready). */
+/* Writes the frame buffer as an 8-bit RGB PNG (values taken as
+   display-ready: clamped to [0, 1], scaled by 255 and rounded); a file that
+   cannot be written gives VLR_ERROR_IO_ERROR. */
 VLR_API int vlrFrameBufferSaveToFile(vlr_framebuffer frameBuffer, const char* path);
 
-/* Material system and nodes */
+/* Material system (reserved: 0) and nodes of any type with named inputs; the
+   latest set of an input wins, a null node or image unsets it, and a link
+   that would close a cycle gives VLR_ERROR_INVALID_PARAMETER. */
 VLR_API int vlrMaterialSystemCreateNode(vlr_material_system system, unsigned type,
                                         vlr_material_node* out);
 VLR_API int vlrMaterialNodeSetInputU(vlr_material_node node, const char* input, unsigned value);

@@ -14,12 +14,17 @@
 extern "C" {
 #endif
 
-/* Clears the call log, the injected failures and the registered plug-ins. */
+/* Clears the call log, the injected failures and the registered plug-ins
+   (ids start again at 0), offers the CPU alone again with the default device
+   names, and numbers handles in the call log from #1 again. Objects stay. */
 VLR_API void vlrTestReset(void);
 
-/* Call log: one line per API call, "name(arg, arg, ...)". Handles are
-   printed as "#<id>" where id counts objects in creation order from 1 since
-   the last reset; strings in double quotes; floats with %g. */
+/* Call log (off until enabled): one line per API call, "name(arg, arg,
+   ...)". Handles are printed as "#<id>" where id counts objects in creation
+   order from 1 since the last reset ("null", or "invalid" for a handle that
+   names no object); strings in double quotes; floats with %g; flags, info
+   keys and parameter ids in hex (0x1A); data pointers as "data", out
+   pointers as "out"; matrices and id lists as [a, b, ...]. */
 VLR_API void vlrTestSetCallLogEnabled(int enabled);
 VLR_API size_t vlrTestCallCount(void);
 /* Copies entry index (zero-terminated) into buffer; returns the full length. */

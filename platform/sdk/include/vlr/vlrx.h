@@ -5,6 +5,9 @@
  * 0x133). A parameter holds a value (4 floats or an unsigned) or a link to
  * a material node (an image texture, say) or to another uber material; the
  * last set of an id wins. Changes take effect at vlrxMaterialCommit.
+ *
+ * vlrxDeleteContext also ends the handles of the context's materials;
+ * shapes keep the materials attached to them.
  */
 #ifndef VLR_VLRX_H
 #define VLR_VLRX_H

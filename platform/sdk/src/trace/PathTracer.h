@@ -2,9 +2,10 @@
 // scenes between passes and re-commits only what changed in the snapshot.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
-#include "trace/TraceScene.h"
+#include "TraceScene.h"
 
 namespace vlrsdk::trace {
 
@@ -24,6 +25,22 @@ public:
     // Writes the display-ready image (average of the passes through the
     // display transform; alpha 1) as RGBA floats into `rgba`.
     static void resolve(const Accumulation& accumulation, float* rgba);
+
+    // Writes the average of the passes, linear radiance without the display
+    // transform (alpha 1), as RGBA floats into `rgba`.
+    static void average(const Accumulation& accumulation, float* rgba);
+
+    // Drops what was built for a scene that no longer exists. Scenes not
+    // rendered for a while are dropped anyway (only a few are kept).
+    void forgetScene(uint64_t sceneId);
+
+    struct Statistics {
+        double sceneUpdateSeconds = 0.0;  // bringing the Embree scene and lights in step
+        double renderSeconds = 0.0;       // tracing the pass
+        uint64_t rays = 0;                // camera, bounce and shadow rays of the pass
+        int64_t embreeBytes = 0;          // memory Embree holds for this tracer now
+    };
+    const Statistics& lastPassStatistics() const;
 
 private:
     struct Impl;

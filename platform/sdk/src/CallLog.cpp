@@ -1,0 +1,43 @@
+#include "CallLog.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vlrsdk {
+
+CallLog& CallLog::instance() {
+    static CallLog log;
+    return log;
+}
+
+void CallLog::record(std::string line) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_lines.push_back(std::move(line));
+}
+
+size_t CallLog::size() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_lines.size();
+}
+
+size_t CallLog::copyEntry(size_t index, char* buffer, size_t size) const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (index >= m_lines.size()) {
+        if (buffer && size > 0) buffer[0] = '\0';
+        return 0;
+    }
+    const std::string& line = m_lines[index];
+    if (buffer && size > 0) {
+        const size_t n = std::min(line.size(), size - 1);
+        std::memcpy(buffer, line.data(), n);
+        buffer[n] = '\0';
+    }
+    return line.size();
+}
+
+void CallLog::clear() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_lines.clear();
+}
+
+}  // namespace vlrsdk

@@ -1,0 +1,69 @@
+#include "CameraRays.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Transform.h"
+
+namespace vlrsdk::trace {
+
+namespace {
+float positiveOr(float v, float fallback) { return v > 0.f && std::isfinite(v) ? v : fallback; }
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+}  // namespace
+
+CameraRays::CameraRays(const Camera& cameraIn, bool hasCamera, int width, int height) {
+    Camera camera = cameraIn;
+    if (!hasCamera) {
+        camera = Camera{};
+        camera.cameraToWorld = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    }
+    const Frame frame = rotationFrame(camera.cameraToWorld);
+    m_right = frame.t;
+    m_up = frame.b;
+    m_forward = -frame.n;
+    m_origin = matrixTranslation(camera.cameraToWorld);
+    if (!isFinite(m_origin)) m_origin = Vec3(0.f);
+
+    const float aspect = float(std::max(height, 1)) / float(std::max(width, 1));
+    m_perspective = camera.perspective;
+    if (m_perspective) {
+        m_focalLength = positiveOr(camera.focalLength, 0.035f);
+        m_planeWidth = positiveOr(camera.sensorWidth, 0.036f);
+        m_shiftX = finiteOr(camera.lensShiftX, 0.f) * m_planeWidth;
+        m_shiftY = finiteOr(camera.lensShiftY, 0.f) * positiveOr(camera.sensorHeight, 0.024f);
+    } else {
+        m_planeWidth = positiveOr(camera.orthoWidth, 1.f);
+        m_shiftX = finiteOr(camera.lensShiftX, 0.f) * m_planeWidth;
+        m_shiftY = finiteOr(camera.lensShiftY, 0.f) * positiveOr(camera.orthoHeight, 1.f);
+    }
+    m_planeHeight = m_planeWidth * aspect;
+    m_nearPlane = std::max(0.f, finiteOr(camera.nearPlane, 0.f));
+    m_farPlane = camera.farPlane > m_nearPlane ? camera.farPlane : std::numeric_limits<float>::infinity();
+    m_invWidth = 1.f / float(std::max(width, 1));
+    m_invHeight = 1.f / float(std::max(height, 1));
+}
+
+Ray CameraRays::generate(float x, float y) const {
+    const float px = (x * m_invWidth - 0.5f) * m_planeWidth + m_shiftX;
+    const float py = (0.5f - y * m_invHeight) * m_planeHeight + m_shiftY;
+    Ray ray;
+    if (m_perspective) {
+        const Vec3 d = m_right * px + m_up * py + m_forward * m_focalLength;
+        const float len = length(d);
+        ray.origin = m_origin;
+        ray.direction = d / len;
+        // Planes are perpendicular to the view axis: scale by 1 / cos.
+        const float axial = m_focalLength / len;
+        ray.tNear = m_nearPlane / axial;
+        ray.tFar = m_farPlane / axial;
+    } else {
+        ray.origin = m_origin + m_right * px + m_up * py;
+        ray.direction = m_forward;
+        ray.tNear = m_nearPlane;
+        ray.tFar = m_farPlane;
+    }
+    return ray;
+}
+
+}  // namespace vlrsdk::trace

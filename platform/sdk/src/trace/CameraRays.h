@@ -1,0 +1,42 @@
+// Primary rays of the snapshot's camera.
+//
+// Perspective: the image plane lies at the focal length in front of the
+// eye. The sensor width spans the image width; the vertical extent follows
+// the image's aspect ratio (sensorWidth x height / width), so the sensor's
+// own height only scales the vertical lens shift. Lens shifts are fractions
+// of the sensor width (x) and height (y). Orthographic: the same rule with
+// the ortho width in place of the sensor width and the ortho height for the
+// vertical shift. Near and far planes are distances along the view axis.
+#pragma once
+
+#include "TraceScene.h"
+#include "Vec3.h"
+
+namespace vlrsdk::trace {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit
+    float tNear = 0.f;
+    float tFar = 0.f;
+};
+
+class CameraRays {
+public:
+    CameraRays(const Camera& camera, bool hasCamera, int width, int height);
+
+    // Ray through image position (x, y) in pixels, (0, 0) the top-left corner.
+    Ray generate(float x, float y) const;
+
+private:
+    bool m_perspective = true;
+    Vec3 m_origin;
+    Vec3 m_right, m_up, m_forward;
+    float m_planeWidth = 1.f, m_planeHeight = 1.f;  // image plane extent
+    float m_shiftX = 0.f, m_shiftY = 0.f;
+    float m_focalLength = 1.f;
+    float m_nearPlane = 0.f, m_farPlane = 1e30f;
+    float m_invWidth = 1.f, m_invHeight = 1.f;
+};
+
+}  // namespace vlrsdk::trace

@@ -1,0 +1,311 @@
+#include "EmbreeScene.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "Transform.h"
+
+namespace vlrsdk::trace {
+
+namespace {
+
+void throwOnDeviceError(RTCDevice device, const char* what) {
+    const RTCError error = rtcGetDeviceError(device);
+    if (error == RTC_ERROR_NONE) return;
+    if (error == RTC_ERROR_OUT_OF_MEMORY) throw std::bad_alloc();
+    throw std::runtime_error(std::string(what) + " failed (Embree error " + std::to_string(int(error)) + ")");
+}
+
+RTCBuildQuality toEmbree(EmbreeScene::BuildQuality quality) {
+    return quality == EmbreeScene::BuildQuality::High ? RTC_BUILD_QUALITY_HIGH : RTC_BUILD_QUALITY_MEDIUM;
+}
+
+Vec3 applyNormalMatrix(const float m[9], const Vec3& n) {
+    return {m[0] * n.x + m[1] * n.y + m[2] * n.z, m[3] * n.x + m[4] * n.y + m[5] * n.z,
+            m[6] * n.x + m[7] * n.y + m[8] * n.z};
+}
+
+bool allFinite(const Matrix& m) {
+    for (float v : m)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+}  // namespace
+
+EmbreeScene::EmbreeScene(RTCDevice device, BuildQuality quality)
+    : m_device(device), m_scene(rtcNewScene(device)), m_quality(quality) {
+    if (!m_scene) throwOnDeviceError(device, "rtcNewScene");
+    rtcSetSceneFlags(m_scene, RTC_SCENE_FLAG_ROBUST);
+    rtcSetSceneBuildQuality(m_scene, RTC_BUILD_QUALITY_MEDIUM);
+    // An empty scene must still be committed before it can be traced.
+    rtcCommitScene(m_scene);
+}
+
+EmbreeScene::~EmbreeScene() {
+    for (auto& entry : m_records) {
+        if (entry.second->instance) rtcReleaseGeometry(entry.second->instance);
+        if (entry.second->bvh) rtcReleaseScene(entry.second->bvh);
+    }
+    rtcReleaseScene(m_scene);
+}
+
+void EmbreeScene::releaseInstance(InstanceRecord& record) {
+    if (record.instance) {
+        rtcDetachGeometry(m_scene, record.geometryId);
+        rtcReleaseGeometry(record.instance);
+        if (record.geometryId < m_byGeometryId.size()) m_byGeometryId[record.geometryId] = nullptr;
+        record.instance = nullptr;
+        record.geometryId = RTC_INVALID_GEOMETRY_ID;
+        record.enabled = false;
+    }
+    if (record.bvh) {
+        rtcReleaseScene(record.bvh);
+        record.bvh = nullptr;
+    }
+}
+
+void EmbreeScene::buildBvh(InstanceRecord& record) {
+    record.repairedIndices.clear();
+    record.indices = nullptr;
+    record.triangleCount = 0;
+    record.hasNormals = record.hasUvs = false;
+    if (!record.mesh) return;
+    const Mesh& mesh = *record.mesh;
+    const size_t vertexCount = mesh.positions.size() / 3;
+    const size_t triangleCount = std::min<size_t>(mesh.indices.size() / 3, 0xffffffffu);
+    record.vertexCount = vertexCount;
+    record.hasNormals = vertexCount > 0 && mesh.normals.size() >= 3 * vertexCount;
+    record.hasUvs = vertexCount > 0 && mesh.uvs.size() >= 2 * vertexCount;
+    record.repairedIndices.clear();
+    record.indices = mesh.indices.data();
+    record.triangleCount = 0;
+    if (vertexCount == 0 || triangleCount == 0 || vertexCount > 0xffffffffu) return;
+
+    // Triangles naming vertices that do not exist become degenerate (never
+    // hit) rather than reading past the vertex arrays.
+    bool valid = true;
+    for (size_t i = 0; i < 3 * triangleCount && valid; ++i) valid = mesh.indices[i] < vertexCount;
+    if (!valid) {
+        record.repairedIndices.assign(mesh.indices.begin(), mesh.indices.begin() + 3 * triangleCount);
+        for (size_t t = 0; t < triangleCount; ++t) {
+            uint32_t* tri = &record.repairedIndices[3 * t];
+            if (tri[0] >= vertexCount || tri[1] >= vertexCount || tri[2] >= vertexCount)
+                tri[0] = tri[1] = tri[2] = 0;
+        }
+        record.indices = record.repairedIndices.data();
+    }
+
+    RTCScene bvh = rtcNewScene(m_device);
+    if (!bvh) throwOnDeviceError(m_device, "rtcNewScene");
+    rtcSetSceneFlags(bvh, RTC_SCENE_FLAG_ROBUST);
+    rtcSetSceneBuildQuality(bvh, toEmbree(m_quality));
+    RTCGeometry geometry = rtcNewGeometry(m_device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    if (!geometry) {
+        rtcReleaseScene(bvh);
+        throwOnDeviceError(m_device, "rtcNewGeometry");
+    }
+    rtcSetGeometryBuildQuality(geometry, toEmbree(m_quality));
+    // Embree reads vertices with 16-byte loads, so it gets its own padded
+    // copy; the indices are shared with the mesh, which the record keeps.
+    void* vertices = rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                             3 * sizeof(float), vertexCount);
+    if (vertices) std::memcpy(vertices, mesh.positions.data(), 3 * sizeof(float) * vertexCount);
+    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, record.indices, 0,
+                               3 * sizeof(uint32_t), triangleCount);
+    rtcCommitGeometry(geometry);
+    rtcAttachGeometry(bvh, geometry);
+    rtcReleaseGeometry(geometry);
+    rtcCommitScene(bvh);
+    if (rtcGetDeviceError(m_device) != RTC_ERROR_NONE || !vertices) {
+        rtcReleaseScene(bvh);
+        throwOnDeviceError(m_device, "building a mesh BVH");
+        throw std::bad_alloc();
+    }
+    record.bvh = bvh;
+    record.triangleCount = triangleCount;
+}
+
+void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance, UpdateResult& result) {
+    const bool meshChanged = record.mesh != instance.mesh || record.geometryVersion != instance.geometryVersion;
+    const bool transformChanged = meshChanged || record.transform != instance.transform;
+    if (meshChanged) {
+        releaseInstance(record);
+        result.geometryChanged = m_dirty = true;
+        record.mesh = instance.mesh;
+        record.geometryVersion = instance.geometryVersion;
+        try {
+            buildBvh(record);
+        } catch (...) {
+            record.geometryVersion = ~instance.geometryVersion;  // try again next pass
+            throw;
+        }
+    }
+    if (transformChanged) {
+        record.transform = instance.transform;
+        record.invertible = allFinite(record.transform) && normalMatrix(record.transform, record.normalMatrix);
+    }
+    record.visible = instance.visible;
+
+    if (record.material != instance.material) {
+        record.material = instance.material;
+        result.materialsChanged = true;
+    }
+
+    if (record.bvh && !record.instance) {
+        RTCGeometry geometry = rtcNewGeometry(m_device, RTC_GEOMETRY_TYPE_INSTANCE);
+        if (!geometry) throwOnDeviceError(m_device, "rtcNewGeometry");
+        rtcSetGeometryInstancedScene(geometry, record.bvh);
+        rtcSetGeometryTransform(geometry, 0, RTC_FORMAT_FLOAT3X4_ROW_MAJOR, record.transform.data());
+        rtcCommitGeometry(geometry);
+        record.geometryId = rtcAttachGeometry(m_scene, geometry);
+        record.instance = geometry;
+        record.enabled = true;
+        if (record.geometryId >= m_byGeometryId.size()) m_byGeometryId.resize(record.geometryId + 1, nullptr);
+        m_byGeometryId[record.geometryId] = &record;
+        result.geometryChanged = m_dirty = true;
+    } else if (record.instance && transformChanged) {
+        rtcSetGeometryTransform(record.instance, 0, RTC_FORMAT_FLOAT3X4_ROW_MAJOR, record.transform.data());
+        rtcCommitGeometry(record.instance);
+        result.geometryChanged = m_dirty = true;
+    }
+    if (record.instance) {
+        const bool enable = record.visible && record.invertible;
+        if (enable != record.enabled) {
+            if (enable)
+                rtcEnableGeometry(record.instance);
+            else
+                rtcDisableGeometry(record.instance);
+            record.enabled = enable;
+            result.geometryChanged = m_dirty = true;
+        }
+    }
+}
+
+EmbreeScene::UpdateResult EmbreeScene::update(const std::vector<Instance>& instances,
+                                              MaterialCache& materials, TextureCache& textures) {
+    UpdateResult result;
+    ++m_generation;
+    for (const Instance& instance : instances) {
+        auto& slot = m_records[instance.id];
+        if (!slot) {
+            slot = std::make_unique<InstanceRecord>();
+            slot->id = instance.id;
+            slot->geometryVersion = ~instance.geometryVersion;  // forces the first build
+        }
+        InstanceRecord& record = *slot;
+        if (record.lastSeen == m_generation) continue;  // a repeated id: the first one counts
+        record.lastSeen = m_generation;
+        applyInstance(record, instance, result);
+        const ShadingMaterial* shading = materials.get(instance.material, textures);
+        if (shading != record.shading) {
+            record.shading = shading;
+            result.materialsChanged = true;
+        }
+    }
+    for (auto it = m_records.begin(); it != m_records.end();) {
+        if (it->second->lastSeen != m_generation) {
+            releaseInstance(*it->second);
+            it = m_records.erase(it);
+            result.geometryChanged = true;
+            m_dirty = true;
+        } else {
+            ++it;
+        }
+    }
+    if (result.geometryChanged) m_dirty = true;
+    if (m_dirty) {
+        // Also after a pass that failed half-way: never trace an uncommitted scene.
+        rtcCommitScene(m_scene);
+        throwOnDeviceError(m_device, "committing the scene");
+        m_dirty = false;
+        result.geometryChanged = true;
+        RTCBounds bounds;
+        rtcGetSceneBounds(m_scene, &bounds);
+        const Vec3 lower(bounds.lower_x, bounds.lower_y, bounds.lower_z);
+        const Vec3 upper(bounds.upper_x, bounds.upper_y, bounds.upper_z);
+        if (isFinite(lower) && isFinite(upper) && upper.x >= lower.x) {
+            m_centre = (lower + upper) * 0.5f;
+            m_radius = length(upper - lower) * 0.5f;
+        } else {
+            m_centre = Vec3(0.f);
+            m_radius = 0.f;
+        }
+    }
+    if (result.geometryChanged || result.materialsChanged) {
+        m_anyTransparent = false;
+        m_activeCount = 0;
+        for (auto& entry : m_records) {
+            const InstanceRecord& record = *entry.second;
+            if (!record.enabled) continue;
+            ++m_activeCount;
+            m_anyTransparent = m_anyTransparent || record.shading->mayBeTransparent();
+        }
+    }
+    return result;
+}
+
+std::vector<InstanceRecord*> EmbreeScene::activeRecords() const {
+    std::vector<InstanceRecord*> out;
+    for (InstanceRecord* record : m_byGeometryId)
+        if (record && record->enabled) out.push_back(record);
+    return out;
+}
+
+size_t EmbreeScene::triangleCount() const {
+    size_t n = 0;
+    for (auto& entry : m_records) n += entry.second->triangleCount;
+    return n;
+}
+
+SurfacePoint EmbreeScene::surfacePoint(const InstanceRecord& record, unsigned primitive, float b1, float b2) {
+    const Mesh& mesh = *record.mesh;
+    const uint32_t* tri = record.indices + 3 * size_t(primitive);
+    const float* P = mesh.positions.data();
+    const Vec3 p0(P[3 * tri[0]], P[3 * tri[0] + 1], P[3 * tri[0] + 2]);
+    const Vec3 p1(P[3 * tri[1]], P[3 * tri[1] + 1], P[3 * tri[1] + 2]);
+    const Vec3 p2(P[3 * tri[2]], P[3 * tri[2] + 1], P[3 * tri[2] + 2]);
+    const float b0 = 1.f - b1 - b2;
+
+    SurfacePoint sp;
+    sp.position = transformPoint(record.transform, p0 * b0 + p1 * b1 + p2 * b2);
+    const Vec3 e1 = p1 - p0, e2 = p2 - p0;
+    Vec3 ng = applyNormalMatrix(record.normalMatrix, cross(e1, e2));
+    const float ngLength2 = lengthSquared(ng);
+    ng = ngLength2 > 0.f && std::isfinite(ngLength2) ? ng / std::sqrt(ngLength2) : Vec3(0.f, 0.f, 1.f);
+    Vec3 ns = ng;
+    if (record.hasNormals) {
+        const float* N = mesh.normals.data();
+        const Vec3 n = Vec3(N[3 * tri[0]], N[3 * tri[0] + 1], N[3 * tri[0] + 2]) * b0 +
+                       Vec3(N[3 * tri[1]], N[3 * tri[1] + 1], N[3 * tri[1] + 2]) * b1 +
+                       Vec3(N[3 * tri[2]], N[3 * tri[2] + 1], N[3 * tri[2] + 2]) * b2;
+        const Vec3 world = applyNormalMatrix(record.normalMatrix, n);
+        const float len2 = lengthSquared(world);
+        if (len2 > 1e-30f && std::isfinite(len2)) {
+            ns = world / std::sqrt(len2);
+            // Vertex normals say which side is the outside, whatever the winding.
+            if (dot(ng, ns) < 0.f) ng = -ng;
+        }
+    }
+    sp.geometricNormal = ng;
+    sp.shadingNormal = ns;
+    if (record.hasUvs) {
+        const float* T = mesh.uvs.data();
+        const float u0 = T[2 * tri[0]], v0 = T[2 * tri[0] + 1];
+        const float u1 = T[2 * tri[1]], v1 = T[2 * tri[1] + 1];
+        const float u2 = T[2 * tri[2]], v2 = T[2 * tri[2] + 1];
+        sp.u = u0 * b0 + u1 * b1 + u2 * b2;
+        sp.v = v0 * b0 + v1 * b1 + v2 * b2;
+        const float du1 = u1 - u0, dv1 = v1 - v0, du2 = u2 - u0, dv2 = v2 - v0;
+        const float det = du1 * dv2 - dv1 * du2;
+        if (std::fabs(det) > 1e-20f) {
+            const Vec3 dpdu = (e1 * dv2 - e2 * dv1) / det;
+            sp.dpdu = transformVector(record.transform, dpdu);
+            if (!isFinite(sp.dpdu)) sp.dpdu = Vec3(0.f);
+        }
+    }
+    return sp;
+}
+
+}  // namespace vlrsdk::trace

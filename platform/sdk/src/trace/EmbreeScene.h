@@ -1,0 +1,105 @@
+// One Embree scene per SDK scene: a bottom-level BVH per mesh and a
+// top-level scene of instances. update() compares the snapshot with what
+// was built and touches only what changed: a new or replaced mesh builds
+// its BVH, a new transform or visibility updates its instance, and the
+// top level is committed only when one of those happened.
+#pragma once
+
+#include <embree3/rtcore.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "ShadingMaterial.h"
+#include "TraceScene.h"
+#include "Vec3.h"
+
+namespace vlrsdk::trace {
+
+struct InstanceRecord {
+    uint64_t id = 0;
+    uint64_t geometryVersion = 0;
+    MeshPtr mesh;
+    MaterialPtr material;
+    const ShadingMaterial* shading = nullptr;
+    Matrix transform{};
+    float normalMatrix[9] = {};
+    bool visible = true;
+    bool invertible = false;
+
+    RTCScene bvh = nullptr;          // null for meshes without triangles
+    RTCGeometry instance = nullptr;  // attached to the top level while it exists
+    unsigned geometryId = RTC_INVALID_GEOMETRY_ID;
+    bool enabled = false;
+
+    const uint32_t* indices = nullptr;  // the mesh's, or the repaired copy
+    std::vector<uint32_t> repairedIndices;
+    size_t triangleCount = 0;
+    size_t vertexCount = 0;
+    bool hasNormals = false;
+    bool hasUvs = false;
+
+    int64_t emissiveOffset = -1;  // first entry in the emissive triangle table
+    uint64_t lastSeen = 0;        // update generation that last listed it
+};
+
+// Geometry at a point of a triangle, world space.
+struct SurfacePoint {
+    Vec3 position;
+    Vec3 geometricNormal;  // unit; turned to agree with the shading normal
+    Vec3 shadingNormal;    // unit; the geometric normal without vertex normals
+    Vec3 dpdu;             // world tangent along u; zero without usable uvs
+    float u = 0.f, v = 0.f;
+};
+
+class EmbreeScene {
+public:
+    enum class BuildQuality { Medium, High };
+
+    EmbreeScene(RTCDevice device, BuildQuality quality);
+    ~EmbreeScene();
+    EmbreeScene(const EmbreeScene&) = delete;
+    EmbreeScene& operator=(const EmbreeScene&) = delete;
+
+    struct UpdateResult {
+        bool geometryChanged = false;  // BVHs, transforms or visibility
+        bool materialsChanged = false;
+    };
+    UpdateResult update(const std::vector<Instance>& instances, MaterialCache& materials,
+                        TextureCache& textures);
+
+    RTCScene handle() const { return m_scene; }
+    const InstanceRecord* record(unsigned geometryId) const {
+        return geometryId < m_byGeometryId.size() ? m_byGeometryId[geometryId] : nullptr;
+    }
+    // Visible, usable instances.
+    std::vector<InstanceRecord*> activeRecords() const;
+    bool anyTransparent() const { return m_anyTransparent; }
+    bool empty() const { return m_activeCount == 0; }
+    // Centre and radius of a sphere around everything visible.
+    Vec3 boundsCentre() const { return m_centre; }
+    float boundsRadius() const { return m_radius; }
+    size_t triangleCount() const;
+
+    static SurfacePoint surfacePoint(const InstanceRecord& record, unsigned primitive, float b1, float b2);
+
+private:
+    void buildBvh(InstanceRecord& record);
+    void releaseInstance(InstanceRecord& record);
+    void applyInstance(InstanceRecord& record, const Instance& instance, UpdateResult& result);
+
+    RTCDevice m_device;
+    RTCScene m_scene;
+    BuildQuality m_quality;
+    std::unordered_map<uint64_t, std::unique_ptr<InstanceRecord>> m_records;
+    std::vector<InstanceRecord*> m_byGeometryId;
+    bool m_anyTransparent = false;
+    size_t m_activeCount = 0;
+    uint64_t m_generation = 0;
+    bool m_dirty = false;  // changes made that the top level has not committed yet
+    Vec3 m_centre;
+    float m_radius = 0.f;
+};
+
+}  // namespace vlrsdk::trace

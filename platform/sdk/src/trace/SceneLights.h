@@ -1,0 +1,105 @@
+// The lights of one pass: the snapshot's point, spot, directional,
+// environment and sky lights and the emissive triangles of the scene.
+// Next-event estimation picks one light in proportion to a rough estimate
+// of the power it sends into the scene.
+//
+// Point and spot lights give radiant intensity (W/sr) at their frame's
+// origin; spots shine along -Z with full power inside the inner half-angle
+// and a smoothstep falloff to zero at the outer one. A directional light's
+// power is the irradiance on a surface facing it, arriving along its -Z.
+// Environment lights without a usable image give no light.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Distribution1D.h"
+#include "EmbreeScene.h"
+#include "EnvironmentMap.h"
+#include "SkyModel.h"
+#include "TraceScene.h"
+#include "Vec3.h"
+
+namespace vlrsdk::trace {
+
+struct LightSample {
+    Vec3 wi;            // towards the light, unit
+    float distance = 0.f;  // infinite for distant lights
+    Vec3 radiance;      // arriving at the shading point (before shadowing)
+    float pdf = 0.f;    // solid angle, selection included; 1 for delta lights
+    bool delta = false;
+};
+
+// Environment maps and skies shared between passes and scenes.
+class LightCache {
+public:
+    std::shared_ptr<const EnvironmentMap> environment(const ImagePtr& image);
+    std::shared_ptr<const SkyModel> sky(const Vec3& sunLocal, float scale);
+    void prune();
+
+private:
+    struct EnvironmentEntry {
+        ImagePtr image;
+        std::shared_ptr<const EnvironmentMap> map;
+    };
+    std::unordered_map<const Image*, EnvironmentEntry> m_environments;
+    struct SkyEntry {
+        Vec3 sun;
+        float scale;
+        std::shared_ptr<const SkyModel> model;
+    };
+    std::vector<SkyEntry> m_skies;
+};
+
+class SceneLights {
+public:
+    // Rebuilds the emissive triangle table when `emittersChanged`.
+    void build(const std::vector<Light>& lights, EmbreeScene& scene, bool emittersChanged,
+               LightCache& cache);
+
+    bool empty() const { return m_selection.size() == 0; }
+    bool sample(const Vec3& p, float uSelect, float uTriangle, float u0, float u1,
+                LightSample* out) const;
+
+    // Radiance of a ray that leaves the scene, with the MIS weight against
+    // light sampling applied unless `bsdfPdf` is 0 (camera rays and
+    // specular bounces).
+    Vec3 escaped(const Vec3& direction, float bsdfPdf) const;
+    // Solid-angle density with which sample() picks the point of an
+    // emissive triangle seen from `from`.
+    float emissivePdf(const InstanceRecord& record, unsigned primitive, const Vec3& from,
+                      const Vec3& point, const Vec3& normal) const;
+
+private:
+    enum class Kind { Point, Spot, Directional, Environment, Sun, Emissive };
+    struct Entry {
+        Kind kind = Kind::Point;
+        Vec3 position;
+        Vec3 direction;  // emission axis (spot), towards the light (directional, sun)
+        Vec3 power;      // intensity, irradiance or sun irradiance
+        float cosInner = 1.f, cosOuter = 1.f;
+        float cosSun = 1.f;
+        Frame frame;  // environment: local <-> world
+        std::shared_ptr<const EnvironmentMap> map;
+    };
+    struct EmissiveTriangle {
+        Vec3 p0, e1, e2;  // world space
+        float area = 0.f;
+        const InstanceRecord* record = nullptr;
+        unsigned primitive = 0;
+    };
+
+    void buildEmissive(EmbreeScene& scene);
+
+    std::vector<Entry> m_entries;
+    std::vector<int> m_distantAreaEntries;  // environments and suns
+    Distribution1D m_selection;
+    std::vector<EmissiveTriangle> m_emissive;
+    Distribution1D m_emissiveDistribution;
+    float m_emissivePower = 0.f;
+    int m_emissiveEntry = -1;
+    std::vector<std::shared_ptr<const SkyModel>> m_skies;  // keeps the sun entries' models alive
+};
+
+}  // namespace vlrsdk::trace

@@ -1,0 +1,13 @@
+#include "HostState.h"
+#include "protk/ProApplication.h"
+
+using protk::HostState;
+using protk::callLine;
+
+extern "C" ProError ProEngineerEnd(void)
+{
+    HostState& host = HostState::instance();
+    if (int injected = host.beginCall("ProEngineerEnd", callLine("ProEngineerEnd"))) return injected;
+    host.requestEnd();
+    return PRO_TK_NO_ERROR;
+}

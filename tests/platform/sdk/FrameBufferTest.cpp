@@ -1,0 +1,108 @@
+// Frame buffers: the size-then-data protocol, clearing, resolving and PNG
+// output.
+#include <cmath>
+#include <cstring>
+
+#include <stb_image.h>
+
+#include "SdkFixture.h"
+#include "platform/sdk/src/FrameBuffer.h"
+#include "platform/sdk/src/Registry.h"
+
+namespace {
+
+class FrameBuffers : public SdkFixture {
+protected:
+    std::vector<float> read(vlr_framebuffer frameBuffer) {
+        size_t size = 0;
+        EXPECT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, 0, nullptr, &size));
+        std::vector<float> data(size / sizeof(float));
+        size_t written = 0;
+        EXPECT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, size, data.data(), &written));
+        EXPECT_EQ(size, written);
+        return data;
+    }
+
+    // Renders `passes` passes of an empty scene into `aov`.
+    void render(vlr_framebuffer aov, int passes) {
+        ASSERT_EQ(VLR_SUCCESS, vlrContextSetAOV(m_context, VLR_AOV_COLOR, aov));
+        for (int i = 0; i < passes; ++i) ASSERT_EQ(VLR_SUCCESS, vlrContextRender(m_context));
+    }
+};
+
+TEST_F(FrameBuffers, SizeQueryThenBoundedCopy) {
+    struct Case {
+        unsigned width, height;
+        int components;
+        size_t bytes;
+    };
+    for (const Case& c : {Case{800, 600, 4, 7680000}, Case{1, 1, 4, 16}, Case{5, 3, 3, 180}}) {
+        vlr_framebuffer frameBuffer = makeFrameBuffer(c.width, c.height, c.components);
+        size_t size = 0;
+        ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, 0, nullptr, &size));
+        EXPECT_EQ(c.bytes, size);
+        std::vector<unsigned char> data(size + 8, 0xAB);
+        size_t written = 0;
+        ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, 10, data.data(), &written));
+        EXPECT_EQ(10u, written);
+        EXPECT_EQ(0xAB, data[10]) << "nothing past the size given";
+        ASSERT_EQ(VLR_SUCCESS,
+                  vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, data.size(), data.data(), &written));
+        EXPECT_EQ(size, written) << "never more than the buffer holds";
+    }
+    vlr_framebuffer frameBuffer = makeFrameBuffer(2, 2);
+    size_t size = 0;
+    EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrFrameBufferGetInfo(frameBuffer, 0x1302, 0, nullptr, &size));
+
+    vlr_framebuffer refused = nullptr;
+    const vlr_framebuffer_desc desc{2, 2};
+    EXPECT_EQ(VLR_ERROR_UNSUPPORTED_IMAGE_FORMAT, vlrContextCreateFrameBuffer(m_context, {4, 1}, &desc, &refused));
+    EXPECT_EQ(VLR_ERROR_UNSUPPORTED_IMAGE_FORMAT, vlrContextCreateFrameBuffer(m_context, {2, 3}, &desc, &refused));
+}
+
+TEST_F(FrameBuffers, ResolveNeedsEqualSizesAndClearRestarts) {
+    vlr_framebuffer aov = makeFrameBuffer(4, 2);
+    vlr_framebuffer output = makeFrameBuffer(4, 2);
+    render(aov, 2);
+    ASSERT_EQ(VLR_SUCCESS, vlrContextResolveFrameBuffer(m_context, aov, output, 1));
+    const std::vector<float> resolved = read(output);
+    ASSERT_EQ(32u, resolved.size());
+    EXPECT_FLOAT_EQ(1.f, resolved[3]) << "resolved pixels are opaque";
+
+    EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER,
+              vlrContextResolveFrameBuffer(m_context, aov, makeFrameBuffer(2, 4), 1));
+
+    ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferClear(aov));
+    EXPECT_EQ(std::vector<float>(32, 0.f), read(aov));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextResolveFrameBuffer(m_context, aov, output, 1));
+    EXPECT_EQ(std::vector<float>(32, 0.f), read(output)) << "a cleared buffer resolves to an empty image";
+    ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferClear(output));
+}
+
+TEST_F(FrameBuffers, SavesDisplayReadyPixelsAsRgbPng) {
+    vlr_framebuffer frameBuffer = makeFrameBuffer(3, 1);
+    {
+        auto object = vlrsdk::Registry::instance().get<vlrsdk::FrameBuffer>(frameBuffer,
+                                                                           vlrsdk::ObjectKind::FrameBuffer);
+        object->resolveTarget() = {-1.f, 0.5f, 2.f, 0.3f, 0.25f, 0.999f, 0.0019f, 1.f,
+                                   std::nanf(""), 1.f / 255.f, 254.6f / 255.f, 0.f};
+    }
+    const std::string file = path("out.png");
+    ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferSaveToFile(frameBuffer, file.c_str()));
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 0);
+    ASSERT_NE(nullptr, pixels);
+    EXPECT_EQ(3, width);
+    EXPECT_EQ(1, height);
+    EXPECT_EQ(3, channels) << "RGB, alpha dropped";
+    EXPECT_EQ((std::vector<unsigned char>{0, 128, 255, 64, 255, 0, 0, 1, 255}),
+              std::vector<unsigned char>(pixels, pixels + 9));
+    stbi_image_free(pixels);
+
+    EXPECT_EQ(VLR_ERROR_IO_ERROR,
+              vlrFrameBufferSaveToFile(frameBuffer, (directory() / "missing" / "out.png").c_str()));
+    EXPECT_EQ(VLR_ERROR_IO_ERROR, vlrFrameBufferSaveToFile(frameBuffer, ""));
+    EXPECT_EQ(VLR_ERROR_NULLPTR, vlrFrameBufferSaveToFile(frameBuffer, nullptr));
+}
+
+}  // namespace

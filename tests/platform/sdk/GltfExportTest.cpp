@@ -1,0 +1,211 @@
+// glTF export, read back with tinygltf: geometry, transforms, materials,
+// camera and lights survive the round trip.
+#include <cmath>
+
+#include <tiny_gltf.h>
+
+#include "SdkFixture.h"
+
+namespace {
+
+class GltfExport : public SdkFixture {
+protected:
+    void SetUp() override {
+        SdkFixture::SetUp();
+        m_scene = makeScene();
+        m_system = makeMaterialSystem();
+        m_uber = makeUberContext(m_system);
+    }
+
+    int exportTo(const std::string& file) {
+        return vlrExportToGLTF(file.c_str(), m_context, nullptr, m_uber, &m_scene, 1, 0);
+    }
+
+    tinygltf::Model load(const std::string& file) {
+        tinygltf::TinyGLTF loader;
+        tinygltf::Model model;
+        std::string error, warning;
+        const bool binary = file.size() > 4 && file.substr(file.size() - 4) == ".glb";
+        const bool ok = binary ? loader.LoadBinaryFromFile(&model, &error, &warning, file)
+                               : loader.LoadASCIIFromFile(&model, &error, &warning, file);
+        EXPECT_TRUE(ok) << error;
+        return model;
+    }
+
+    vlrx_material material(float r, float g, float b, float weight) {
+        vlrx_material m = makeUberMaterial(m_uber);
+        EXPECT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, m, VLRX_UBER_DIFFUSE_COLOR, r, g, b, 1));
+        EXPECT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, m, VLRX_UBER_DIFFUSE_WEIGHT, weight, weight, weight, 1));
+        EXPECT_EQ(VLR_SUCCESS, vlrxMaterialCommit(m_uber, m));
+        return m;
+    }
+
+    const tinygltf::Node* nodeNamed(const tinygltf::Model& model, const std::string& prefix) {
+        for (const auto& node : model.nodes) {
+            if (node.name.rfind(prefix, 0) == 0) return &node;
+        }
+        return nullptr;
+    }
+
+    vlr_scene m_scene = nullptr;
+    vlr_material_system m_system = nullptr;
+    vlrx_context m_uber = nullptr;
+};
+
+// Triangles, bounds, transform and base colour of each exported shape.
+struct ExportedShape {
+    size_t triangles;
+    std::vector<double> low, high, matrix, baseColour;
+};
+
+std::vector<ExportedShape> shapesOf(const tinygltf::Model& model) {
+    std::vector<ExportedShape> shapes;
+    for (const int index : model.scenes.at(0).nodes) {
+        const tinygltf::Node& node = model.nodes.at(index);
+        if (node.mesh < 0) continue;
+        const tinygltf::Primitive& primitive = model.meshes.at(node.mesh).primitives.at(0);
+        const tinygltf::Accessor& positions = model.accessors.at(primitive.attributes.at("POSITION"));
+        const auto& material = model.materials.at(primitive.material).pbrMetallicRoughness;
+        shapes.push_back({model.accessors.at(primitive.indices).count / 3, positions.minValues, positions.maxValues,
+                          node.matrix, material.baseColorFactor});
+    }
+    return shapes;
+}
+
+TEST_F(GltfExport, RoundTripOfShapesMaterialsCameraAndLights) {
+    vlr_shape square = makeSquare();
+    vlr_shape triangle = makeMesh({0, 0, 0, 2, 0, 0, 0, 3, 1}, {0, 1, 2});
+    vlr_shape hidden = makeSquare();
+    const float moved[16] = {2, 0, 0, 10, 0, 2, 0, 20, 0, 0, 2, 30, 0, 0, 0, 1};
+    ASSERT_EQ(VLR_SUCCESS, vlrShapeSetTransform(square, 1, moved));
+    ASSERT_EQ(VLR_SUCCESS, vlrShapeSetVisibility(hidden, 0));
+    ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(m_uber, square, material(0.8f, 0.4f, 0.2f, 0.5f)));
+    for (vlr_shape shape : {square, triangle, hidden}) ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, shape));
+
+    vlr_camera camera = nullptr;
+    ASSERT_EQ(VLR_SUCCESS, vlrContextCreateCamera(m_context, &camera));
+    keep(camera);
+    ASSERT_EQ(VLR_SUCCESS, vlrCameraLookAt(camera, 0, 0, 5, 0, 0, 0, 0, 1, 0));
+    ASSERT_EQ(VLR_SUCCESS, vlrCameraSetFocalLength(camera, 0.035f));
+    ASSERT_EQ(VLR_SUCCESS, vlrCameraSetSensorSize(camera, 0.036f, 0.024f));
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneSetCamera(m_scene, camera));
+
+    vlr_light point = nullptr, spot = nullptr, sky = nullptr;
+    ASSERT_EQ(VLR_SUCCESS, vlrContextCreatePointLight(m_context, &point));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextCreateSpotLight(m_context, &spot));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextCreateSkyLight(m_context, &sky));
+    for (vlr_light light : {point, spot, sky}) {
+        keep(light);
+        ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachLight(m_scene, light));
+    }
+    ASSERT_EQ(VLR_SUCCESS, vlrPointLightSetRadiantPower3f(point, 100, 50, 25));
+    ASSERT_EQ(VLR_SUCCESS, vlrSpotLightSetConeShape(spot, 0.5f, 0.5f));
+
+    const std::vector<ExportedShape> expected = {
+        {2, {0, 0, 0}, {1, 1, 0}, {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 10, 20, 30, 1}, {0.4, 0.2, 0.1, 1}},
+        {1, {0, 0, 0}, {2, 3, 1}, {}, {0.5, 0.5, 0.5, 1}},
+    };
+    for (const std::string name : {"scene.gltf", "scene.glb"}) {
+        ASSERT_EQ(VLR_SUCCESS, exportTo(path(name))) << name;
+        const tinygltf::Model model = load(path(name));
+        const std::vector<ExportedShape> shapes = shapesOf(model);
+        ASSERT_EQ(expected.size(), shapes.size()) << name << ": one node per visible shape";
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            EXPECT_EQ(expected[i].triangles, shapes[i].triangles);
+            EXPECT_EQ(expected[i].low, shapes[i].low);
+            EXPECT_EQ(expected[i].high, shapes[i].high);
+            EXPECT_EQ(expected[i].matrix, shapes[i].matrix);
+            ASSERT_EQ(4u, shapes[i].baseColour.size());
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(expected[i].baseColour[c], shapes[i].baseColour[c], 1e-6);
+        }
+
+        ASSERT_EQ(1u, model.cameras.size());
+        EXPECT_NEAR(2 * std::atan(0.012 / 0.035), model.cameras[0].perspective.yfov, 1e-6);
+        EXPECT_NEAR(1.5, model.cameras[0].perspective.aspectRatio, 1e-6);
+        const tinygltf::Node* cameraNode = nodeNamed(model, "camera");
+        ASSERT_NE(nullptr, cameraNode);
+        EXPECT_NEAR(5.0, cameraNode->matrix.at(14), 1e-6) << "camera at z = 5";
+
+        ASSERT_EQ(2u, model.lights.size()) << "the sky light has no glTF form";
+        EXPECT_EQ("point", model.lights[0].type);
+        EXPECT_DOUBLE_EQ(100, model.lights[0].intensity);
+        EXPECT_EQ((std::vector<double>{1, 0.5, 0.25}), model.lights[0].color);
+        EXPECT_EQ("spot", model.lights[1].type);
+        EXPECT_LT(model.lights[1].spot.innerConeAngle, model.lights[1].spot.outerConeAngle);
+    }
+    EXPECT_TRUE(std::filesystem::exists(path("scene.bin")));
+}
+
+TEST_F(GltfExport, MaterialsMapToMetallicRoughnessTransmissionAndTextures) {
+    vlr_shape textured = makeSquare();
+    vlr_shape glass = makeSquare();
+    vlr_shape metal = makeSquare();
+    vlr_material_node node = nullptr;
+    ASSERT_EQ(VLR_SUCCESS, vlrMaterialSystemCreateNode(m_system, VLR_MATERIAL_NODE_IMAGE_TEXTURE, &node));
+    keep(node);
+    ASSERT_EQ(VLR_SUCCESS, vlrMaterialNodeSetInputImageData(node, "data", makeImage(2, 1, {255, 0, 0, 255, 0, 0, 255, 255})));
+
+    vlrx_material texturedMaterial = material(1, 1, 1, 1);
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterN(m_uber, texturedMaterial, VLRX_UBER_DIFFUSE_COLOR, node));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(m_uber, texturedMaterial));
+    vlrx_material glassMaterial = material(1, 1, 1, 1);
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, glassMaterial, VLRX_UBER_REFRACTION_WEIGHT, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, glassMaterial, VLRX_UBER_REFRACTION_IOR, 1.33f, 1.33f, 1.33f, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(m_uber, glassMaterial));
+    vlrx_material metalMaterial = material(1, 1, 1, 1);
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_WEIGHT, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_ROUGHNESS, .25f, .25f, .25f, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterU(m_uber, metalMaterial, VLRX_UBER_REFLECTION_MODE, 2));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_METALNESS, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_EMISSION_COLOR, 1, 0.5f, 0, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_EMISSION_WEIGHT, 4, 4, 4, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(m_uber, metalMaterial));
+
+    ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(m_uber, textured, texturedMaterial));
+    ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(m_uber, glass, glassMaterial));
+    ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(m_uber, metal, metalMaterial));
+    for (vlr_shape shape : {textured, glass, metal}) ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, shape));
+
+    ASSERT_EQ(VLR_SUCCESS, exportTo(path("materials.glb")));
+    const tinygltf::Model model = load(path("materials.glb"));
+    ASSERT_EQ(3u, model.materials.size());
+
+    const tinygltf::Material& texturedOut = model.materials[0];
+    const int texture = texturedOut.pbrMetallicRoughness.baseColorTexture.index;
+    ASSERT_GE(texture, 0);
+    const tinygltf::Image& image = model.images.at(model.textures.at(texture).source);
+    EXPECT_EQ(2, image.width);
+    ASSERT_EQ(8u, image.image.size());
+    EXPECT_EQ((std::vector<unsigned char>{255, 0, 0, 255, 0, 0, 255, 255}), image.image);
+    EXPECT_DOUBLE_EQ(1.0, texturedOut.pbrMetallicRoughness.roughnessFactor) << "no reflection: matte";
+    EXPECT_DOUBLE_EQ(0.0, texturedOut.pbrMetallicRoughness.metallicFactor);
+
+    const tinygltf::Material& glassOut = model.materials[1];
+    ASSERT_TRUE(glassOut.extensions.count("KHR_materials_transmission"));
+    EXPECT_DOUBLE_EQ(1.0, glassOut.extensions.at("KHR_materials_transmission").Get("transmissionFactor").GetNumberAsDouble());
+    ASSERT_TRUE(glassOut.extensions.count("KHR_materials_ior"));
+    EXPECT_NEAR(1.33, glassOut.extensions.at("KHR_materials_ior").Get("ior").GetNumberAsDouble(), 1e-6);
+
+    const tinygltf::Material& metalOut = model.materials[2];
+    EXPECT_DOUBLE_EQ(1.0, metalOut.pbrMetallicRoughness.metallicFactor);
+    EXPECT_DOUBLE_EQ(0.25, metalOut.pbrMetallicRoughness.roughnessFactor);
+    EXPECT_EQ((std::vector<double>{1, 0.5, 0}), metalOut.emissiveFactor);
+    EXPECT_DOUBLE_EQ(4.0, metalOut.extensions.at("KHR_materials_emissive_strength").Get("emissiveStrength").GetNumberAsDouble());
+}
+
+TEST_F(GltfExport, FailuresReturnAStatus) {
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, makeSquare()));
+    EXPECT_EQ(VLR_ERROR_IO_ERROR, exportTo((directory() / "missing" / "scene.gltf").string()));
+    EXPECT_EQ(VLR_ERROR_IO_ERROR, exportTo((directory() / "missing" / "scene.glb").string()));
+    EXPECT_EQ(VLR_ERROR_NULLPTR, vlrExportToGLTF(nullptr, m_context, nullptr, m_uber, &m_scene, 1, 0));
+    EXPECT_EQ(VLR_ERROR_INVALID_OBJECT,
+              vlrExportToGLTF(path("a.gltf").c_str(), m_scene, nullptr, m_uber, &m_scene, 1, 0));
+    vlr_scene notAScene = m_context;
+    EXPECT_EQ(VLR_ERROR_INVALID_OBJECT,
+              vlrExportToGLTF(path("a.gltf").c_str(), m_context, nullptr, m_uber, &notAScene, 1, 0));
+    EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER,
+              vlrExportToGLTF(path("a.gltf").c_str(), m_context, nullptr, m_uber, &m_scene, 0, 0));
+    EXPECT_EQ(VLR_SUCCESS, exportTo(path("ok.gltf"))) << "a material-less shape exports";
+}
+
+}  // namespace

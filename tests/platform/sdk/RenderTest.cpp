@@ -1,0 +1,49 @@
+// A render through the API from scene to resolved image: the hand-off to
+// the path tracer keeps the camera's orientation and the image's row order.
+#include "SdkFixture.h"
+
+namespace {
+
+class Render : public SdkFixture {};
+
+TEST_F(Render, EmissiveSquareAppearsWhereTheCameraSeesIt) {
+    constexpr unsigned kWidth = 24, kHeight = 16;
+    vlr_scene scene = makeScene();
+    vlr_camera camera = nullptr;
+    ASSERT_EQ(VLR_SUCCESS, vlrContextCreateCamera(m_context, &camera));
+    keep(camera);
+    ASSERT_EQ(VLR_SUCCESS, vlrCameraLookAt(camera, 0, 0, 3, 0, 0, 0, 0, 1, 0));
+    ASSERT_EQ(VLR_SUCCESS, vlrCameraSetFocalLength(camera, 0.035f));
+    ASSERT_EQ(VLR_SUCCESS, vlrCameraSetSensorSize(camera, 0.036f, 0.024f));
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneSetCamera(scene, camera));
+
+    // A square in the upper half of the view, glowing white on both sides.
+    vlr_shape square = makeMesh({-0.5f, 0.2f, 0, 0.5f, 0.2f, 0, 0.5f, 0.9f, 0, -0.5f, 0.9f, 0}, {0, 1, 2, 0, 2, 3},
+                                {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
+    vlrx_context uber = makeUberContext(makeMaterialSystem());
+    vlrx_material glow = makeUberMaterial(uber);
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_COLOR, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_WEIGHT, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterU(uber, glow, VLRX_UBER_EMISSION_MODE, 2));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(uber, glow));
+    ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(uber, square, glow));
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(scene, square));
+
+    vlr_framebuffer aov = makeFrameBuffer(kWidth, kHeight);
+    vlr_framebuffer output = makeFrameBuffer(kWidth, kHeight);
+    ASSERT_EQ(VLR_SUCCESS, vlrContextSetScene(m_context, scene));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextSetAOV(m_context, VLR_AOV_COLOR, aov));
+    for (int pass = 0; pass < 4; ++pass) ASSERT_EQ(VLR_SUCCESS, vlrContextRender(m_context));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextResolveFrameBuffer(m_context, aov, output, 1));
+
+    std::vector<float> pixels(size_t(kWidth) * kHeight * 4);
+    size_t written = 0;
+    ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(output, VLR_FRAMEBUFFER_DATA, pixels.size() * sizeof(float),
+                                                 pixels.data(), &written));
+    auto red = [&](unsigned x, unsigned y) { return pixels[4 * (size_t(y) * kWidth + x)]; };
+    EXPECT_GT(red(kWidth / 2, kHeight / 4), 0.9f) << "the square, in the top half of the rows";
+    EXPECT_LT(red(kWidth / 2, 3 * kHeight / 4), 0.1f) << "below the square";
+    EXPECT_LT(red(1, kHeight / 4), 0.1f) << "beside the square";
+}
+
+}  // namespace

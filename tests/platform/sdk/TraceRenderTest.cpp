@@ -1,0 +1,290 @@
+// Converged renders of analytic scenes compared with their closed forms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "TraceFixtures.h"
+
+namespace {
+
+using namespace tracetest;
+
+constexpr int kSize = 32;
+
+// Pixel centre -> world (x, y) for orthoDown(.., width) at kSize.
+float worldX(int px, float width) { return ((float(px) + 0.5f) / kSize - 0.5f) * width; }
+float worldY(int py, float width) { return (0.5f - (float(py) + 0.5f) / kSize) * width; }
+
+TEST(TraceFurnace, EnergyIsConservedInAUniformWhiteEnvironment) {
+    struct Case {
+        const char* name;
+        MeshPtr mesh;
+        Params params;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"white diffuse sphere", sphere(1.f), {}, 0.03f},
+        {"perfect mirror sphere",
+         sphere(1.f),
+         {{0x100, s(1)}, {0x101, s(0)}, {0x105, s(1)}, {0x109, s(2)}, {0x10A, s(1)}},
+         1e-3f},
+        {"glass slab", box(2.f, 2.f, 0.5f), {{0x10E, s(1)}, {0x110, s(1.5f)}}, 0.03f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Params params = c.params;
+        if (params.empty()) params = {{0x100, s(1)}, {0x101, s(1)}};
+        PathTracer tracer;
+        RenderSettings settings;
+        settings.maxRecursion = 64;
+        const auto scene = snapshot({instance(1, c.mesh, material(params))}, {whiteEnvironment()}, orthoDown(5, 3));
+        const auto image = render(tracer, scene, 64, kSize, settings);
+        double mean = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                for (int ch = 0; ch < 3; ++ch) mean += channel(image, kSize, x, y, ch);
+        mean /= 3.0 * kSize * kSize;
+        EXPECT_NEAR(mean, 1.0, c.tolerance);
+        // The object itself, not only the background around it.
+        EXPECT_NEAR(channel(image, kSize, kSize / 2, kSize / 2, 1), 1.0, 4 * c.tolerance + 0.05);
+    }
+}
+
+TEST(TraceFurnace, LayeredMaterialsNeverCreateEnergy) {
+    const std::pair<const char*, Params> cases[] = {
+        {"rough metal", {{0x101, s(0)}, {0x105, s(1)}, {0x106, s(0.5f)}, {0x109, s(2)}, {0x10A, s(1)}}},
+        {"anisotropic metal",
+         {{0x101, s(0)}, {0x105, s(1)}, {0x106, s(0.6f)}, {0x107, s(0.8f)}, {0x108, s(0.1f)}, {0x109, s(2)}, {0x10A, s(1)}}},
+        {"plastic", {{0x105, s(1)}, {0x106, s(0.3f)}, {0x10A, s(1.5f)}}},
+        {"coated rough diffuse", {{0x102, s(1)}, {0x117, s(1)}, {0x118, s(0.2f)}, {0x11A, s(1.6f)}}},
+        {"sheen", {{0x121, s(1)}, {0x11F, s(1)}}},
+        {"rough glass", {{0x10E, s(1)}, {0x10F, s(0.4f)}}},
+        {"thin sheet", {{0x10E, s(1)}, {0x112, s(1)}}},
+    };
+    for (const auto& [name, params] : cases) {
+        SCOPED_TRACE(name);
+        PathTracer tracer;
+        RenderSettings settings;
+        settings.maxRecursion = 32;
+        const auto scene = snapshot({instance(1, sphere(1.f), material(params))}, {whiteEnvironment()}, orthoDown(5, 1.2f));
+        const auto image = render(tracer, scene, 32, 16, settings);
+        double mean = 0;
+        for (size_t i = 0; i < image.size(); i += 4) mean += (image[i] + image[i + 1] + image[i + 2]) / 3.0;
+        mean /= double(image.size() / 4);
+        EXPECT_LT(mean, 1.02);
+        EXPECT_GT(mean, 0.6);
+    }
+}
+
+TEST(TraceDirectLight, DiffusePlaneMatchesClosedForms) {
+    const float albedo = 0.5f, h = 2.f, width = 6.f;
+    const float inner = 20.f * float(M_PI) / 180.f, outer = 40.f * float(M_PI) / 180.f;
+    auto smooth = [](float e0, float e1, float x) {
+        const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
+        return t * t * (3 - 2 * t);
+    };
+    Light point;
+    point.type = LightType::Point;
+    point.transform = translation(0, 0, h);
+    point.power = {10.f, 10.f, 10.f};
+    Light spot = point;
+    spot.type = LightType::Spot;
+    spot.innerAngle = inner;
+    spot.outerAngle = outer;
+    Light directional;
+    directional.type = LightType::Directional;
+    const float a = 30.f * float(M_PI) / 180.f;
+    directional.transform = {1, 0, 0, 0, 0, std::cos(a), -std::sin(a), 0, 0, std::sin(a), std::cos(a), 0, 0, 0, 0, 1};
+    directional.power = {3.f, 3.f, 3.f};
+
+    struct Case {
+        const char* name;
+        Light light;
+        std::function<float(float, float)> expected;
+    };
+    const Case cases[] = {
+        {"point", point, [&](float x, float y) {
+             const float r2 = x * x + y * y + h * h;
+             return albedo / float(M_PI) * 10.f * (h / std::sqrt(r2)) / r2;
+         }},
+        {"spot", spot, [&](float x, float y) {
+             const float r2 = x * x + y * y + h * h;
+             const float cosAxis = h / std::sqrt(r2);
+             return albedo / float(M_PI) * 10.f * cosAxis / r2 * smooth(std::cos(outer), std::cos(inner), cosAxis);
+         }},
+        {"directional", directional, [&](float, float) { return albedo / float(M_PI) * 3.f * std::cos(a); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathTracer tracer;
+        const auto scene = snapshot({instance(1, quad(100.f), material({{0x100, s(albedo)}}))}, {c.light},
+                                    orthoDown(5, width));
+        // Pixel jitter is the only noise; the spot's falloff needs many passes.
+        const auto image = render(tracer, scene, 256);
+        for (const auto& [px, py] : {std::pair{16, 16}, {4, 16}, {16, 27}, {28, 3}, {9, 12}, {1, 1}}) {
+            // The closed form averaged over the pixel, as the jittered samples are.
+            float expected = 0.f;
+            for (int sy = 0; sy < 16; ++sy)
+                for (int sx = 0; sx < 16; ++sx)
+                    expected += c.expected(worldX(px, width) + (float(sx) + 0.5f - 8.f) / 16.f * width / kSize,
+                                           worldY(py, width) - (float(sy) + 0.5f - 8.f) / 16.f * width / kSize);
+            expected /= 256.f;
+            EXPECT_NEAR(channel(image, kSize, px, py, 0), expected, 0.02f * expected + 1e-4f) << px << "," << py;
+        }
+    }
+}
+
+TEST(TraceDirectLight, TransparentOccluderPassesItsShareOfLight) {
+    Light point;
+    point.type = LightType::Point;
+    point.transform = translation(0, 0, 2);
+    point.power = {10.f, 10.f, 10.f};
+    PathTracer tracer;
+    const auto plane = instance(1, quad(100.f), material({{0x100, s(0.5f)}}));
+    // A black, 70% transparent sheet between the plane and both the light
+    // and the camera.
+    auto sheet = instance(2, quad(100.f), material({{0x100, s(0)}, {0x125, s(0.7f)}}), translation(0, 0, 1));
+    const auto scene = snapshot({plane, sheet}, {point}, orthoDown(5, 0.5f));
+    const auto image = render(tracer, scene, 256, 8);
+    const float unshadowed = 0.5f / float(M_PI) * 10.f / 4.f;
+    // Light passes the sheet once on the way down, the view once on the way up.
+    EXPECT_NEAR(channel(image, 8, 4, 4, 0), unshadowed * 0.7f * 0.7f, 0.03f * unshadowed);
+}
+
+TEST(TraceEmission, EmissiveQuadShowsItsRadianceOnTheEmittingSides) {
+    Camera fromBelow = orthoDown(5, 2);
+    fromBelow.cameraToWorld = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -5, 0, 0, 0, 1};
+    struct Case {
+        const char* name;
+        uint32_t mode;
+        Camera camera;
+        float factor;
+    };
+    const Case cases[] = {
+        {"single sided, front", 1, orthoDown(5, 2), 1.f},
+        {"single sided, back", 1, fromBelow, 0.f},
+        {"double sided, back", 2, fromBelow, 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathTracer tracer;
+        const auto mat = material({{0x100, s(0)}, {0x122, rgb(2.f, 1.f, 0.5f)}, {0x132, s(1.5f)}, {0x124, s(float(c.mode))}});
+        const auto image = render(tracer, snapshot({instance(1, quad(10.f), mat)}, {}, c.camera), 2, 8);
+        EXPECT_NEAR(channel(image, 8, 3, 5, 0), 3.f * c.factor, 1e-4f);
+        EXPECT_NEAR(channel(image, 8, 3, 5, 1), 1.5f * c.factor, 1e-4f);
+        EXPECT_NEAR(channel(image, 8, 3, 5, 2), 0.75f * c.factor, 1e-4f);
+    }
+}
+
+TEST(TraceEmission, EmissiveQuadLightsAPlaneAsSolidAngleSays) {
+    // A 0.2 x 0.2 emitter of radiance 5 facing down at height 1 over a white
+    // plane: irradiance ~ L A cos cos / r^2 at the point below it.
+    PathTracer tracer;
+    const Matrix facingDown = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 1, 0, 0, 0, 1};
+    const auto lamp = instance(2, quad(0.2f), material({{0x100, s(0)}, {0x122, s(5)}, {0x132, s(1)}}), facingDown);
+    const auto plane = instance(1, quad(100.f), material({{0x100, s(1)}}));
+    RenderSettings settings;
+    settings.maxRecursion = 1;
+    const auto image = render(tracer, snapshot({plane, lamp}, {}, orthoDown(0.5f, 0.01f)), 512, 4, settings);
+    const float expected = 1.f / float(M_PI) * 5.f * 0.04f / 1.f;  // to well under 1%
+    EXPECT_NEAR(channel(image, 4, 1, 1, 0), expected, 0.03f * expected);
+}
+
+TEST(TraceTexture, CheckerLandsWhereItsUvsSay) {
+    // 8x8 image, stored top row first: top-left quadrant red, top-right
+    // green, bottom-left blue, bottom-right grey 0.5 (sRGB, so 0.214 linear).
+    auto image = std::make_shared<Image>();
+    image->width = image->height = 8;
+    image->srgb = true;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::array<float, 4> t{0.5f, 0.5f, 0.5f, 1.f};
+            if (y < 4 && x < 4) t = {1, 0, 0, 1};
+            if (y < 4 && x >= 4) t = {0, 1, 0, 1};
+            if (y >= 4 && x < 4) t = {0, 0, 1, 1};
+            image->texels.insert(image->texels.end(), t.begin(), t.end());
+        }
+    auto mat = std::make_shared<Material>();
+    mat->parameters[0x100].value = s(0);
+    mat->parameters[0x122].texture = image;
+    mat->parameters[0x132].value = s(1);
+    // The weight reads a scalar image linearly: 0.5 stays 0.5.
+    auto half = constantImage(0.5f, 0.9f, 0.9f, 2, 2, true);
+    mat->parameters[0x132].texture = half;
+    PathTracer tracer;
+    const auto out = render(tracer, snapshot({instance(1, quad(2.f), mat)}, {}, orthoDown(5, 2)), 1, 8);
+    auto px = [&](int x, int y) { return Vec3(channel(out, 8, x, y, 0), channel(out, 8, x, y, 1), channel(out, 8, x, y, 2)); };
+    const float grey = 0.5f * 0.21404f;
+    const std::tuple<int, int, Vec3> expected[] = {
+        {1, 1, {0.5f, 0, 0}}, {6, 1, {0, 0.5f, 0}}, {1, 6, {0, 0, 0.5f}}, {6, 6, {grey, grey, grey}}};
+    for (const auto& [x, y, colour] : expected)
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(px(x, y)[c], colour[c], 2e-3f) << x << "," << y << " channel " << c;
+}
+
+TEST(TraceConvergence, NoiseFallsAsOneOverSquareRootOfPasses) {
+    auto rmsError = [](int passes) {
+        PathTracer tracer;
+        const auto scene = snapshot({instance(1, quad(1000.f), material({{0x100, s(0.5f)}}))}, {whiteEnvironment()},
+                                    orthoDown(5, 2));
+        const auto image = render(tracer, scene, passes);
+        double e = 0;
+        for (size_t i = 0; i < image.size(); i += 4) e += (image[i] - 0.5) * (image[i] - 0.5);
+        return std::sqrt(e / double(image.size() / 4));
+    };
+    const double few = rmsError(4), many = rmsError(64);
+    EXPECT_GT(few, 0.0);
+    EXPECT_NEAR(few / many, 4.0, 1.2);
+}
+
+TEST(TraceDeterminism, ThreadedRendersOfTheSameSceneGiveBitIdenticalSums) {
+    Light point;
+    point.type = LightType::Point;
+    point.transform = translation(1, 2, 3);
+    point.power = {5.f, 4.f, 3.f};
+    Light sky;
+    sky.type = LightType::Sky;
+    sky.transform = identity();
+    sky.direction = {0.3f, 0.8f, 0.2f};
+    Camera camera;
+    camera.cameraToWorld = translation(0, 0, 6);
+    auto scene = snapshot({instance(1, sphere(1.f, 16, 32), material({{0x105, s(1)}, {0x106, s(0.3f)}})),
+                           instance(2, box(1, 1, 1), material({{0x10E, s(1)}, {0x10F, s(0.2f)}}), translation(1.5f, 0, 0)),
+                           instance(3, quad(20.f), nullptr, translation(0, 0, -1))},
+                          {point, sky}, camera);
+    auto sums = [&] {
+        PathTracer tracer;
+        Accumulation acc;
+        acc.width = acc.height = 32;
+        for (int i = 0; i < 3; ++i) tracer.renderPass(scene, {}, acc);
+        return acc.sum;
+    };
+    const auto first = sums(), second = sums();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(0, std::memcmp(first.data(), second.data(), first.size() * sizeof(float)));
+    double total = 0;
+    for (float v : first) total += v;
+    EXPECT_TRUE(std::isfinite(total));
+    EXPECT_GT(total, 32 * 32 * 3);  // lit, not just the alpha channel
+}
+
+TEST(TraceResolve, AveragesPassesThroughSrgbAndClamps) {
+    Accumulation acc;
+    acc.width = 2;
+    acc.height = 1;
+    acc.passes = 2;
+    acc.sum = {0.f, 0.428f, 4.f, 2.f, -1.f, 2.f, std::nanf(""), 2.f};
+    std::vector<float> out(8);
+    PathTracer::resolve(acc, out.data());
+    EXPECT_FLOAT_EQ(out[0], 0.f);
+    EXPECT_NEAR(out[1], 0.5f, 2e-3f);  // 0.214 linear is sRGB 0.5
+    EXPECT_FLOAT_EQ(out[2], 1.f);
+    EXPECT_FLOAT_EQ(out[3], 1.f);
+    EXPECT_FLOAT_EQ(out[4], 0.f);
+    EXPECT_FLOAT_EQ(out[5], 1.f);
+    EXPECT_FLOAT_EQ(out[6], 0.f);
+    EXPECT_FLOAT_EQ(out[7], 1.f);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "RendererTestSupport.h"
+#include "vlr/Assert.h"
+#include "vlr/Plugin.h"
+
+namespace {
+
+using PluginTest = vlrtest::SdkTest;
+
+TEST_F(PluginTest, RegistersTheRenderCore)
+{
+    const vlr::Plugin plugin("Corvo64.dll");
+    EXPECT_EQ(plugin.m_libraryName, "Corvo64.dll");
+    EXPECT_NE(plugin.m_id, -1);
+    ASSERT_EQ(vlrtest::sdkCalls().size(), 1u);
+    EXPECT_EQ(vlrtest::sdkCalls()[0], "vlrRegisterPlugin(\"Corvo64.dll\")");
+}
+
+TEST_F(PluginTest, UnknownLibraryNamesTheLibraryInQuotes)
+{
+    try {
+        vlr::Plugin plugin("Missing64.dll");
+        FAIL() << "registered an unknown library";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Can't load library \"Missing64.dll\"");
+    }
+}
+
+TEST_F(PluginTest, EmptyLibraryNameIsRefusedBeforeTheSdkIsAsked)
+{
+    EXPECT_THROW(vlr::Plugin plugin(""), vlr::AssertionError);
+    EXPECT_EQ(vlrTestCallCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "RendererTestSupport.h"
+#include "vlr/DataScene.h"
+#include "vlr/Error.h"
+#include "vlr/RendererThreaded.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vlrtest::callName;
+using vlrtest::sdkCalls;
+
+// Waits (polling) for `done`; false after a generous limit, so a broken
+// render thread fails the test instead of hanging it.
+bool waitFor(const std::function<bool()>& done)
+{
+    const auto limit = std::chrono::steady_clock::now() + 60s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+class RendererThreadedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vlrTestReset();
+        vlrTestSetCallLogEnabled(0);
+        m_liveBefore = vlrTestLiveObjectCount();
+        m_plugin = std::make_unique<vlr::Plugin>("Corvo64.dll");
+        m_renderer = std::make_unique<vlr::RendererThreaded>(
+            *m_plugin, vlr::RendererSettings(16, 0.02, 8, 16, 16, ""));
+    }
+    void TearDown() override
+    {
+        m_renderer.reset();
+        EXPECT_EQ(vlrTestLiveObjectCount(), m_liveBefore);
+        vlrTestReset();
+    }
+
+    bool waitForIterations(std::uint64_t count)
+    {
+        return waitFor([&] { return m_renderer->iterations() >= count; });
+    }
+
+    // Renders hundreds of passes: keep the trace records out of memory.
+    vlrtest::LogCapture m_log{vlrtest::Severity::warning};
+    std::size_t m_liveBefore = 0;
+    std::unique_ptr<vlr::Plugin> m_plugin;
+    std::unique_ptr<vlr::RendererThreaded> m_renderer;
+};
+
+TEST_F(RendererThreadedTest, StopWithoutStartDoesNothing)
+{
+    vlrTestSetCallLogEnabled(1);
+    vlrTestClearCallLog();
+    m_renderer->stop();
+    EXPECT_FALSE(m_renderer->m_started);
+    EXPECT_EQ(vlrTestCallCount(), 0u);
+    EXPECT_EQ(m_renderer->iterations(), 0u);
+}
+
+TEST_F(RendererThreadedTest, SecondStartChangesNothing)
+{
+    m_renderer->start();
+    const auto thread = m_renderer->m_thread.get_id();
+    ASSERT_TRUE(waitForIterations(3));
+    m_renderer->start();
+    EXPECT_EQ(m_renderer->m_thread.get_id(), thread);
+    EXPECT_GE(m_renderer->iterations(), 3u);
+    m_renderer->stop();
+    EXPECT_FALSE(m_renderer->m_started);
+    EXPECT_FALSE(m_renderer->m_thread.joinable());
+}
+
+TEST_F(RendererThreadedTest, StopRightAfterStartFinishesACycleAndRestartResetsTheCount)
+{
+    m_renderer->start();
+    m_renderer->stop();
+    EXPECT_GE(m_renderer->iterations(), 1u);
+
+    m_renderer->start();
+    ASSERT_TRUE(waitForIterations(5));
+    m_renderer->stop();
+    EXPECT_GE(m_renderer->iterations(), 5u);
+
+    // The restarted thread ends itself at its second pass: one cycle counted.
+    vlrTestInjectFailure("vlrContextRender", 2, -3, 1);
+    m_renderer->start();
+    ASSERT_TRUE(waitFor([&] { return m_renderer->lastError() != nullptr; }));
+    EXPECT_EQ(m_renderer->iterations(), 1u);
+    m_renderer->stop();
+    m_renderer->stop();  // stopped already: nothing
+    EXPECT_FALSE(m_renderer->m_started);
+}
+
+TEST_F(RendererThreadedTest, CameraChangeClearsAndRendersTwoPassesInOneCycle)
+{
+    m_renderer->start();
+    ASSERT_TRUE(waitForIterations(2));
+    vlrTestClearCallLog();
+    vlrTestSetCallLogEnabled(1);
+    const std::uint64_t before = m_renderer->iterations();
+    vlr::DataScene scene;
+    scene.camera.focalLength = 50.0;
+    m_renderer->updateCamera(scene);
+    ASSERT_TRUE(waitForIterations(before + 3));
+    m_renderer->stop();
+
+    // Reduce the log to the loop's steps.
+    std::vector<std::string> steps;
+    for (const std::string& call : sdkCalls()) {
+        const std::string name = callName(call);
+        if (name == "vlrFrameBufferClear" || name == "vlrCameraSetFocalLength" ||
+            name == "vlrContextRender" || name == "vlrFrameBufferGetInfo") {
+            if (name == "vlrFrameBufferGetInfo" && !steps.empty() && steps.back() == "copy")
+                continue;
+            steps.push_back(name == "vlrFrameBufferGetInfo" ? "copy" : name);
+        }
+    }
+    const auto camera = std::find(steps.begin(), steps.end(), "vlrCameraSetFocalLength");
+    ASSERT_NE(camera, steps.end());
+    ASSERT_GE(camera - steps.begin(), 2);
+    ASSERT_GE(steps.end() - camera, 4);
+    EXPECT_EQ(*(camera - 2), "vlrFrameBufferClear");
+    EXPECT_EQ(*(camera - 1), "vlrFrameBufferClear");
+    EXPECT_EQ(*(camera + 1), "vlrContextRender");
+    EXPECT_EQ(*(camera + 2), "vlrContextRender");
+    EXPECT_EQ(*(camera + 3), "copy");
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "vlrCameraSetFocalLength"), 1);
+}
+
+TEST_F(RendererThreadedTest, ErrorOnTheRenderThreadStopsItAndReachesTheHost)
+{
+    vlrTestInjectFailure("vlrContextRender", 3, -3, 1);
+    m_renderer->start();
+    ASSERT_TRUE(waitFor([&] { return m_renderer->lastError() != nullptr; }));
+    const std::uint64_t iterations = m_renderer->iterations();
+    EXPECT_EQ(iterations, 2u);
+    try {
+        std::rethrow_exception(m_renderer->lastError());
+    } catch (const vlr::Error& e) {
+        EXPECT_EQ(e.m_status, -3);
+    }
+    EXPECT_EQ(m_log.count(vlrtest::Severity::error, "Rendering stopped: Out of video memory"), 1u);
+    m_renderer->stop();
+    EXPECT_EQ(m_renderer->iterations(), iterations);
+
+    // Started again, it runs and has no error.
+    m_renderer->start();
+    ASSERT_TRUE(waitForIterations(3));
+    EXPECT_EQ(m_renderer->lastError(), nullptr);
+    m_renderer->stop();
+}
+
+TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)
+{
+    const auto path = std::filesystem::temp_directory_path() / "vlr-threaded-save.png";
+    for (int which = 0; which < 2; ++which) {
+        std::unique_lock<std::mutex> pass(m_renderer->m_renderMutex);
+        auto done = std::async(std::launch::async, [&] {
+            if (which == 0)
+                m_renderer->saveFrameBuffer(path.wstring());
+            else
+                m_renderer->exportGltf((path.parent_path() / "vlr-threaded.gltf").wstring());
+        });
+        EXPECT_EQ(done.wait_for(100ms), std::future_status::timeout);
+        pass.unlock();
+        EXPECT_NO_THROW(done.get());
+    }
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(path);
+    std::filesystem::remove(path.parent_path() / "vlr-threaded.gltf");
+    std::filesystem::remove(path.parent_path() / "vlr-threaded.bin");
+}
+
+TEST_F(RendererThreadedTest, HostEditsWhileRendering)
+{
+    vlr::DataScene scene;
+    vlr::DataShape& mesh = scene.shapes[L"part__0"];
+    mesh.vertecies = {{-1, -1, -5}, {1, -1, -5}, {0, 1, -5}};
+    mesh.indices = {0, 1, 2};
+    mesh.materialName = L"paint";
+    scene.materialxNodes[L"paint"].double4Values[0x100] = {0.8, 0.2, 0.2, 1.0};
+    scene.lightsPoint[L"lamp"].radiantPower = {10, 10, 10};
+    m_renderer->update(scene);
+    m_renderer->start();
+
+    const std::uint32_t sizes[][2] = {{16, 16}, {8, 12}, {20, 4}, {1, 1}, {16, 9}};
+    std::uint64_t last = 0;
+    for (int round = 0; round < 60; ++round) {
+        const auto& size = sizes[round % 5];
+        m_renderer->resizeFrameBuffer(size[0], size[1]);
+        if (round % 3 == 0) {
+            mesh.vertecies[2][1] = 1.0f + 0.01f * static_cast<float>(round);
+            scene.lightsPoint[L"lamp"].radiantPower[0] = round;
+            m_renderer->update(scene);
+        }
+        scene.camera.eye = {0.0, 0.0, static_cast<double>(round)};
+        m_renderer->updateCamera(scene);
+        {
+            // What the host side reads while it converts a frame.
+            std::lock_guard<std::mutex> lock(m_renderer->m_frameBufferMutex);
+            const vlr::FrameBufferSysmem& output = m_renderer->m_renderer.m_outputFrameBuffer;
+            ASSERT_EQ(output.buffer().size(), 16u * output.width() * output.height());
+        }
+        EXPECT_EQ(m_renderer->width(), size[0]);
+        EXPECT_EQ(m_renderer->height(), size[1]);
+        const std::uint64_t now = m_renderer->iterations();
+        EXPECT_GE(now, last);
+        last = now;
+    }
+    ASSERT_TRUE(waitForIterations(last + 2));
+    m_renderer->stop();
+    EXPECT_EQ(m_renderer->lastError(), nullptr);
+    EXPECT_TRUE(m_log.records().empty());
+}
+
+TEST_F(RendererThreadedTest, DestroyingARunningObjectJoinsItsThread)
+{
+    m_renderer->start();
+    ASSERT_TRUE(waitForIterations(1));
+    m_renderer.reset();
+    EXPECT_EQ(vlrTestLiveObjectCount(), m_liveBefore);
+}
+
+}  // namespace

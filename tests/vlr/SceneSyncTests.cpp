@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RendererTestSupport.h"
+#include "vlr/Context.h"
+#include "vlr/DataScene.h"
+#include "vlr/Error.h"
+#include "vlr/FrameBuffer.h"
+
+namespace {
+
+using vlrtest::callArguments;
+using vlrtest::callName;
+using vlrtest::countCalls;
+using vlrtest::sdkCallNames;
+using vlrtest::sdkCalls;
+using vlrtest::Severity;
+
+vlr::DataShape triangle(float offset = 0.0f)
+{
+    vlr::DataShape mesh;
+    mesh.vertecies = {{offset, 0, 0}, {offset + 1, 0, 0}, {offset, 1, 0}};
+    mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    mesh.indices = {0, 1, 2};
+    return mesh;
+}
+
+// A mesh with a textured uber material, its model entry and a point light.
+vlr::DataScene texturedScene()
+{
+    vlr::DataScene scene;
+    scene.shapes[L"bracket"];  // the model: no geometry of its own
+    vlr::DataShape& mesh = scene.shapes[L"bracket__0"] = triangle();
+    mesh.materialName = L"steel";
+    mesh.parentName = L"bracket";
+
+    vlr::DataImage& image = scene.images[L"checker"];
+    image.pixels.assign(2 * 2 * 4, 200);
+    image.width = 2;
+    image.height = 2;
+
+    vlr::DataMaterialNode& node = scene.materialNodes[L"steel_texture"];
+    node.type = 14;
+    node.name = L"steel_texture";
+    node.imageLinks[L"data"] = L"checker";
+
+    vlr::DataMaterialx& material = scene.materialxNodes[L"steel"];
+    material.type = 1;
+    material.double4Values[0x100] = {0.1, 0.2, 0.3, 1.0};
+    material.uintValues[0x109] = 1;
+    material.connectionNodes[0x103] = L"steel_texture";
+
+    scene.lightsPoint[L"lamp"];
+    return scene;
+}
+
+class SceneSyncTest : public vlrtest::RendererTest {
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        makeRenderer();
+    }
+
+    // Runs one update with an empty call log and records.
+    void update(const vlr::DataScene& scene)
+    {
+        vlrTestClearCallLog();
+        m_log.clear();
+        m_renderer->update(scene);
+    }
+};
+
+TEST_F(SceneSyncTest, EmptySceneSetsCameraAndSceneOnly)
+{
+    update(vlr::DataScene());
+    EXPECT_TRUE(vlrtest::creationCalls().empty());
+    EXPECT_EQ(countCalls("vlrSceneSetCamera"), 1u);
+    EXPECT_EQ(countCalls("vlrContextSetScene"), 1u);
+    EXPECT_EQ(countCalls("vlrxMaterialCommit"), 0u);
+    EXPECT_EQ(countCalls("vlrSceneAttachLight"), 0u);
+    const std::vector<std::string> traversals = {
+        "Renderer::traversalShapes()",          "Renderer::updateCamera()",
+        "Renderer::traversalImages()",          "Renderer::traversalMaterialNodes()",
+        "Renderer::traversalMaterialLinksAndImages()", "Renderer::traversalMaterialxNodes()",
+        "Renderer::traversalMaterialxConnections()",   "Renderer::traversalShapeMaterialLinks()",
+        "Renderer::traversalLightsPoint()",     "Renderer::traversalLightsDirectional()",
+        "Renderer::traversalLightsSpot()",      "Renderer::traversalLightsEnvironment()",
+        "Renderer::traversalLightsSky()",
+    };
+    EXPECT_EQ(m_log.messages(Severity::trace), traversals);
+}
+
+TEST_F(SceneSyncTest, FirstUpdateMakesWhatIsMissingSecondOnlyResends)
+{
+    const vlr::DataScene scene = texturedScene();
+    update(scene);
+    const std::vector<std::string> made = {
+        "vlrContextCreateMesh", "vlrContextCreateImage", "vlrMaterialSystemCreateNode",
+        "vlrxCreateMaterial", "vlrContextCreatePointLight",
+    };
+    std::vector<std::string> madeNames;
+    for (const auto& call : vlrtest::creationCalls()) madeNames.push_back(callName(call));
+    EXPECT_EQ(madeNames, made);
+    EXPECT_EQ(countCalls("vlrSceneAttachShape"), 1u);
+    EXPECT_EQ(countCalls("vlrMaterialNodeSetInputImageData"), 1u);
+    EXPECT_EQ(countCalls("vlrxMaterialSetParameterN"), 1u);
+    EXPECT_EQ(countCalls("vlrxShapeAttachMaterial"), 1u);
+    EXPECT_EQ(countCalls("vlrxMaterialCommit"), 1u);
+    EXPECT_EQ(countCalls("vlrSceneAttachLight"), 1u);
+    // The model entry has no geometry.
+    EXPECT_EQ(m_log.count(Severity::debug,
+                          "Shape \"bracket\" doesn't have payload (vertices). Ignore shape"),
+              1u);
+
+    const std::size_t live = vlrTestLiveObjectCount();
+    update(scene);
+    EXPECT_TRUE(vlrtest::creationCalls().empty());
+    EXPECT_EQ(vlrTestLiveObjectCount(), live);
+    EXPECT_EQ(countCalls("vlrSceneAttachShape"), 0u);
+    EXPECT_EQ(countCalls("vlrSceneAttachLight"), 0u);
+    EXPECT_EQ(countCalls("vlrObjectDelete"), 0u);
+    // Values, links and the commit go out again.
+    EXPECT_EQ(countCalls("vlrxMaterialSetParameterF"), 1u);
+    EXPECT_EQ(countCalls("vlrxMaterialSetParameterU"), 1u);
+    EXPECT_EQ(countCalls("vlrxMaterialSetParameterN"), 1u);
+    EXPECT_EQ(countCalls("vlrxShapeAttachMaterial"), 1u);
+    EXPECT_EQ(countCalls("vlrxMaterialCommit"), 1u);
+    EXPECT_EQ(countCalls("vlrShapeSetTransform"), 1u);
+    EXPECT_EQ(countCalls("vlrPointLightSetRadiantPower3f"), 1u);
+    EXPECT_EQ(m_log.count(Severity::debug,
+                          "Shape \"bracket\" doesn't have payload (vertices). Ignore shape"),
+              1u);
+}
+
+TEST_F(SceneSyncTest, EditedGeometryRebuildsTheMeshOtherEditsReuseIt)
+{
+    vlr::DataScene scene = texturedScene();
+    update(scene);
+    // The mesh's handle, as the log shows it.
+    const std::string first = callArguments(vlrtest::callsNamed({"vlrShapeSetTransform"})[0])[0];
+    const std::size_t live = vlrTestLiveObjectCount();
+
+    // Transform and visibility go through the existing mesh.
+    scene.shapes[L"bracket__0"].transform(0, 3) = 2.0f;
+    scene.shapes[L"bracket__0"].visible = false;
+    update(scene);
+    EXPECT_EQ(countCalls("vlrContextCreateMesh"), 0u);
+    const auto transforms = vlrtest::callsNamed({"vlrShapeSetTransform"});
+    ASSERT_EQ(transforms.size(), 1u);
+    EXPECT_EQ(callArguments(transforms[0])[0], first);
+    EXPECT_EQ(vlrtest::callsNamed({"vlrShapeSetVisibility"}),
+              std::vector<std::string>{"vlrShapeSetVisibility(" + first + ", 0)"});
+
+    // New vertices: a new mesh takes the old one's place.
+    scene.shapes[L"bracket__0"] = triangle(5.0f);
+    scene.shapes[L"bracket__0"].materialName = L"steel";
+    update(scene);
+    ASSERT_EQ(countCalls("vlrContextCreateMesh"), 1u);
+    EXPECT_EQ(vlrTestLiveObjectCount(), live);
+    const auto names = sdkCallNames();
+    const auto calls = sdkCalls();
+    const auto at = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    const auto hidden = at("vlrShapeSetVisibility(" + first + ", 0)");
+    const auto deleted = at("vlrObjectDelete(" + first + ")");
+    const auto attached = std::find(names.begin(), names.end(), "vlrSceneAttachShape") - names.begin();
+    ASSERT_LT(hidden, static_cast<long>(calls.size()));
+    ASSERT_LT(deleted, static_cast<long>(calls.size()));
+    EXPECT_LT(attached, hidden);
+    EXPECT_LT(hidden, deleted);
+    // The new mesh has its material, and later updates keep it.
+    EXPECT_GE(countCalls("vlrxShapeAttachMaterial"), 1u);
+    update(scene);
+    EXPECT_EQ(countCalls("vlrContextCreateMesh"), 0u);
+
+    // Indices alone count as geometry too.
+    scene.shapes[L"bracket__0"].indices = {0, 2, 1};
+    update(scene);
+    EXPECT_EQ(countCalls("vlrContextCreateMesh"), 1u);
+}
+
+TEST_F(SceneSyncTest, EntriesWithoutPositionsNeverBecomeMeshes)
+{
+    vlr::DataScene scene;
+    vlr::DataShape& empty = scene.shapes[L"hollow"];
+    empty.materialName = L"steel";
+    scene.materialxNodes[L"steel"].type = 1;
+    for (int i = 0; i < 2; ++i) {
+        update(scene);
+        EXPECT_EQ(countCalls("vlrContextCreateMesh"), 0u);
+        EXPECT_EQ(m_log.count(Severity::debug,
+                              "Shape \"hollow\" doesn't have payload (vertices). Ignore shape"),
+                  1u);
+        EXPECT_EQ(m_log.count(Severity::warning, "Shape \"hollow\" not found in core. See shape "
+                                                 "traversal for more information"),
+                  1u);
+    }
+}
+
+TEST_F(SceneSyncTest, TrailingIndicesAreLeftOut)
+{
+    vlr::DataScene scene;
+    vlr::DataShape& mesh = scene.shapes[L"strip"];
+    mesh.vertecies = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    mesh.indices = {0, 1, 2, 2, 1, 3, 0};
+    update(scene);
+    const auto meshes = vlrtest::callsNamed({"vlrContextCreateMesh"});
+    ASSERT_EQ(meshes.size(), 1u);
+    const auto arguments = callArguments(meshes[0]);
+    ASSERT_EQ(arguments.size(), 19u);
+    EXPECT_EQ(arguments[2], "4");   // positions
+    EXPECT_EQ(arguments[3], "12");  // position stride
+    EXPECT_EQ(arguments[17], "2");  // faces
+}
+
+TEST_F(SceneSyncTest, MissingLinksAreSkippedAndTheRenderGoesOn)
+{
+    vlr::DataScene scene;
+    scene.shapes[L"lonely__0"] = triangle();
+    scene.shapes[L"lonely__0"].materialName = L"nowhere";
+    scene.shapes[L"plain__0"] = triangle(2.0f);
+    vlr::DataMaterialNode& node = scene.materialNodes[L"texture"];
+    node.type = 14;
+    node.imageLinks[L"data"] = L"no image";
+    node.nodeLinks[L"uv"] = L"no node";
+    vlr::DataMaterialx& material = scene.materialxNodes[L"layered"];
+    material.connectionNodes[0x100] = L"no node";
+    material.connectionNodexes[0x12E] = L"no material";
+
+    update(scene);
+    EXPECT_EQ(countCalls("vlrMaterialNodeSetInputImageData"), 0u);
+    EXPECT_EQ(countCalls("vlrMaterialNodeSetInputN"), 0u);
+    EXPECT_EQ(countCalls("vlrxMaterialSetParameterN"), 0u);
+    EXPECT_EQ(countCalls("vlrxMaterialSetParameterUber"), 0u);
+    EXPECT_EQ(m_log.messages(Severity::warning),
+              std::vector<std::string>{
+                  "Didn't found material for shape \"lonely__0\". Material not in core"});
+    EXPECT_EQ(m_log.count(Severity::debug, "Shape \"plain__0\" doesn't have material. Ignore"), 1u);
+    EXPECT_NO_THROW(m_renderer->render());
+    EXPECT_NO_THROW(m_renderer->render());
+}
+
+TEST_F(SceneSyncTest, MaterialNodeWinsOverUberMaterialOfTheSameName)
+{
+    vlr::DataScene scene;
+    scene.shapes[L"part__0"] = triangle();
+    scene.shapes[L"part__0"].materialName = L"twin";
+    scene.materialNodes[L"twin"].type = 14;
+    scene.materialxNodes[L"twin"].type = 1;
+    update(scene);
+    EXPECT_EQ(countCalls("vlrShapeSetMaterial"), 1u);
+    EXPECT_EQ(countCalls("vlrxShapeAttachMaterial"), 0u);
+}
+
+TEST_F(SceneSyncTest, UnreadableImageIsLoggedAtEveryUpdate)
+{
+    vlr::DataScene scene;
+    scene.images[L"/no/such/texture.png"].path = L"/no/such/texture.png";
+    vlr::DataMaterialNode& node = scene.materialNodes[L"texture"];
+    node.type = 14;
+    node.imageLinks[L"data"] = L"/no/such/texture.png";
+    for (int i = 0; i < 2; ++i) {
+        update(scene);
+        const auto warnings = m_log.messages(Severity::warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("Image \"/no/such/texture.png\" didn't loaded. Error \"", 0), 0u)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find("\". Image ingored"), std::string::npos) << warnings[0];
+        EXPECT_EQ(countCalls("vlrMaterialNodeSetInputImageData"), 0u);
+    }
+}
+
+TEST_F(SceneSyncTest, FailureMidUpdateStopsItAndTheNextUpdateCatchesUp)
+{
+    vlr::DataScene scene = texturedScene();
+    vlrTestInjectFailure("vlrMaterialSystemCreateNode", 1, -2, 1);
+    EXPECT_THROW(update(scene), vlr::Error);
+    EXPECT_EQ(countCalls("vlrxCreateMaterial"), 0u);
+    EXPECT_EQ(countCalls("vlrxShapeAttachMaterial"), 0u);
+    EXPECT_EQ(countCalls("vlrContextCreatePointLight"), 0u);
+
+    update(scene);
+    EXPECT_EQ(countCalls("vlrContextCreateMesh"), 0u);  // made by the failed update
+    EXPECT_EQ(countCalls("vlrMaterialSystemCreateNode"), 1u);
+    EXPECT_EQ(countCalls("vlrxCreateMaterial"), 1u);
+    EXPECT_EQ(countCalls("vlrContextCreatePointLight"), 1u);
+}
+
+TEST_F(SceneSyncTest, RemovedEntriesStayInTheScene)
+{
+    vlr::DataScene scene = texturedScene();
+    update(scene);
+    const std::size_t live = vlrTestLiveObjectCount();
+    scene.lightsPoint.clear();
+    scene.shapes.erase(L"bracket__0");
+    update(scene);
+    EXPECT_EQ(vlrTestLiveObjectCount(), live);
+    EXPECT_EQ(countCalls("vlrObjectDelete"), 0u);
+}
+
+// A small PNG written through the SDK itself.
+std::filesystem::path writePng(const std::string& name)
+{
+    const auto path = std::filesystem::temp_directory_path() / name;
+    vlr::Plugin plugin("Corvo64.dll");
+    vlr::Context context(plugin, "", 16);
+    vlr::FrameBuffer frameBuffer(context, 4, 2, 4, 3);
+    frameBuffer.saveToFile(path.wstring());
+    return path;
+}
+
+TEST_F(SceneSyncTest, OneImageServesEveryUserOfItsPath)
+{
+    const auto png = writePng("vlr-scenesync-sky.png");
+    const std::wstring path = png.wstring();
+    vlr::DataScene scene;
+    scene.images[path].path = path;
+    scene.lightsEnvironment[L"dome"].imagePath = path;
+    scene.lightsEnvironment[L"backdrop"].imagePath = path;
+    update(scene);
+    EXPECT_EQ(countCalls("vlrContextCreateImageFromFile"), 1u);
+    EXPECT_EQ(countCalls("vlrContextCreateEnvironmentLight"), 2u);
+    EXPECT_EQ(countCalls("vlrEnvironmentLightSetImage"), 2u);
+
+    // An environment image alone is loaded once and kept.
+    scene.images.clear();
+    scene.lightsEnvironment[L"dome"].imagePath = path + L".copy";
+    std::filesystem::copy_file(png, path + L".copy", std::filesystem::copy_options::overwrite_existing);
+    update(scene);
+    update(scene);
+    EXPECT_EQ(countCalls("vlrContextCreateImageFromFile"), 0u);
+    std::filesystem::remove(png);
+    std::filesystem::remove(path + L".copy");
+}
+
+TEST_F(SceneSyncTest, EnvironmentLightWithoutImageIsSkippedNotFatal)
+{
+    vlr::DataScene scene;
+    scene.lightsEnvironment[L"dome"].imagePath = L"/no/such/sky.hdr";
+    scene.lightsSky[L"sun"];
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NO_THROW(update(scene));
+        EXPECT_EQ(countCalls("vlrContextCreateEnvironmentLight"), 0u);
+        const auto warnings = m_log.messages(Severity::warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("Environment light \"dome\" image \"/no/such/sky.hdr\"", 0), 0u)
+            << warnings[0];
+        // The lights after it are still sent.
+        EXPECT_EQ(countCalls("vlrSkyLightSetScale"), 1u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,387 @@
+#include "vlr/Renderer.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include <boost/log/trivial.hpp>
+
+#include "vlr/Assert.h"
+#include "vlr/DataScene.h"
+#include "vlr/Plugin.h"
+#include "vlr/ShapeGeometry.h"
+#include "vlr/Utf8.h"
+#include "vlr/vlr_gltf.h"
+
+namespace vlr {
+
+namespace {
+
+std::string quoted(const std::wstring& text)
+{
+    return "\"" + toUtf8(text) + "\"";
+}
+
+std::string quoted(const char* text)
+{
+    return std::string("\"") + text + "\"";
+}
+
+}  // namespace
+
+Renderer::Renderer(const Plugin& plugin, const RendererSettings& settings)
+    : m_settings(settings),
+      m_context(plugin, settings.shaderCachePath.c_str(), settings.creationFlags),
+      m_materialSystem(m_context),
+      m_contextx(m_materialSystem),
+      m_aovFrameBuffer(m_context, settings.width, settings.height),
+      m_outputFrameBuffer(m_context, settings.width, settings.height),
+      m_core(m_context, m_contextx, m_materialSystem)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::Renderer()";
+    m_context.setAOV(m_aovFrameBuffer.frameBuffer());
+    m_context.setParameter1u("preview", settings.preview ? 1 : 0);
+    m_context.setParameter1f("raycastepsilon", static_cast<float>(settings.rayCastEpsilon));
+    m_context.setParameter1u("maxRecursion", settings.maxRecursion);
+    m_context.setParameter1u("texturecompression", settings.textureCompression ? 1 : 0);
+    m_aovFrameBuffer.clear();
+    m_outputFrameBuffer.clear();
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::update(const DataScene& scene)
+{
+    traversalShapes(scene);
+    updateCamera(scene.camera, scene.scale);
+    m_core.scene.setCamera(m_core.camera);
+    m_context.setScene(m_core.scene);
+    traversalImages(scene);
+    traversalMaterialNodes(scene);
+    traversalMaterialLinksAndImages(scene);
+    traversalMaterialxNodes(scene);
+    traversalMaterialxConnections(scene);
+    traversalShapeMaterialLinks(scene);
+    for (auto& [id, material] : m_core.materialxNodes) material.commit();
+    traversalLightsPoint(scene);
+    traversalLightsDirectional(scene);
+    traversalLightsSpot(scene);
+    traversalLightsEnvironment(scene);
+    traversalLightsSky(scene);
+}
+
+void Renderer::updateCamera(const DataCamera& camera, double scale)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::updateCamera()";
+    camera.apply(m_core.camera, scale);
+}
+
+void Renderer::render()
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::render()";
+    m_context.resolveFrameBuffer(m_aovFrameBuffer.frameBuffer(), m_outputFrameBuffer.frameBuffer());
+    m_context.render();
+    ++m_outputFrameBuffer.m_revision;
+}
+
+void Renderer::updateFrameBuffer()
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::updateFrameBuffer()";
+    if (m_outputFrameBuffer.m_revision != m_outputFrameBuffer.m_copiedRevision)
+        m_outputFrameBuffer.copyToBuffer();
+}
+
+void Renderer::clearFrameBuffers()
+{
+    m_aovFrameBuffer.m_revision = 0;
+    m_aovFrameBuffer.m_copiedRevision = 0;
+    m_outputFrameBuffer.m_revision = 0;
+    m_outputFrameBuffer.m_copiedRevision = 0;
+    m_aovFrameBuffer.clear();
+    m_outputFrameBuffer.clear();
+}
+
+bool Renderer::resizeFrameBuffer(std::uint32_t width, std::uint32_t height)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::resizeFrameBuffer()";
+    VLR_ASSERT(m_outputFrameBuffer.width() == m_aovFrameBuffer.width());
+    VLR_ASSERT(m_outputFrameBuffer.height() == m_aovFrameBuffer.height());
+    if (width == m_outputFrameBuffer.width() && height == m_outputFrameBuffer.height())
+        return false;
+
+    // Both new buffers exist before either old one is given up, so a
+    // failure leaves the pair as it was, still the same size and attached.
+    auto output = m_outputFrameBuffer.prepareResize(width, height);
+    auto aov = m_aovFrameBuffer.prepareResize(width, height);
+    m_context.detachAOV();
+    m_outputFrameBuffer.commitResize(std::move(output));
+    m_aovFrameBuffer.commitResize(std::move(aov));
+    m_context.setAOV(m_aovFrameBuffer.frameBuffer());
+    m_aovFrameBuffer.clear();
+    m_outputFrameBuffer.clear();
+    m_aovFrameBuffer.m_revision = 0;
+    m_aovFrameBuffer.m_copiedRevision = 0;
+    m_outputFrameBuffer.m_revision = 0;
+    m_outputFrameBuffer.m_copiedRevision = 0;
+    return true;
+}
+
+void Renderer::exportGltf(const std::wstring& path)
+{
+    const std::string narrowPath = toUtf8(path);
+    const vlr_scene scenes[] = {m_core.scene.handle()};
+    const int status = vlrExportToGLTF(narrowPath.c_str(), m_context.handle(), nullptr,
+                                       m_contextx.handle(), scenes, 1, 0);
+    if (status != 0) throw std::runtime_error("Can't export to GLTF scene " + quoted(narrowPath.c_str()));
+}
+
+void Renderer::traversalShapes(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalShapes()";
+    for (const auto& [key, shape] : scene.shapes) {
+        const auto existing = m_core.shapes.find(key);
+        if (existing != m_core.shapes.end()) {
+            // An edited mesh: the SDK mesh keeps the arrays it was made
+            // from, so it is made again.
+            if (!shape.vertecies.empty()) {
+                const std::uint64_t geometry = geometryFingerprint(shape);
+                if (geometry != m_core.shapeGeometry[key]) {
+                    rebuildShape(key, shape, geometry);
+                    continue;
+                }
+            }
+            shape.apply(existing->second);
+            continue;
+        }
+        if (shape.vertecies.empty()) {
+            BOOST_LOG_TRIVIAL(debug) << "Shape " << quoted(key)
+                                     << " doesn't have payload (vertices). Ignore shape";
+            continue;
+        }
+        Shape created = createShape(m_context, shape);
+        shape.apply(created);
+        m_core.scene.attachShape(created);
+        m_core.shapes.emplace(key, std::move(created));
+        m_core.shapeGeometry[key] = geometryFingerprint(shape);
+    }
+}
+
+void Renderer::rebuildShape(const std::wstring& key, const DataShape& shape,
+                            std::uint64_t geometry)
+{
+    Shape replacement = createShape(m_context, shape);
+    shape.apply(replacement);
+    if (!shape.materialName.empty()) linkShapeMaterial(shape, replacement);
+    m_core.scene.attachShape(replacement);
+
+    // The SDK has no call to detach a shape: hide the old mesh, then let it go.
+    const auto old = m_core.shapes.find(key);
+    old->second.setVisibility(false);
+    m_core.shapes.erase(old);
+    m_core.shapes.emplace(key, std::move(replacement));
+    m_core.shapeGeometry[key] = geometry;
+}
+
+void Renderer::traversalImages(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalImages()";
+    for (const auto& [key, image] : scene.images) {
+        if (m_core.images.count(key) != 0) continue;
+        try {
+            if (!image.pixels.empty()) {
+                m_core.images.emplace(key, createImage(m_context, image));
+            } else if (!image.path.empty()) {
+                m_core.images.emplace(key, Image(m_context, toUtf8(image.path).c_str()));
+            }
+        } catch (const std::exception& e) {
+            BOOST_LOG_TRIVIAL(warning) << "Image " << quoted(key) << " didn't loaded. Error "
+                                       << quoted(e.what()) << ". Image ingored";
+        }
+    }
+}
+
+void Renderer::traversalMaterialNodes(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalMaterialNodes()";
+    for (const auto& [name, node] : scene.materialNodes) {
+        const auto existing = m_core.materialNodes.find(name);
+        if (existing != m_core.materialNodes.end()) {
+            node.applyInputs(existing->second);
+            continue;
+        }
+        MaterialNode created(m_materialSystem, node.type);
+        node.applyInputs(created);
+        m_core.materialNodes.emplace(name, std::move(created));
+    }
+}
+
+void Renderer::traversalMaterialLinksAndImages(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalMaterialLinksAndImages()";
+    for (const auto& [name, node] : scene.materialNodes) {
+        const auto existing = m_core.materialNodes.find(name);
+        if (existing == m_core.materialNodes.end()) {
+            BOOST_LOG_TRIVIAL(warning)
+                << "Material " << quoted(name)
+                << " not found in core. It may be not created or destroyed. See "
+                   "traversalMaterial for more information";
+            continue;
+        }
+        node.applyImageLinks(existing->second, m_core.images);
+        node.applyNodeLinks(existing->second, m_core.materialNodes);
+    }
+}
+
+void Renderer::traversalMaterialxNodes(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalMaterialxNodes()";
+    for (const auto& [id, material] : scene.materialxNodes) {
+        const auto existing = m_core.materialxNodes.find(id);
+        if (existing != m_core.materialxNodes.end()) {
+            material.applyValues(existing->second);
+            continue;
+        }
+        Materialx created(m_contextx, material.type);
+        material.applyValues(created);
+        m_core.materialxNodes.emplace(id, std::move(created));
+    }
+}
+
+void Renderer::traversalMaterialxConnections(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalMaterialxConnections()";
+    for (const auto& [id, material] : scene.materialxNodes) {
+        const auto existing = m_core.materialxNodes.find(id);
+        if (existing == m_core.materialxNodes.end()) {
+            BOOST_LOG_TRIVIAL(warning) << "Process materialx node " << quoted(id)
+                                       << " not found in core. See traversalMaterialxNodes for "
+                                          "more info";
+            continue;
+        }
+        material.applyNodeConnections(existing->second, m_core.materialNodes);
+        material.applyMaterialxConnections(existing->second, m_core.materialxNodes);
+    }
+}
+
+void Renderer::traversalShapeMaterialLinks(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalShapeMaterialLinks()";
+    for (const auto& [key, shape] : scene.shapes) {
+        if (shape.materialName.empty()) {
+            BOOST_LOG_TRIVIAL(debug) << "Shape " << quoted(key) << " doesn't have material. Ignore";
+            continue;
+        }
+        const auto existing = m_core.shapes.find(key);
+        if (existing == m_core.shapes.end()) {
+            BOOST_LOG_TRIVIAL(warning) << "Shape " << quoted(key)
+                                       << " not found in core. See shape traversal for more "
+                                          "information";
+            continue;
+        }
+        if (!linkShapeMaterial(shape, existing->second))
+            BOOST_LOG_TRIVIAL(warning) << "Didn't found material for shape " << quoted(key)
+                                       << ". Material not in core";
+    }
+}
+
+bool Renderer::linkShapeMaterial(const DataShape& shape, Shape& target)
+{
+    // A material node wins over an uber material of the same name.
+    const auto node = m_core.materialNodes.find(shape.materialName);
+    if (node != m_core.materialNodes.end()) {
+        target.setMaterial(node->second);
+        return true;
+    }
+    const auto material = m_core.materialxNodes.find(shape.materialName);
+    if (material != m_core.materialxNodes.end()) {
+        material->second.attachToShape(target);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Make the light the core scene lacks, or send the values again.
+template <typename Light, typename DataLight, typename Apply>
+void synchroniseLights(Context& context, Scene& coreScene,
+                       std::unordered_map<std::wstring, Light>& coreLights,
+                       const std::unordered_map<std::wstring, DataLight>& lights, Apply apply)
+{
+    for (const auto& [name, light] : lights) {
+        const auto existing = coreLights.find(name);
+        if (existing != coreLights.end()) {
+            apply(light, existing->second);
+            continue;
+        }
+        Light created(context);
+        apply(light, created);
+        coreScene.attachLight(created);
+        coreLights.emplace(name, std::move(created));
+    }
+}
+
+}  // namespace
+
+void Renderer::traversalLightsPoint(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalLightsPoint()";
+    synchroniseLights(m_context, m_core.scene, m_core.lightsPoint, scene.lightsPoint,
+                      [](const DataLightPoint& light, LightPoint& target) { light.apply(target); });
+}
+
+void Renderer::traversalLightsDirectional(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalLightsDirectional()";
+    synchroniseLights(
+        m_context, m_core.scene, m_core.lightsDirectional, scene.lightsDirectional,
+        [](const DataLightDirectional& light, LightDirectional& target) { light.apply(target); });
+}
+
+void Renderer::traversalLightsSpot(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalLightsSpot()";
+    synchroniseLights(m_context, m_core.scene, m_core.lightsSpot, scene.lightsSpot,
+                      [](const DataLightSpot& light, LightSpot& target) { light.apply(target); });
+}
+
+void Renderer::traversalLightsEnvironment(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalLightsEnvironment()";
+    for (const auto& [name, light] : scene.lightsEnvironment) {
+        // A light whose image cannot be loaded is left out (and tried again
+        // at the next update) rather than failing every update after it.
+        if (!loadEnvironmentImage(name, light)) continue;
+        const auto existing = m_core.lightsEnvironment.find(name);
+        if (existing != m_core.lightsEnvironment.end()) {
+            light.apply(existing->second, m_context, m_core.images);
+            continue;
+        }
+        LightEnvironment created(m_context);
+        light.apply(created, m_context, m_core.images);
+        m_core.scene.attachLight(created);
+        m_core.lightsEnvironment.emplace(name, std::move(created));
+    }
+}
+
+bool Renderer::loadEnvironmentImage(const std::wstring& name, const DataLightEnvironment& light)
+{
+    if (m_core.images.count(light.imagePath) != 0) return true;
+    try {
+        m_core.images.emplace(light.imagePath, Image(m_context, toUtf8(light.imagePath).c_str()));
+        return true;
+    } catch (const std::exception& e) {
+        BOOST_LOG_TRIVIAL(warning) << "Environment light " << quoted(name) << " image "
+                                   << quoted(light.imagePath) << " didn't loaded. Error "
+                                   << quoted(e.what()) << ". Light ignored";
+        return false;
+    }
+}
+
+void Renderer::traversalLightsSky(const DataScene& scene)
+{
+    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalLightsSky()";
+    synchroniseLights(m_context, m_core.scene, m_core.lightsSky, scene.lightsSky,
+                      [](const DataLightSky& light, LightSky& target) { light.apply(target); });
+}
+
+}  // namespace vlr

@@ -1,0 +1,180 @@
+#include "vlr/RendererThreaded.h"
+
+#include <boost/log/trivial.hpp>
+
+#include "vlr/DataScene.h"
+
+namespace vlr {
+
+RendererThreaded::RendererThreaded(const Plugin& plugin, const RendererSettings& settings)
+    : m_renderer(plugin, settings)
+{
+}
+
+RendererThreaded::~RendererThreaded()
+{
+    try {
+        stop();
+    } catch (const std::exception& e) {
+        try {
+            BOOST_LOG_TRIVIAL(error) << "Render thread could not be stopped: " << e.what();
+        } catch (...) {
+        }
+    }
+}
+
+void RendererThreaded::start()
+{
+    if (m_started) return;
+    {
+        std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+        m_iterations = 0;
+        m_error = nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_renderMutex);
+        m_running = true;
+    }
+    m_started = true;
+    m_thread = std::thread(&RendererThreaded::renderLoop, this);
+}
+
+void RendererThreaded::stop()
+{
+    if (!m_started) return;
+    {
+        std::lock_guard<std::mutex> lock(m_renderMutex);
+        m_running = false;
+    }
+    if (m_thread.joinable()) m_thread.join();
+    m_started = false;
+}
+
+void RendererThreaded::update(const DataScene& scene)
+{
+    std::lock_guard<std::mutex> lock(m_renderMutex);
+    m_renderer.update(scene);
+}
+
+void RendererThreaded::updateCamera(const DataScene& scene)
+{
+    std::lock_guard<std::mutex> lock(m_cameraMutex);
+    m_camera = scene.camera;
+    m_scale = scene.scale;
+    m_cameraChanged = true;
+}
+
+bool RendererThreaded::resizeFrameBuffer(std::uint32_t width, std::uint32_t height)
+{
+    std::lock_guard<std::mutex> renderLock(m_renderMutex);
+    std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
+    return m_renderer.resizeFrameBuffer(width, height);
+}
+
+// Saving and exporting read SDK objects that a pass writes: they wait for
+// the pass in progress like every other use of the context.
+void RendererThreaded::saveFrameBuffer(const std::wstring& path)
+{
+    std::lock_guard<std::mutex> renderLock(m_renderMutex);
+    std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
+    m_renderer.m_outputFrameBuffer.saveToFile(path);
+}
+
+void RendererThreaded::exportGltf(const std::wstring& path)
+{
+    std::lock_guard<std::mutex> renderLock(m_renderMutex);
+    std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
+    m_renderer.exportGltf(path);
+}
+
+std::uint64_t RendererThreaded::iterations()
+{
+    std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+    return m_iterations;
+}
+
+std::uint32_t RendererThreaded::width()
+{
+    std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+    return m_renderer.m_outputFrameBuffer.width();
+}
+
+std::uint32_t RendererThreaded::height()
+{
+    std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+    return m_renderer.m_outputFrameBuffer.height();
+}
+
+std::exception_ptr RendererThreaded::lastError()
+{
+    std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+    return m_error;
+}
+
+// Nothing may leave the thread function: an exception there would end the
+// host's process. The loop stops and keeps the error for the host side.
+void RendererThreaded::renderLoop() noexcept
+{
+    try {
+        runCycles();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            try {
+                BOOST_LOG_TRIVIAL(error) << "Rendering stopped: " << e.what();
+            } catch (...) {
+            }
+        } catch (...) {
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_renderMutex);
+            m_running = false;
+        }
+        std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+        m_error = error;
+    }
+}
+
+void RendererThreaded::runCycles()
+{
+    bool running = true;
+    while (running) {
+        bool cameraTaken = false;
+        DataCamera camera;
+        double scale = 0.0;
+        {
+            std::lock_guard<std::mutex> lock(m_cameraMutex);
+            if (m_cameraChanged) {
+                camera = m_camera;
+                scale = m_scale;
+                m_cameraChanged = false;
+                cameraTaken = true;
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_renderMutex);
+            if (cameraTaken) {
+                m_renderer.clearFrameBuffers();
+                m_renderer.updateCamera(camera, scale);
+            }
+            running = m_running;
+            m_renderer.render();
+        }
+        // The pass after a camera change starts from cleared buffers and
+        // resolves nothing yet: a second pass brings the new view out.
+        if (cameraTaken) {
+            std::lock_guard<std::mutex> lock(m_renderMutex);
+            running = m_running;
+            m_renderer.render();
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+            m_renderer.updateFrameBuffer();
+            ++m_iterations;
+        }
+    }
+}
+
+}  // namespace vlr

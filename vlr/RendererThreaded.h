@@ -1,0 +1,74 @@
+// Runs a Renderer's passes on a thread of its own while the host's thread
+// hands over scene updates, camera changes and sizes and reads the frame.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "vlr/DataCamera.h"
+#include "vlr/Renderer.h"
+
+namespace vlr {
+
+class Plugin;
+struct DataScene;
+struct RendererSettings;
+
+// Every public operation is for the host's thread. Lock order: render before
+// frame buffer; the camera mutex is never held while another is taken.
+class RendererThreaded {
+public:
+    // Makes the Renderer (may throw vlr::Error); starts no thread.
+    RendererThreaded(const Plugin& plugin, const RendererSettings& settings);
+    // Stops and joins the render thread before the Renderer goes.
+    ~RendererThreaded();
+    RendererThreaded(const RendererThreaded&) = delete;
+    RendererThreaded& operator=(const RendererThreaded&) = delete;
+
+    // Launches the render thread unless it runs; resets the iteration count
+    // and the last error.
+    void start();
+    // Returns once the render thread has ended; nothing when none runs.
+    void stop();
+    // Synchronises the scene into the SDK; waits for the pass in progress.
+    void update(const DataScene& scene);
+    // Hands over the scene's camera and scale; the render thread applies
+    // them at the start of its next cycle.
+    void updateCamera(const DataScene& scene);
+    // True when the size changed.
+    bool resizeFrameBuffer(std::uint32_t width, std::uint32_t height);
+    void saveFrameBuffer(const std::wstring& path);
+    void exportGltf(const std::wstring& path);
+    std::uint64_t iterations();
+    std::uint32_t width();
+    std::uint32_t height();
+    // What ended the render thread, if anything did; null otherwise. The
+    // host side reports it (the thread itself cannot reach the host).
+    std::exception_ptr lastError();
+
+    std::thread m_thread;
+    std::mutex m_renderMutex;
+    Renderer m_renderer;
+    // Guarded by the render mutex.
+    bool m_running = false;
+    // Written by the host's thread only.
+    bool m_started = false;
+    std::mutex m_cameraMutex;
+    // The pending camera, guarded by the camera mutex.
+    DataCamera m_camera;
+    double m_scale = 0.001;
+    bool m_cameraChanged = false;
+    // Guarded by the frame-buffer mutex, like the output's system-memory copy.
+    std::uint64_t m_iterations = 0;
+    std::mutex m_frameBufferMutex;
+    std::exception_ptr m_error;
+
+private:
+    void renderLoop() noexcept;
+    void runCycles();
+};
+
+}  // namespace vlr

@@ -1,0 +1,127 @@
+#include "vlr_creo/TextConversion.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <type_traits>
+
+namespace vlr_creo {
+
+namespace {
+
+constexpr bool WideIsUtf16 = sizeof(wchar_t) == 2;
+
+bool isHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+void appendUtf8(std::string& out, std::uint32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+void appendWide(std::wstring& out, std::uint32_t code)
+{
+    if (WideIsUtf16 && code >= 0x10000) {
+        code -= 0x10000;
+        out += static_cast<wchar_t>(0xD800 + (code >> 10));
+        out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+    } else {
+        out += static_cast<wchar_t>(code);
+    }
+}
+
+[[noreturn]] void badConversion()
+{
+    throw std::range_error("bad conversion");
+}
+
+}  // namespace
+
+std::string toUtf8String(const std::wstring& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // wchar_t is signed on some platforms: take its bits as a code unit.
+        std::uint32_t code = static_cast<std::make_unsigned_t<wchar_t>>(text[i]);
+        if (WideIsUtf16 && isHighSurrogate(code) && i + 1 < text.size()) {
+            const std::uint32_t next = static_cast<std::make_unsigned_t<wchar_t>>(text[i + 1]);
+            if (isLowSurrogate(next)) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (next - 0xDC00);
+                ++i;
+            }
+        }
+        if (code > 0x10FFFF) code = 0xFFFD;
+        appendUtf8(out, code);
+    }
+    return out;
+}
+
+std::wstring toWideString(const std::string& text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        // Sequence length, the lead byte's payload and the smallest value
+        // the length may carry (anything less is an overlong form).
+        std::size_t length = 1;
+        std::uint32_t code = lead;
+        std::uint32_t minimum = 0;
+        if (lead >= 0xC0 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+            minimum = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+            minimum = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF7) {
+            length = 4;
+            code = lead & 0x07;
+            minimum = 0x10000;
+        } else if (lead >= 0x80) {
+            badConversion();
+        }
+        if (text.size() - i < length) badConversion();
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) badConversion();
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) badConversion();
+        appendWide(out, code);
+        i += length;
+    }
+    return out;
+}
+
+std::vector<char> toCharBuffer(const std::string& text)
+{
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    return buffer;
+}
+
+std::vector<wchar_t> toWcharBuffer(const std::wstring& text)
+{
+    std::vector<wchar_t> buffer(text.begin(), text.end());
+    buffer.push_back(L'\0');
+    return buffer;
+}
+
+}  // namespace vlr_creo
