@@ -91,7 +91,7 @@ TEST_F(FrameBufferTest, FailedResizeKeepsTheOldBufferConsistent)
 TEST_F(FrameBufferTest, SavesAnImageFile)
 {
     vlr::FrameBufferSysmem frame(*m_context, 2, 2);
-    const auto path = std::filesystem::temp_directory_path() / "vlr-framebuffer-save.png";
+    const auto path = vlrtest::tempPath("framebuffer-save.png");
     std::filesystem::remove(path);
     EXPECT_TRUE(frame.saveToFile(path.wstring()));
     EXPECT_TRUE(std::filesystem::exists(path));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,8 @@
 #include <boost/log/trivial.hpp>
 #include <boost/make_shared.hpp>
 
+#include <unistd.h>
+
 #include "vlr/Plugin.h"
 #include "vlr/Renderer.h"
 #include "vlr/RendererSettings.h"
@@ -26,6 +29,13 @@
 namespace vlrtest {
 
 using Severity = boost::log::trivial::severity_level;
+
+// A path in the temporary folder that no other test process uses.
+inline std::filesystem::path tempPath(const std::string& name)
+{
+    return std::filesystem::temp_directory_path() /
+           ("vlr-" + std::to_string(::getpid()) + "-" + name);
+}
 
 // Every line of the stand-in's call log, "name(arg, ...)".
 inline std::vector<std::string> sdkCalls()

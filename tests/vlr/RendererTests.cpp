@@ -235,7 +235,7 @@ TEST_F(RendererTest, GltfExportWritesTheSceneOrNamesThePath)
     mesh.indices = {0, 1, 2};
     renderer.update(scene);
 
-    const auto directory = std::filesystem::temp_directory_path() / "vlr-renderer-gltf";
+    const auto directory = vlrtest::tempPath("renderer-gltf");
     std::filesystem::create_directories(directory);
     const std::wstring path = directory.wstring() + L"/sc\u00e8ne \u0416.gltf";
     vlrTestClearCallLog();

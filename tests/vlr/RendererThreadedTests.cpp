@@ -165,14 +165,15 @@ TEST_F(RendererThreadedTest, ErrorOnTheRenderThreadStopsItAndReachesTheHost)
 
 TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)
 {
-    const auto path = std::filesystem::temp_directory_path() / "vlr-threaded-save.png";
+    const auto path = vlrtest::tempPath("threaded-save.png");
+    const auto gltf = vlrtest::tempPath("threaded.gltf");
     for (int which = 0; which < 2; ++which) {
         std::unique_lock<std::mutex> pass(m_renderer->m_renderMutex);
         auto done = std::async(std::launch::async, [&] {
             if (which == 0)
                 m_renderer->saveFrameBuffer(path.wstring());
             else
-                m_renderer->exportGltf((path.parent_path() / "vlr-threaded.gltf").wstring());
+                m_renderer->exportGltf(gltf.wstring());
         });
         EXPECT_EQ(done.wait_for(100ms), std::future_status::timeout);
         pass.unlock();
@@ -180,8 +181,8 @@ TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)
     }
     EXPECT_TRUE(std::filesystem::exists(path));
     std::filesystem::remove(path);
-    std::filesystem::remove(path.parent_path() / "vlr-threaded.gltf");
-    std::filesystem::remove(path.parent_path() / "vlr-threaded.bin");
+    std::filesystem::remove(gltf);
+    std::filesystem::remove(vlrtest::tempPath("threaded.bin"));
 }
 
 TEST_F(RendererThreadedTest, HostEditsWhileRendering)

@@ -307,7 +307,7 @@ TEST_F(SceneSyncTest, RemovedEntriesStayInTheScene)
 // A small PNG written through the SDK itself.
 std::filesystem::path writePng(const std::string& name)
 {
-    const auto path = std::filesystem::temp_directory_path() / name;
+    const auto path = vlrtest::tempPath(name);
     vlr::Plugin plugin("Corvo64.dll");
     vlr::Context context(plugin, "", 16);
     vlr::FrameBuffer frameBuffer(context, 4, 2, 4, 3);
@@ -317,7 +317,7 @@ std::filesystem::path writePng(const std::string& name)
 
 TEST_F(SceneSyncTest, OneImageServesEveryUserOfItsPath)
 {
-    const auto png = writePng("vlr-scenesync-sky.png");
+    const auto png = writePng("scenesync-sky.png");
     const std::wstring path = png.wstring();
     vlr::DataScene scene;
     scene.images[path].path = path;
@@ -354,6 +354,52 @@ TEST_F(SceneSyncTest, EnvironmentLightWithoutImageIsSkippedNotFatal)
         // The lights after it are still sent.
         EXPECT_EQ(countCalls("vlrSkyLightSetScale"), 1u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Brightness of the left and right halves of the output after a few passes.
+std::pair<double, double> halfBrightness(vlr::Renderer& renderer)
+{
+    renderer.clearFrameBuffers();
+    for (int pass = 0; pass < 4; ++pass) renderer.render();
+    renderer.updateFrameBuffer();
+    const vlr::FrameBufferSysmem& output = renderer.m_outputFrameBuffer;
+    const auto* rgba = reinterpret_cast<const float*>(output.buffer().data());
+    double left = 0.0;
+    double right = 0.0;
+    for (std::uint32_t y = 0; y < output.height(); ++y)
+        for (std::uint32_t x = 0; x < output.width(); ++x) {
+            const float* pixel = rgba + 4 * (y * output.width() + x);
+            (x < output.width() / 2 ? left : right) += pixel[0] + pixel[1] + pixel[2];
+        }
+    return {left, right};
+}
+
+TEST_F(SceneSyncTest, RebuiltMeshReplacesTheOldOneInThePicture)
+{
+    vlr::DataScene scene;
+    scene.scale = 1.0;
+    scene.camera.eye = {0, 0, 6};
+    scene.camera.up = {0, 1, 0};
+    vlr::DataShape& mesh = scene.shapes[L"part__0"];
+    mesh.vertecies = {{-3, -2, 0}, {-0.5f, -2, 0}, {-1.75f, 2, 0}};
+    mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh.indices = {0, 1, 2};
+    scene.lightsPoint[L"lamp"].transform(2, 3) = 6.0f;
+    scene.lightsPoint[L"lamp"].radiantPower = {200, 200, 200};
+    update(scene);
+    const auto [leftBefore, rightBefore] = halfBrightness(*m_renderer);
+    ASSERT_GT(leftBefore, 0.0);
+    EXPECT_EQ(rightBefore, 0.0);
+
+    for (vlr::Float3& vertex : mesh.vertecies) vertex[0] += 3.5f;
+    update(scene);
+    const auto [leftAfter, rightAfter] = halfBrightness(*m_renderer);
+    EXPECT_EQ(leftAfter, 0.0);
+    EXPECT_GT(rightAfter, 0.0);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST_F(WrapperTest, PathsReachTheSdkAsUtf8)
 {
     vlr::Context context(*m_plugin, "", 16);
     vlr::FrameBuffer frameBuffer(context, 2, 2, 4, 3);
-    const auto directory = std::filesystem::temp_directory_path() / "vlr-wrapper-utf8";
+    const auto directory = vlrtest::tempPath("wrapper-utf8");
     std::filesystem::create_directories(directory);
     const std::wstring path = directory.wstring() + L"/caf\u00e9 \u65e5\u672c \U0001F600.png";
     const std::string expected = vlr::toUtf8(path);

@@ -3,13 +3,17 @@
 // status, so nothing thrown inside the library reaches the caller.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <initializer_list>
+#include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
 
 #include "CallLog.h"
 #include "FailureInjector.h"
+#include "Registry.h"
 #include "StatusError.h"
 #include "vlr/vlrx.h"
 
@@ -69,13 +73,14 @@ std::string formatCall(const char* function, const Args&... args) {
 // Runs `body` for the API function `function` and returns its status: 0 when
 // the body returns normally (or the body's own int result), the status of a
 // StatusError, VLR_ERROR_OUT_OF_SYSTEM_MEMORY for bad_alloc and
-// VLR_ERROR_INTERNAL_ERROR for anything else.
-template <class Body, class... Args>
+// VLR_ERROR_INTERNAL_ERROR for anything else. A function whose result is not
+// a status names the one value it fails with as `kFailure`.
+template <int kFailure = 0, class Body, class... Args>
 int apiCall(const char* function, Body&& body, const Args&... args) {
-    CallLog& log = CallLog::instance();
-    if (log.enabled()) log.record(formatCall(function, args...));
-    if (const auto injected = FailureInjector::instance().check(function)) return *injected;
     try {
+        CallLog& log = CallLog::instance();
+        if (log.enabled()) log.record(formatCall(function, args...));
+        if (const auto injected = FailureInjector::instance().check(function)) return *injected;
         if constexpr (std::is_void_v<std::invoke_result_t<Body>>) {
             body();
             return VLR_SUCCESS;
@@ -83,29 +88,18 @@ int apiCall(const char* function, Body&& body, const Args&... args) {
             return body();
         }
     } catch (const StatusError& error) {
-        return error.status();
+        return kFailure ? kFailure : error.status();
     } catch (const std::bad_alloc&) {
-        return VLR_ERROR_OUT_OF_SYSTEM_MEMORY;
+        return kFailure ? kFailure : VLR_ERROR_OUT_OF_SYSTEM_MEMORY;
     } catch (...) {
-        return VLR_ERROR_INTERNAL_ERROR;
+        return kFailure ? kFailure : VLR_ERROR_INTERNAL_ERROR;
     }
 }
 
-// Stores a new object's handle through `out` (checked before the object is
-// made, so a null out pointer creates nothing).
+// Checked before an object is made, so a null out pointer creates nothing.
 inline void requireOut(const void* out) {
     require(out != nullptr, VLR_ERROR_NULLPTR, "null output pointer");
 }
-
-}  // namespace vlrsdk::api
-
-#include <cmath>
-#include <initializer_list>
-#include <memory>
-
-#include "Registry.h"
-
-namespace vlrsdk::api {
 
 // Registers a new object and hands its handle to the caller.
 template <class Handle>

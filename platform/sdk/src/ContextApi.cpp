@@ -31,7 +31,7 @@ unsigned deviceOf(unsigned creationFlags) {
 extern "C" {
 
 int vlrRegisterPlugin(const char* libraryName) {
-    return apiCall(
+    return apiCall<-1>(
         "vlrRegisterPlugin",
         [&] { return libraryName ? PluginTable::instance().registerPlugin(libraryName) : -1; },
         libraryName);

@@ -91,11 +91,14 @@ ProAppearance createAppearance(const Appearance& appearance)
         if (appearance.colorTexture) textureTypes.push_back(PRO_TEXTURE_TYPE_COLOR);
     }
     const bool listsTextures = appearance.textureTypes.has_value() || !textureTypes.empty();
+    // An empty vector's data() may be null, which would mean "no list".
+    static const int emptyList = 0;
+    const int* typesPointer = textureTypes.empty() ? &emptyList : textureTypes.data();
 
     ProAppearance handle = nullptr;
     check(ProTestAppearanceCreate(&basic, appearance.advancedFlag, parameters.data(),
                                   static_cast<int>(parameters.size()),
-                                  listsTextures ? textureTypes.data() : nullptr,
+                                  listsTextures ? typesPointer : nullptr,
                                   static_cast<int>(textureTypes.size()), &handle),
           "createAppearance");
     return handle;

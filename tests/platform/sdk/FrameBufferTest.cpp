@@ -79,6 +79,19 @@ TEST_F(FrameBuffers, ResolveNeedsEqualSizesAndClearRestarts) {
     ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferClear(output));
 }
 
+TEST_F(FrameBuffers, ThreeComponentBuffersDropAlpha) {
+    vlr_framebuffer frameBuffer = makeFrameBuffer(2, 1, 3);
+    vlrsdk::Registry::instance()
+        .get<vlrsdk::FrameBuffer>(frameBuffer, vlrsdk::ObjectKind::FrameBuffer)
+        ->resolveTarget() = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ((std::vector<float>{1, 2, 3, 5, 6, 7}), read(frameBuffer));
+    float partial[3] = {0, 0, 0};
+    size_t written = 0;
+    ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, 10, partial, &written));
+    EXPECT_EQ(10u, written);
+    EXPECT_EQ(2.f, partial[1]);
+}
+
 TEST_F(FrameBuffers, SavesDisplayReadyPixelsAsRgbPng) {
     vlr_framebuffer frameBuffer = makeFrameBuffer(3, 1);
     {

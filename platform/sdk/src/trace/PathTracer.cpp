@@ -20,8 +20,10 @@
 #include <embree3/rtcore.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
@@ -39,6 +41,20 @@
 namespace vlrsdk::trace {
 
 namespace {
+
+// Worker threads: all cores, unless VLR_SDK_THREADS limits them. Runs under
+// ThreadSanitizer use 1: oneTBB's and Embree's own synchronisation is not
+// instrumented, so their worker threads would only yield false reports.
+int configuredThreads() {
+    const char* value = std::getenv("VLR_SDK_THREADS");
+    const int threads = value ? std::atoi(value) : 0;
+    return threads > 0 ? threads : 0;
+}
+
+tbb::task_arena& renderArena() {
+    static tbb::task_arena arena(configuredThreads() > 0 ? configuredThreads() : tbb::task_arena::automatic);
+    return arena;
+}
 
 constexpr int kTileSize = 16;
 constexpr int kMaxPassThroughs = 64;
@@ -297,7 +313,8 @@ struct PathTracer::Impl {
     }
 
     Impl() {
-        device = rtcNewDevice(nullptr);
+        const std::string config = configuredThreads() > 0 ? "threads=" + std::to_string(configuredThreads()) : "";
+        device = rtcNewDevice(config.empty() ? nullptr : config.c_str());
         if (!device) throw std::runtime_error("cannot create the Embree device");
         rtcSetDeviceMemoryMonitorFunction(device, &Impl::monitor, this);
     }
@@ -394,6 +411,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     std::atomic<uint64_t> rays{0};
     const uint64_t passSeed = mixBits(uint64_t(passIndex) + 0x9e3779b97f4a7c15ull);
 
+    renderArena().execute([&] {
     tbb::parallel_for(tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& range) {
         uint64_t tileRays = 0;
         for (int tile = range.begin(); tile != range.end(); ++tile) {
@@ -418,6 +436,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
         }
         rays.fetch_add(tileRays, std::memory_order_relaxed);
     });
+    });
 
     ++accumulation.passes;
     stats.rays = rays.load();
@@ -432,12 +451,14 @@ void resolveWith(const Accumulation& accumulation, float* rgba, Transform transf
     const size_t pixels = size_t(std::max(accumulation.width, 0)) * size_t(std::max(accumulation.height, 0));
     const bool valid = accumulation.passes > 0 && accumulation.sum.size() >= 4 * pixels;
     const float scale = valid ? 1.f / float(accumulation.passes) : 0.f;
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, pixels, 4096), [&](const tbb::blocked_range<size_t>& r) {
-        for (size_t i = r.begin(); i != r.end(); ++i) {
-            for (size_t c = 0; c < 3; ++c)
-                rgba[4 * i + c] = valid ? transform(accumulation.sum[4 * i + c] * scale) : 0.f;
-            rgba[4 * i + 3] = 1.f;
-        }
+    renderArena().execute([&] {
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, pixels, 4096), [&](const tbb::blocked_range<size_t>& r) {
+            for (size_t i = r.begin(); i != r.end(); ++i) {
+                for (size_t c = 0; c < 3; ++c)
+                    rgba[4 * i + c] = valid ? transform(accumulation.sum[4 * i + c] * scale) : 0.f;
+                rgba[4 * i + 3] = 1.f;
+            }
+        });
     });
 }
 

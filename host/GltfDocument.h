@@ -1,0 +1,37 @@
+// A glTF 2.0 file (.gltf with its buffers, or .glb) read into memory. Images
+// are kept as their encoded bytes, not decoded: the host hands image files
+// to the add-in, which reads them itself.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <tiny_gltf.h>
+
+namespace vlr_host {
+
+class GltfDocument {
+public:
+    // Throws HostError (BadInput) with the reader's message when the file is
+    // missing or is not valid glTF.
+    explicit GltfDocument(const std::filesystem::path& path);
+
+    const tinygltf::Model& model() const { return m_model; }
+    const std::filesystem::path& path() const { return m_path; }
+    // The folder that relative URIs start from.
+    std::filesystem::path baseDirectory() const { return m_path.parent_path(); }
+    // The reader's warnings (missing external images among them).
+    const std::vector<std::string>& warnings() const { return m_warnings; }
+
+    // The root nodes of the file's scene: the default scene, else the first,
+    // else every node that is no other node's child.
+    std::vector<int> rootNodes() const;
+
+private:
+    std::filesystem::path m_path;
+    tinygltf::Model m_model;
+    std::vector<std::string> m_warnings;
+};
+
+}  // namespace vlr_host

@@ -1,0 +1,169 @@
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "HostError.h"
+
+namespace vlr_host {
+
+namespace {
+
+HostError badArgument(const std::string& message)
+{
+    return HostError(ExitStatus::BadInput, message);
+}
+
+unsigned long long parseCount(const std::string& option, const std::string& text,
+                              unsigned long long minimum, unsigned long long maximum)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        throw badArgument(option + " wants a whole number, not '" + text + "'");
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < minimum || value > maximum)
+        throw badArgument(option + " must be between " + std::to_string(minimum) + " and " +
+                          std::to_string(maximum) + ", not " + text);
+    return value;
+}
+
+double parseSeconds(const std::string& option, const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value <= 0.0)
+        throw badArgument(option + " wants a positive number of seconds, not '" + text + "'");
+    return value;
+}
+
+// "WxH": both sides must be given; zero is refused later with its own text.
+void parseSize(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) throw badArgument("--size wants WIDTHxHEIGHT, not '" + text + "'");
+    constexpr unsigned long long largest = 16384;
+    const unsigned long long w = parseCount("--size width", text.substr(0, x), 0, largest);
+    const unsigned long long h = parseCount("--size height", text.substr(x + 1), 0, largest);
+    if (w == 0 || h == 0)
+        throw badArgument("the window cannot have a zero size (--size " + text + ")");
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+}
+
+std::string keyOf(const std::string& argument)
+{
+    const std::size_t equals = argument.find('=');
+    return argument.substr(1, equals == std::string::npos ? std::string::npos : equals - 1);
+}
+
+}  // namespace
+
+HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
+{
+    HostOptions options;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() > 1 && argument[0] == '+') {
+            options.passThroughArguments.push_back(argument);
+            continue;
+        }
+        if (argument.rfind("--", 0) != 0 || argument == "--") {
+            positional.push_back(argument);
+            continue;
+        }
+        std::string name = argument;
+        std::optional<std::string> value;
+        if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        if (name == "--help") {
+            options.help = true;
+            continue;
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size()) throw badArgument(name + " wants a value");
+            value = arguments[++i];
+        }
+        if (name == "--iterations") {
+            options.iterations = static_cast<unsigned>(
+                parseCount(name, *value, 1, std::numeric_limits<std::uint32_t>::max()));
+        } else if (name == "--size") {
+            parseSize(*value, options.width, options.height);
+        } else if (name == "--frames") {
+            options.frameLimit = static_cast<unsigned>(
+                parseCount(name, *value, 1, std::numeric_limits<unsigned>::max()));
+        } else if (name == "--timeout") {
+            options.timeoutSeconds = parseSeconds(name, *value);
+        } else if (name == "--addin") {
+            options.addInPath = *value;
+        } else if (name == "--environment") {
+            options.environmentPath = *value;
+        } else if (name == "--profile") {
+            options.profileDirectory = *value;
+        } else if (name == "--press") {
+            options.pressedCommands.push_back(*value);
+        } else {
+            throw badArgument("unknown option " + name);
+        }
+    }
+    if (options.help) return options;
+    if (positional.size() != 2)
+        throw badArgument("expected a model file and an output PNG path, got " +
+                          std::to_string(positional.size()) + " file argument(s)");
+    options.modelPath = positional[0];
+    options.outputPath = positional[1];
+    if (options.modelPath.empty()) throw badArgument("the model path is empty");
+    if (options.outputPath.empty()) throw badArgument("the output path is empty");
+    return options;
+}
+
+std::vector<std::string> HostOptions::startupArguments() const
+{
+    std::vector<std::string> arguments = {
+        "+vlr_start_render",
+        "+vlr_max_iterations_count=" + std::to_string(iterations),
+        "+vlr_save_image_path=" + std::filesystem::absolute(outputPath).string(),
+    };
+    arguments.insert(arguments.end(), passThroughArguments.begin(), passThroughArguments.end());
+    return arguments;
+}
+
+std::optional<std::string> HostOptions::addInOption(const std::string& key) const
+{
+    std::optional<std::string> value;
+    for (const std::string& argument : startupArguments()) {
+        if (keyOf(argument) != key) continue;
+        const std::size_t equals = argument.find('=');
+        value = equals == std::string::npos ? std::string() : argument.substr(equals + 1);
+    }
+    return value;
+}
+
+const char* usageText()
+{
+    return "usage: vlr_host [options] MODEL.gltf|MODEL.glb OUT.png [+key=value ...]\n"
+           "\n"
+           "Loads the render add-in the way the CAD host does, shows it the model in a\n"
+           "graphics window and lets it render in batch mode until it saves OUT.png.\n"
+           "\n"
+           "options:\n"
+           "  --iterations N      render passes before the image is saved (default 64)\n"
+           "  --size WxH          window size in pixels (default 800x600)\n"
+           "  --environment FILE  an equirectangular image (.hdr) as image-based light\n"
+           "  --frames N          stop after N image requests\n"
+           "  --timeout SECONDS   stop after this time\n"
+           "  --addin PATH        the add-in library (default: ../lib/vlr_creo.so\n"
+           "                      next to this program)\n"
+           "  --profile DIR       use DIR as the user profile (USERPROFILE) of the add-in\n"
+           "  --press COMMAND     press a ribbon command after the scene is shown\n"
+           "  --help              this text\n"
+           "  +key=value          a start-up argument passed to the add-in unchanged\n";
+}
+
+}  // namespace vlr_host

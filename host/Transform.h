@@ -1,0 +1,47 @@
+// Affine transforms in the column-vector convention of glTF (p' = M p),
+// and their conversion to the host's row-vector matrices.
+#pragma once
+
+#include <array>
+
+#include <tiny_gltf.h>
+
+#include "creo_host/Scene.h"
+
+namespace vlr_host {
+
+using Vector3 = std::array<double, 3>;
+
+class Transform {
+public:
+    Transform();  // identity
+
+    // The node's matrix, or translation x rotation x scale.
+    static Transform ofNode(const tinygltf::Node& node);
+    static Transform scaling(double factor);
+
+    Transform operator*(const Transform& other) const;
+    Vector3 applyToPoint(const Vector3& point) const;
+    Vector3 applyToDirection(const Vector3& direction) const;
+
+    double at(int row, int column) const { return m_rows[row][column]; }
+    Vector3 translation() const { return {m_rows[0][3], m_rows[1][3], m_rows[2][3]}; }
+
+    // The host's matrix of the same transform: row-vector style, so the
+    // transpose, with the translation in the fourth row.
+    creo_host::Matrix hostMatrix() const;
+
+private:
+    std::array<std::array<double, 4>, 4> m_rows;
+};
+
+Vector3 operator+(const Vector3& a, const Vector3& b);
+Vector3 operator-(const Vector3& a, const Vector3& b);
+Vector3 operator*(const Vector3& a, double s);
+double dot(const Vector3& a, const Vector3& b);
+Vector3 cross(const Vector3& a, const Vector3& b);
+double length(const Vector3& a);
+// A zero vector stays zero.
+Vector3 normalized(const Vector3& a);
+
+}  // namespace vlr_host

@@ -1,0 +1,16 @@
+// UTF-8 text of the model file and the command line to the host's wide
+// strings and back, for either width of wchar_t.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vlr_host {
+
+// Invalid UTF-8 becomes U+FFFD; characters above U+FFFF become surrogate
+// pairs where wchar_t has 16 bits.
+std::wstring wideFromUtf8(std::string_view text);
+// Unpaired surrogates become U+FFFD.
+std::string utf8FromWide(std::wstring_view text);
+
+}  // namespace vlr_host

@@ -1,0 +1,62 @@
+/*
+ * Common dialogs for the headless host: the save-file request. What the user
+ * "chooses" is scripted by tests (win32/Win32Testing.h).
+ */
+#ifndef WIN32_COMMDLG_H
+#define WIN32_COMMDLG_H
+
+#include "win32/windows.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef UINT_PTR (*LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagOFNW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    /* Pairs of zero-terminated description and pattern, ended by a second
+       zero. */
+    LPCWSTR lpstrFilter;
+    LPWSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex; /* 1-based */
+    /* In: the proposed file name; out: the chosen path. nMaxFile characters. */
+    LPWSTR lpstrFile;
+    DWORD nMaxFile;
+    LPWSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCWSTR lpstrInitialDir;
+    LPCWSTR lpstrTitle;
+    DWORD Flags;
+    WORD nFileOffset;
+    WORD nFileExtension;
+    LPCWSTR lpstrDefExt;
+    LPARAM lCustData;
+    LPOFNHOOKPROC lpfnHook;
+    LPCWSTR lpTemplateName;
+    void* pvReserved;
+    DWORD dwReserved;
+    DWORD FlagsEx;
+} OPENFILENAMEW, *LPOPENFILENAMEW;
+
+#define OFN_READONLY 0x00000001
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_NOCHANGEDIR 0x00000008
+#define OFN_SHOWHELP 0x00000010
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+
+/* Shows the modal save dialog. 1 when the user chose a path (written into
+   lpstrFile), 0 when the user cancelled, the record is malformed (null, a
+   wrong lStructSize, no file buffer) or the path does not fit nMaxFile. */
+PROTK_API BOOL GetSaveFileNameW(LPOPENFILENAMEW dialog);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,138 @@
+// One host graphics window: turns the scene the host pushes through its
+// renderer callbacks into a scene description, renders it on a thread of
+// its own and hands the frames back to the host.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include <boost/signals2/connection.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include "protk/ProAdvancedRenderer.h"
+#include "vlr/DataScene.h"
+#include "vlr/RendererSettings.h"
+#include "vlr/RendererThreaded.h"
+#include "vlr_creo/CreoFrameBuffer.h"
+#include "vlr_creo/DisplaySyncronize.h"
+#include "vlr_creo/MaterialsManager.h"
+#include "vlr_creo/ObservableHandle.h"
+
+namespace vlr_creo {
+
+// Every member runs on the host's thread. A member that meets a broken host
+// protocol throws; the dispatch turns that into a log record and a status.
+class Window {
+public:
+    using ClosedSignal = boost::signals2::signal<void(Window*)>;
+    using HandleChangedSlot = std::function<void(void* newHandle, void* oldHandle)>;
+
+    // Loads the render settings of the working directory.
+    explicit Window(int id);
+    // Stops and joins the render thread.
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int id() const { return m_id; }
+    boost::signals2::connection connectHandleChanged(const HandleChangedSlot& slot);
+
+    // Scene building, one member per host callback.
+    void setViewport(const double* view, const double* projection, int width, int height, int, int);
+    void beginScene();
+    // Hides what this scene did not push, then hands the scene to the
+    // render thread object.
+    void endScene();
+    void beginModel(const wchar_t* modelName, const double (*transform)[4], void*, void*, void*,
+                    void*, int* result);
+    void endModel(void*);
+    void beginSurface(void* frontSurfaceProperties, void*);
+    void addTriangleStrips(int stripCount, const int* stripLengths,
+                           const ProARStripVertex* const* vertices, const ProARStripUv* const* uvs);
+    void setLights(int count, void** lights);
+    // Starts a new mesh in the innermost open model.
+    void addShape();
+
+    // Callbacks the host only announces.
+    void ignoreHandle() {}
+    void ignoreItem(void*, void*) {}
+    void ignoreTriple(void*, void*, void*) {}
+    void ignoreInt(int) {}
+    void ignoreIntPointer(void*) {}
+
+    // Render control and images.
+    void initRenderer(int bufferFormatHint);
+    // Replaces the render thread object (after the settings or materials
+    // changed), sends it the whole scene and starts it when the old one ran.
+    void recreateRenderer();
+    void startRender();
+    void stopRender();
+    void enableRendering(int enable);
+    // Stops rendering and announces the close; the registry then destroys
+    // this window, so nothing may use it afterwards.
+    void close();
+    void getImage(char** image, int* pixelFormat, int* third, int* fourth);
+    void releaseImage(void** p_image, int);
+    void loadSettings();
+    void saveSettings();
+    // Binds the first renderer handle.
+    void setHandle(void* handle);
+    void exportGltf();
+    void saveViewportScreenshot();
+
+    // A model open between its begin and end, with the number of its next
+    // mesh: each open model counts its own meshes, so a nested model does
+    // not renumber its parent's.
+    struct OpenModel {
+        std::wstring key;
+        std::uint64_t shapesCounter = 0;
+    };
+
+    int m_id;
+    ObservableHandle m_handle;
+    MaterialsManager m_materialsManager;
+    vlr::DataScene m_scene;
+    std::uint64_t m_modelsCounter = 0;
+    DisplaySyncronize m_displaySyncronize;
+    // -1 until the host initialises the window as a renderer.
+    int m_bufferFormatHint = -1;
+    std::deque<OpenModel> m_modelStack;
+    std::wstring m_currentShape;
+    std::wstring m_currentMaterial;
+    vlr::RendererSettings m_settings;
+    std::unique_ptr<vlr::RendererThreaded> m_viewPortRenderer;
+    CreoFrameBuffer m_creoFrameBuffer;
+    std::uint64_t m_lastIterations = 0;
+    ClosedSignal m_closedSignal;
+
+private:
+    // What the scene being pushed wrote, so the end of the scene can hide
+    // what an earlier scene left behind.
+    struct PushedScene {
+        bool open = false;
+        std::unordered_set<std::wstring> shapes;  // model and mesh keys
+        std::unordered_set<std::wstring> meshes;
+        std::unordered_set<std::wstring> lightsPoint;
+        std::unordered_set<std::wstring> lightsDirectional;
+        std::unordered_set<std::wstring> lightsSpot;
+        std::unordered_set<std::wstring> lightsSky;
+    };
+
+    void hideWhatThisSceneLeftOut();
+    vlr::RendererThreaded& renderer(const char* action);
+    std::wstring settingsFilePath() const;
+
+    PushedScene m_pushed;
+    // The render thread's error last reported to the host.
+    std::exception_ptr m_reportedRenderError;
+};
+
+// The id of the host's current graphics window.
+int currentWindowId();
+
+}  // namespace vlr_creo

@@ -1,0 +1,97 @@
+#include "vlr_creo/WindowsContainer.h"
+
+#include <stdexcept>
+
+#include "vlr/Assert.h"
+
+namespace vlr_creo {
+
+WindowsContainer::iterator WindowsContainer::addWindow(int id)
+{
+    releaseClosedWindows();
+    VLR_ASSERT(m_positionsById.count(id) == 0);
+    auto window = std::make_unique<Window>(id);
+    Window* added = window.get();
+    m_windows.push_back(std::move(window));
+    const bool inserted = m_positionsById.emplace(id, m_windows.size() - 1).second;
+    VLR_ASSERT(inserted);
+    connect(added);
+    return m_windows.end() - 1;
+}
+
+void WindowsContainer::connect(Window* window)
+{
+    VLR_ASSERT(window);
+    VLR_ASSERT(window->id() >= 0);
+    const int id = window->id();
+    m_handleConnections.emplace_back(window->connectHandleChanged(
+        [this, id](void* newHandle, void* oldHandle) { onHandleChanged(id, newHandle, oldHandle); }));
+    m_closeConnections.emplace_back(
+        window->m_closedSignal.connect([this](Window* closed) { onWindowClosed(closed); }));
+}
+
+WindowsContainer::iterator WindowsContainer::at(std::size_t position)
+{
+    VLR_ASSERT(position < m_windows.size());
+    return m_windows.begin() + static_cast<std::ptrdiff_t>(position);
+}
+
+WindowsContainer::iterator WindowsContainer::findById(int id)
+{
+    const auto found = m_positionsById.find(id);
+    return found == m_positionsById.end() ? end() : at(found->second);
+}
+
+WindowsContainer::iterator WindowsContainer::findByHandle(void* handle)
+{
+    const auto found = m_positionsByHandle.find(handle);
+    return found == m_positionsByHandle.end() ? end() : at(found->second);
+}
+
+void WindowsContainer::onHandleChanged(int windowId, void* newHandle, void* oldHandle)
+{
+    VLR_ASSERT(windowId >= 0);
+    VLR_ASSERT(newHandle != oldHandle);
+    const auto window = m_positionsById.find(windowId);
+    if (window == m_positionsById.end()) throw std::runtime_error("bad state");
+    m_positionsByHandle.erase(oldHandle);
+    m_positionsByHandle.emplace(newHandle, window->second);
+}
+
+void WindowsContainer::onWindowClosed(Window* window)
+{
+    VLR_ASSERT(window);
+    const auto windowIdIterator = m_positionsById.find(window->id());
+    const auto handleIterator = m_positionsByHandle.find(window->m_handle.m_value);
+    if (windowIdIterator == m_positionsById.end() || handleIterator == m_positionsByHandle.end())
+        throw std::runtime_error("Bad state");
+    VLR_ASSERT(windowIdIterator->second == handleIterator->second);
+    const std::size_t position = windowIdIterator->second;
+    VLR_ASSERT(position < m_windows.size());
+
+    const auto offset = static_cast<std::ptrdiff_t>(position);
+    // The close connection is the one whose slot is running; disconnecting
+    // it during the emission is allowed.
+    m_handleConnections.erase(m_handleConnections.begin() + offset);
+    m_closeConnections.erase(m_closeConnections.begin() + offset);
+    m_positionsById.erase(windowIdIterator);
+    m_positionsByHandle.erase(handleIterator);
+    // The window is still emitting: it is kept alive until the emission has
+    // returned (releaseClosedWindows).
+    m_closedWindows.push_back(std::move(m_windows[position]));
+    m_windows.erase(m_windows.begin() + offset);
+    for (auto& entry : m_positionsById)
+        if (entry.second > position) --entry.second;
+    for (auto& entry : m_positionsByHandle)
+        if (entry.second > position) --entry.second;
+}
+
+void WindowsContainer::releaseClosedWindows()
+{
+    // Moved out first: a window's destructor must not see the list change
+    // under it.
+    Windows closed = std::move(m_closedWindows);
+    m_closedWindows.clear();
+}
+
+}  // namespace vlr_creo
