@@ -265,7 +265,7 @@ def main():
         out.write(png(128, 128, label_pixel))
 
     g = Gltf(name)
-    floor_paint = g.material("floor_grey", (0.55, 0.55, 0.52), 0.0, 1.0)
+    floor_paint = g.material("floor_grey", (0.42, 0.42, 0.40), 0.0, 1.0)
     red_paint = g.material("painted_red", (0.70, 0.06, 0.04), 0.0, 0.35)
     blue_paint = g.material("painted_blue", (0.06, 0.16, 0.55), 0.0, 0.45)
     steel = g.material("steel", (0.78, 0.78, 0.80), 1.0, 0.25)
@@ -301,12 +301,12 @@ def main():
                  rotation=look_at(key_position, [0.0, 0.04, 0.0]),
                  extensions={"KHR_lights_punctual": {"light": g.light({
                      "name": "key_spot", "type": "spot", "color": [1.0, 0.97, 0.92],
-                     "intensity": 700.0,
+                     "intensity": 420.0,
                      "spot": {"innerConeAngle": 0.35, "outerConeAngle": 0.6}})}})
     fill = g.node("fill_light", translation=[-0.45, 0.30, 0.20],
                   extensions={"KHR_lights_punctual": {"light": g.light({
                       "name": "fill_point", "type": "point", "color": [0.85, 0.9, 1.0],
-                      "intensity": 180.0})}})
+                      "intensity": 150.0})}})
 
     camera_position = [0.34, 0.25, 0.46]
     g.doc["cameras"].append({"name": "view", "type": "perspective", "perspective": {

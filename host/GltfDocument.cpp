@@ -35,6 +35,14 @@ std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
+// The reader's complaints about image files it could not open: the texture
+// files are looked up (and reported) by the host itself.
+bool isAboutImageFile(const std::string& warning)
+{
+    return warning.rfind("File not found : ", 0) == 0 ||
+           warning.find("Failed to load external 'uri' for image[") != std::string::npos;
+}
+
 }  // namespace
 
 GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
@@ -53,7 +61,8 @@ GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
     const bool loaded = hasBinaryMagic(path)
                             ? reader.LoadBinaryFromFile(&m_model, &errors, &warnings, path.string())
                             : reader.LoadASCIIFromFile(&m_model, &errors, &warnings, path.string());
-    m_warnings = lines(warnings);
+    for (const std::string& warning : lines(warnings))
+        if (!isAboutImageFile(warning)) m_warnings.push_back(warning);
     if (!loaded) {
         std::string message = "cannot read model " + path.string();
         for (const std::string& line : lines(errors)) message += "\n  " + line;

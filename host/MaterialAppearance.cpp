@@ -80,8 +80,8 @@ creo_host::Appearance appearanceOf(const MaterialValues& values, const std::wstr
     appearance.description = L"glTF material";
     appearance.keywords = L"glTF";
     appearance.color = values.baseColor;
-    if (colorTexture) appearance.colorTexture = creo_host::Texture{colorTexture->wstring()};
-    if (normalTexture) appearance.bumpTexture = creo_host::Texture{normalTexture->wstring()};
+    if (colorTexture) appearance.colorTexture = creo_host::Texture{wideFromUtf8(colorTexture->string())};
+    if (normalTexture) appearance.bumpTexture = creo_host::Texture{wideFromUtf8(normalTexture->string())};
 
     const double transparency =
         std::max(1.0 - values.opacity, kTransmissionPassing * values.transmission);
@@ -131,7 +131,8 @@ std::vector<std::wstring> appearanceNames(const tinygltf::Model& model)
         std::wstring name = wideFromUtf8(model.materials[i].name);
         if (name.empty()) name = L"material " + std::to_wstring(i);
         if (name.size() > kLongestName) name.resize(kLongestName);
-        if (taken.count(name)) name += L" (" + std::to_wstring(i) + L")";
+        for (std::size_t suffix = i; taken.count(name); ++suffix)
+            name = name.substr(0, kLongestName) + L" (" + std::to_wstring(suffix) + L")";
         taken.insert(name);
         names.push_back(name);
     }

@@ -100,7 +100,7 @@ std::optional<std::filesystem::path> TextureFiles::resolveImage(int imageIndex)
         }
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error))
-            warn("texture file " + file.string() + " not found; the surface renders without it");
+            warn("texture file '" + file.string() + "' not found; the surface renders without it");
         return std::filesystem::absolute(file, error);
     }
     // Embedded: a data URI or a buffer view, kept as encoded bytes.

@@ -29,8 +29,9 @@ void DataCamera::apply(Camera& target, double scale) const
     target.setFocalLength(static_cast<float>(scale * focalLength));
     target.setSensorSize(static_cast<float>(scale * sensorWidth),
                          static_cast<float>(scale * sensorHeight));
-    target.setLensShift(static_cast<float>(scale * lensShiftX),
-                        static_cast<float>(scale * lensShiftY));
+    // The lens shift is a fraction of the sensor, not a length: the unit
+    // scale would shrink an off-centre view's shift a thousandfold.
+    target.setLensShift(static_cast<float>(lensShiftX), static_cast<float>(lensShiftY));
     target.setFarPlane(static_cast<float>(farPlane));
     target.setNearPlane(static_cast<float>(nearPlane));
 }

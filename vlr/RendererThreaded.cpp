@@ -1,5 +1,7 @@
 #include "vlr/RendererThreaded.h"
 
+#include <chrono>
+
 #include <boost/log/trivial.hpp>
 
 #include "vlr/DataScene.h"
@@ -29,6 +31,7 @@ void RendererThreaded::start()
     {
         std::lock_guard<std::mutex> lock(m_frameBufferMutex);
         m_iterations = 0;
+        m_imageIterations = 0;
         m_error = nullptr;
     }
     {
@@ -52,8 +55,11 @@ void RendererThreaded::stop()
 
 void RendererThreaded::update(const DataScene& scene)
 {
-    std::lock_guard<std::mutex> lock(m_renderMutex);
+    std::lock_guard<std::mutex> renderLock(m_renderMutex);
     m_renderer.update(scene);
+    m_renderer.clearFrameBuffers();
+    std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
+    m_imageIterations = 0;
 }
 
 void RendererThreaded::updateCamera(const DataScene& scene)
@@ -68,7 +74,15 @@ bool RendererThreaded::resizeFrameBuffer(std::uint32_t width, std::uint32_t heig
 {
     std::lock_guard<std::mutex> renderLock(m_renderMutex);
     std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
-    return m_renderer.resizeFrameBuffer(width, height);
+    const bool resized = m_renderer.resizeFrameBuffer(width, height);
+    if (resized) m_imageIterations = 0;
+    return resized;
+}
+
+void RendererThreaded::setIterationLimit(std::uint64_t limit)
+{
+    std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+    m_iterationLimit = limit;
 }
 
 // Saving and exporting read SDK objects that a pass writes: they wait for
@@ -91,6 +105,12 @@ std::uint64_t RendererThreaded::iterations()
 {
     std::lock_guard<std::mutex> lock(m_frameBufferMutex);
     return m_iterations;
+}
+
+std::uint64_t RendererThreaded::imageIterations()
+{
+    std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+    return m_imageIterations;
 }
 
 std::uint32_t RendererThreaded::width()
@@ -137,10 +157,27 @@ void RendererThreaded::renderLoop() noexcept
     }
 }
 
+// True while the image holds the requested iterations and no camera waits.
+bool RendererThreaded::holdAtLimit()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+        if (m_imageIterations < m_iterationLimit) return false;
+    }
+    std::lock_guard<std::mutex> lock(m_cameraMutex);
+    return !m_cameraChanged;
+}
+
 void RendererThreaded::runCycles()
 {
     bool running = true;
     while (running) {
+        if (holdAtLimit()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::lock_guard<std::mutex> lock(m_renderMutex);
+            running = m_running;
+            continue;
+        }
         bool cameraTaken = false;
         DataCamera camera;
         double scale = 0.0;
@@ -172,6 +209,9 @@ void RendererThreaded::runCycles()
         {
             std::lock_guard<std::mutex> lock(m_frameBufferMutex);
             m_renderer.updateFrameBuffer();
+            // The camera cleared the image: its count starts again.
+            if (cameraTaken) m_imageIterations = 0;
+            ++m_imageIterations;
             ++m_iterations;
         }
     }

@@ -33,16 +33,26 @@ public:
     void start();
     // Returns once the render thread has ended; nothing when none runs.
     void stop();
-    // Synchronises the scene into the SDK; waits for the pass in progress.
+    // Synchronises the scene into the SDK and restarts the image, so no pass
+    // of the previous scene stays blended into it; waits for the pass in
+    // progress.
     void update(const DataScene& scene);
     // Hands over the scene's camera and scale; the render thread applies
     // them at the start of its next cycle.
     void updateCamera(const DataScene& scene);
-    // True when the size changed.
+    // True when the size changed (the image then restarts).
     bool resizeFrameBuffer(std::uint32_t width, std::uint32_t height);
+    // The render thread pauses once the image holds this many iterations
+    // and goes on when the image restarts (a new scene, camera or size), so
+    // a batch image holds exactly the requested count.
+    void setIterationLimit(std::uint64_t limit);
     void saveFrameBuffer(const std::wstring& path);
     void exportGltf(const std::wstring& path);
+    // Finished cycles since the last start.
     std::uint64_t iterations();
+    // Iterations in the current image: cycles since the start or since the
+    // image last restarted.
+    std::uint64_t imageIterations();
     std::uint32_t width();
     std::uint32_t height();
     // What ended the render thread, if anything did; null otherwise. The
@@ -63,12 +73,15 @@ public:
     bool m_cameraChanged = false;
     // Guarded by the frame-buffer mutex, like the output's system-memory copy.
     std::uint64_t m_iterations = 0;
+    std::uint64_t m_imageIterations = 0;
+    std::uint64_t m_iterationLimit = UINT64_MAX;
     std::mutex m_frameBufferMutex;
     std::exception_ptr m_error;
 
 private:
     void renderLoop() noexcept;
     void runCycles();
+    bool holdAtLimit();
 };
 
 }  // namespace vlr

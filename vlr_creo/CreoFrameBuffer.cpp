@@ -135,9 +135,11 @@ void CreoFrameBuffer::resize(int newWidth, int newHeight)
 
 void CreoFrameBuffer::update(const vlr::FrameBufferSysmem& frameBufferCore)
 {
-    if (m_threadPool.workerCount() == 0) {
-        for (int band = 0; band < m_threadsCount; ++band) m_threadPool.addWorker([this, band] { copyRows(band); });
-    }
+    // Made on the first call. Counting from the workers there are lets a
+    // call after a failed thread start finish the set, so no band is left
+    // without its worker.
+    for (int band = static_cast<int>(m_threadPool.workerCount()); band < m_threadsCount; ++band)
+        m_threadPool.addWorker([this, band] { copyRows(band); });
     if (static_cast<std::int64_t>(frameBufferCore.width()) != m_width) VLR_ASSERT(false);
     if (static_cast<std::int64_t>(frameBufferCore.height()) != m_height) VLR_ASSERT(false);
 

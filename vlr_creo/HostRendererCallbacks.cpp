@@ -1,29 +1,110 @@
 #include "vlr_creo/HostRendererCallbacks.h"
 
+#include "vlr_creo/Plugin.h"
+#include "vlr_creo/Window.h"
+
 namespace vlr_creo {
 
 // The host calls these through C function pointers. Static: C names are
 // global, and an exported onInit could be interposed by another library's.
+// Each hands its arguments on unchanged to its Window member; callWindow
+// keeps every failure from reaching the host.
 extern "C" {
 
-static int onInit(void*, int) { return 0; }
-static int onIgnoredHandle(void*) { return 0; }
-static int onClose(void*) { return 0; }
-static int onViewport(void*, const double*, const double*, int, int, int, int) { return 0; }
-static int onSceneBegin(void*) { return 0; }
-static int onSceneEnd(void*) { return 0; }
-static int onModelBegin(void*, const wchar_t*, const double (*)[4], void*, void*, void*, void*, int*) { return 0; }
-static int onIgnoredItem(void*, void*, void*) { return 0; }
-static int onModelEnd(void*, void*) { return 0; }
-static int onSurfaceBegin(void*, void*, void*) { return 0; }
-static int onIgnoredTriple(void*, void*, void*, void*) { return 0; }
-static int onTriangleStrips(void*, int, const int*, const ProARStripVertex* const*, const ProARStripUv* const*) { return 0; }
-static int onImageGet(void*, char**, int*, int*, int*) { return 0; }
-static int onImageRelease(void*, void**, int) { return 0; }
-static int onLights(void*, int, void**) { return 0; }
-static int onRenderingEnable(void*, int) { return 0; }
-static int onIgnoredInt(void*, int) { return 0; }
-static int onIgnoredIntPointer(void*, void*) { return 0; }
+static int onInit(void* renderer, int bufferFormatHint)
+{
+    return plugin.callWindow(renderer, &Window::initRenderer, bufferFormatHint);
+}
+
+static int onIgnoredHandle(void* renderer)
+{
+    return plugin.callWindow(renderer, &Window::ignoreHandle);
+}
+
+static int onClose(void* renderer)
+{
+    return plugin.callWindow(renderer, &Window::close);
+}
+
+static int onViewport(void* renderer, const double* view, const double* projection, int width,
+                      int height, int reserved1, int reserved2)
+{
+    return plugin.callWindow(renderer, &Window::setViewport, view, projection, width, height,
+                             reserved1, reserved2);
+}
+
+static int onSceneBegin(void* renderer)
+{
+    return plugin.callWindow(renderer, &Window::beginScene);
+}
+
+static int onSceneEnd(void* renderer)
+{
+    return plugin.callWindow(renderer, &Window::endScene);
+}
+
+static int onModelBegin(void* renderer, const wchar_t* modelName, const double (*transform)[4],
+                        void* reserved1, void* reserved2, void* reserved3, void* reserved4, int* result)
+{
+    return plugin.callWindow(renderer, &Window::beginModel, modelName, transform, reserved1, reserved2,
+                             reserved3, reserved4, result);
+}
+
+static int onIgnoredItem(void* renderer, void* value1, void* value2)
+{
+    return plugin.callWindow(renderer, &Window::ignoreItem, value1, value2);
+}
+
+static int onModelEnd(void* renderer, void* reserved)
+{
+    return plugin.callWindow(renderer, &Window::endModel, reserved);
+}
+
+static int onSurfaceBegin(void* renderer, void* frontSurfaceProperties, void* reserved)
+{
+    return plugin.callWindow(renderer, &Window::beginSurface, frontSurfaceProperties, reserved);
+}
+
+static int onIgnoredTriple(void* renderer, void* value1, void* value2, void* value3)
+{
+    return plugin.callWindow(renderer, &Window::ignoreTriple, value1, value2, value3);
+}
+
+static int onTriangleStrips(void* renderer, int stripCount, const int* stripLengths,
+                            const ProARStripVertex* const* vertices, const ProARStripUv* const* uvs)
+{
+    return plugin.callWindow(renderer, &Window::addTriangleStrips, stripCount, stripLengths, vertices, uvs);
+}
+
+static int onImageGet(void* renderer, char** image, int* pixelFormat, int* third, int* fourth)
+{
+    return plugin.callWindow(renderer, &Window::getImage, image, pixelFormat, third, fourth);
+}
+
+static int onImageRelease(void* renderer, void** image, int reserved)
+{
+    return plugin.callWindow(renderer, &Window::releaseImage, image, reserved);
+}
+
+static int onLights(void* renderer, int count, void** lights)
+{
+    return plugin.callWindow(renderer, &Window::setLights, count, lights);
+}
+
+static int onRenderingEnable(void* renderer, int enable)
+{
+    return plugin.callWindow(renderer, &Window::enableRendering, enable);
+}
+
+static int onIgnoredInt(void* renderer, int value)
+{
+    return plugin.callWindow(renderer, &Window::ignoreInt, value);
+}
+
+static int onIgnoredIntPointer(void* renderer, void* value)
+{
+    return plugin.callWindow(renderer, &Window::ignoreIntPointer, value);
+}
 
 }  // extern "C"
 

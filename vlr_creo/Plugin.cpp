@@ -1,5 +1,10 @@
 #include "vlr_creo/Plugin.h"
 
+#include <stdexcept>
+
+#include <boost/log/core.hpp>
+#include <boost/log/trivial.hpp>
+
 #include "protk/ProAdvancedRenderer.h"
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/HostRendererCallbacks.h"
@@ -16,6 +21,11 @@ namespace vlr_creo {
 Plugin::Plugin()
     : m_options(false, 4294967295u, std::wstring(), 30, false, false, std::wstring(), std::wstring())
 {
+    // The logging core and logger are made on first use. Made here, they
+    // outlive this object, so render threads that the windows join at
+    // unload can still log while they end.
+    boost::log::core::get();
+    boost::log::trivial::logger::get();
 }
 
 void Plugin::initialize(int argc, char** argv, const char*, const char*, wchar_t*)
@@ -35,11 +45,43 @@ void Plugin::initialize(int argc, char** argv, const char*, const char*, wchar_t
     // The devices are probed with the shader cache as the SDK's cache
     // folder, in UTF-8 like every path handed to the SDK.
     m_devices = vlr::queryDevices(*m_renderPlugin, toUtf8String(m_options.m_shaderCachePath).c_str());
+
+    if (!loadMaterialsLibrary(m_materialsLibrary)) throw std::runtime_error("Can't load material library");
+
+    // What fails here is logged inside callWindow and does not fail the
+    // start-up.
+    if (m_options.m_startRender) callWindow(nullptr, &Window::startRender);
 }
 
 void Plugin::parseOptions(int argc, char** argv)
 {
     m_options.parse(argc, argv);
+}
+
+Window* Plugin::currentWindow()
+{
+    const int id = currentWindowId();
+    auto found = m_windows.findById(id);
+    if (found == m_windows.end()) found = m_windows.addWindow(id);
+    return found->get();
+}
+
+Window* Plugin::windowForHandle(void* handle)
+{
+    const auto known = m_windows.findByHandle(handle);
+    if (known != m_windows.end()) return known->get();
+    // The host's first call for a renderer comes while its window is the
+    // current one, whose Window is waiting for its handle.
+    const int id = currentWindowId();
+    const auto current = m_windows.findById(id);
+    if (current == m_windows.end())
+        throw std::runtime_error("Unknown renderer handle: window " + std::to_string(id) +
+                                 " has no renderer window");
+    if ((*current)->m_handle)
+        throw std::runtime_error("Unknown renderer handle: window " + std::to_string(id) +
+                                 " already has another one");
+    (*current)->setHandle(handle);
+    return current->get();
 }
 
 }  // namespace vlr_creo

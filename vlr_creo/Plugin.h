@@ -1,14 +1,21 @@
-// The add-in's one global object: its start-up options, the registered
-// render core and the render devices. The host's start-up entry runs
-// initialize once; everything later reaches the add-in through it.
+// The add-in's one global object: its start-up options, the windows, the
+// registered render core, the material templates and the render devices.
+// The host's start-up entry runs initialize once; everything later reaches
+// the add-in through it.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "vlr/Plugin.h"
+#include "vlr_creo/CreoException.h"
+#include "vlr_creo/Log.h"
+#include "vlr_creo/MaterialsLibrary.h"
 #include "vlr_creo/PluginOptions.h"
+#include "vlr_creo/Window.h"
+#include "vlr_creo/WindowsContainer.h"
 
 namespace vlr_creo {
 
@@ -28,13 +35,60 @@ public:
     // Start-up arguments into m_options (see PluginOptions::parse).
     void parseOptions(int argc, char** argv);
 
+    // Runs a Window member for a host callback or a ribbon action and
+    // answers the host: 0, or the host status / -1 of what failed (logged);
+    // 0 for every failure with ignore_render_errors. A null handle means the
+    // host's current window (created when missing); an unknown handle is
+    // bound to the current window's Window. Nothing leaves this call.
+    template <typename... Parameters, typename... Arguments>
+    int callWindow(void* handle, void (Window::*member)(Parameters...), Arguments&&... arguments) noexcept;
+
+    // The Window of the host's current graphics window, created when missing.
+    Window* currentWindow();
+
     PluginOptions m_options;
+    WindowsContainer m_windows;
     std::unique_ptr<vlr::Plugin> m_renderPlugin;
+    MaterialsLibrary m_materialsLibrary;
     std::map<int, std::string> m_devices;  // device creation flag to name
+
+private:
+    // The Window a renderer handle belongs to; binds an unknown handle to
+    // the current window's Window.
+    Window* windowForHandle(void* handle);
+    int failureStatus(int status) const { return m_options.m_ignoreRenderErrors ? 0 : status; }
 };
 
 // File name of the per-user render settings in the working directory.
 extern const std::wstring SettingsFileName;
+
+template <typename... Parameters, typename... Arguments>
+int Plugin::callWindow(void* handle, void (Window::*member)(Parameters...),
+                       Arguments&&... arguments) noexcept
+{
+    // A window that closed inside the member is destroyed once the member
+    // has returned, whatever it returned with.
+    struct ReleaseClosedWindows {
+        WindowsContainer& windows;
+        ~ReleaseClosedWindows() { windows.releaseClosedWindows(); }
+    } release{m_windows};
+    try {
+        Window* window = handle ? windowForHandle(handle) : currentWindow();
+        (window->*member)(std::forward<Arguments>(arguments)...);
+        return 0;
+    } catch (const CreoException& exception) {
+        logException(exception);
+        return failureStatus(exception.error());
+    } catch (const std::exception& exception) {
+        // Logged as the bytes it holds: decoding could fail here, with no
+        // one left to catch it.
+        logError(std::string(exception.what()));
+        return failureStatus(-1);
+    } catch (...) {
+        logError(std::string("Unknown error"));
+        return failureStatus(-1);
+    }
+}
 
 }  // namespace vlr_creo
 

@@ -17,7 +17,11 @@ namespace {
 std::unique_ptr<vlr::RendererThreaded> makeRenderer(const vlr::RendererSettings& settings)
 {
     if (!plugin.m_renderPlugin) throw std::runtime_error("The render core is not registered");
-    return std::make_unique<vlr::RendererThreaded>(*plugin.m_renderPlugin, settings);
+    auto renderer = std::make_unique<vlr::RendererThreaded>(*plugin.m_renderPlugin, settings);
+    // Rendering past the batch limit would only change the image that the
+    // batch end saves.
+    renderer->setIterationLimit(plugin.m_options.m_maxIterationsCount);
+    return renderer;
 }
 
 }  // namespace
@@ -105,7 +109,9 @@ void Window::getImage(char** image, int* pixelFormat, int* third, int* fourth)
     }
     m_displaySyncronize.wait();
 
-    if (source.iterations() < plugin.m_options.m_maxIterationsCount) {
+    // The batch counts the iterations of the current image: a scene, view or
+    // size that arrives after the start restarts it.
+    if (source.imageIterations() < plugin.m_options.m_maxIterationsCount) {
         *pixelFormat = m_bufferFormatHint;
         *third = 2;
         *fourth = 1;

@@ -9,6 +9,8 @@ namespace vlr_creo {
 WindowsContainer::iterator WindowsContainer::addWindow(int id)
 {
     releaseClosedWindows();
+    // Checked before the window exists, so a refused id registers nothing.
+    VLR_ASSERT(id >= 0);
     VLR_ASSERT(m_positionsById.count(id) == 0);
     auto window = std::make_unique<Window>(id);
     Window* added = window.get();

@@ -44,20 +44,20 @@ TEST_F(CameraLightTest, DefaultCameraScalesItsLengthsButNotItsPlanes)
               std::vector<std::string>{"Renderer::updateCamera()"});
 }
 
-TEST_F(CameraLightTest, LookAtScalesAllThreeVectors)
+TEST_F(CameraLightTest, LookAtScalesAllThreeVectorsButNotTheLensShift)
 {
     vlr::DataCamera camera;
     camera.eye = {1000, 2000, 3000};
     camera.at = {0, 0, -500};
     camera.up = {0, 1000, 0};
-    camera.lensShiftX = 10;
-    camera.lensShiftY = -20;
+    camera.lensShiftX = 0.25;
+    camera.lensShiftY = -0.5;
     camera.farPlane = 7;
     camera.nearPlane = 0.5;
     m_renderer->updateCamera(camera, 0.001);
     const auto calls = sdkCalls();
     EXPECT_EQ(calls.front(), "vlrCameraLookAt(#7, 1, 2, 3, 0, 0, -0.5, 0, 1, 0)");
-    EXPECT_EQ(callsNamed({"vlrCameraSetLensShift"})[0], "vlrCameraSetLensShift(#7, 0.01, -0.02)");
+    EXPECT_EQ(callsNamed({"vlrCameraSetLensShift"})[0], "vlrCameraSetLensShift(#7, 0.25, -0.5)");
     EXPECT_EQ(callsNamed({"vlrCameraSetFarPlane"})[0], "vlrCameraSetFarPlane(#7, 7)");
     EXPECT_EQ(callsNamed({"vlrCameraSetNearPlane"})[0], "vlrCameraSetNearPlane(#7, 0.5)");
 }

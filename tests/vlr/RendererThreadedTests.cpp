@@ -227,6 +227,34 @@ TEST_F(RendererThreadedTest, HostEditsWhileRendering)
     EXPECT_TRUE(m_log.records().empty());
 }
 
+TEST_F(RendererThreadedTest, ImageHoldsAtTheIterationLimitUntilItRestarts)
+{
+    m_renderer->setIterationLimit(3);
+    m_renderer->start();
+    ASSERT_TRUE(waitFor([&] { return m_renderer->imageIterations() >= 3; }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(m_renderer->imageIterations(), 3u);
+    EXPECT_EQ(m_renderer->iterations(), 3u);
+
+    // A new scene restarts the image, and with it the count of its passes,
+    // while the count since the start goes on.
+    vlr::DataScene scene;
+    m_renderer->update(scene);
+    EXPECT_EQ(m_renderer->imageIterations(), 0u);
+    ASSERT_TRUE(waitFor([&] { return m_renderer->imageIterations() >= 3; }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(m_renderer->imageIterations(), 3u);
+    EXPECT_EQ(m_renderer->iterations(), 6u);
+
+    // So does a camera change.
+    m_renderer->updateCamera(scene);
+    ASSERT_TRUE(waitForIterations(9));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(m_renderer->imageIterations(), 3u);
+    m_renderer->stop();
+    EXPECT_EQ(m_renderer->lastError(), nullptr);
+}
+
 TEST_F(RendererThreadedTest, DestroyingARunningObjectJoinsItsThread)
 {
     m_renderer->start();

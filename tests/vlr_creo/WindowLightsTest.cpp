@@ -52,6 +52,11 @@ void expectNear(const vlr::Double3& actual, const vlr::Double3& expected)
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-6) << i;
 }
 
+void expectMatrix(const vlr::Matrix4x4& actual, const std::array<float, 16>& expected)
+{
+    for (int k = 0; k < 16; ++k) EXPECT_NEAR(actual.m[k], expected[k], 1e-6) << k;
+}
+
 // Where the frame puts its origin and which way its -Z axis points.
 void expectFrame(const vlr::Matrix4x4& m, const vlr::Double3& origin, const vlr::Double3& shining)
 {
@@ -87,7 +92,7 @@ TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
         {light(PRO_AR_LIGHT_POINT, L"point", {1000, 2000, 3000}),
          [&](vlr::DataScene& s) {
              const auto& l = s.lightsPoint.at(L"point");
-             EXPECT_EQ(l.transform.m, (std::array<float, 16>{1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1}));
+             expectMatrix(l.transform, {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1});
              EXPECT_TRUE(l.transpose);
              expectNear(l.radiantPower, power);
          }},
@@ -122,7 +127,7 @@ TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
              const auto& l = s.lightsEnvironment.at(L"hdri");
              EXPECT_EQ(l.imagePath, L"/nowhere/studio.hdr");
              const float c = std::cos(0.5f), n = std::sin(0.5f);
-             EXPECT_EQ(l.transform.m, (std::array<float, 16>{c, 0, n, 0, 0, 1, 0, 2, -n, 0, c, 0, 0, 0, 0, 1}));
+             expectMatrix(l.transform, {c, 0, n, 0, 0, 1, 0, 2, -n, 0, c, 0, 0, 0, 0, 1});
          }},
         {light(PRO_AR_LIGHT_SKY, L"sky", {0, 0, 5000}),
          [](vlr::DataScene& s) {
@@ -130,7 +135,7 @@ TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
              EXPECT_EQ(l.skyScale, 1.0);
              EXPECT_EQ(l.direction, (vlr::Double3{0, 0, 0}));
              EXPECT_EQ(l.reservedLast, 1.0);
-             EXPECT_EQ(l.transform(2, 3), 5.0f);
+             EXPECT_NEAR(l.transform(2, 3), 5.0f, 1e-6);
          }},
     };
     std::vector<Light> lights;

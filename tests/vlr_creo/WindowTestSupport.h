@@ -119,7 +119,8 @@ protected:
     static bool waitForIterations(Window& window, std::uint64_t n)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (window.m_viewPortRenderer->iterations() < n) {
+        // The pushed scene restarts the image: count the iterations it holds.
+        while (window.m_viewPortRenderer->imageIterations() < n) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

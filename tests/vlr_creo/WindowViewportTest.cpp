@@ -75,6 +75,7 @@ TEST_F(WindowViewport, ProjectionsBecomeCameraFields)
 TEST_F(WindowViewport, OnlyANewSizeResizesTheFrames)
 {
     creo_host::View view = smallView();  // the size the settings gave
+    vlrTestClearCallLog();
     pushView(view);
     EXPECT_EQ(vlrtest::countCalls("vlrContextCreateFrameBuffer"), 0u);
 

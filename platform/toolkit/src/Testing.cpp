@@ -1,7 +1,9 @@
 #include <cstring>
 
 #include "AppearanceState.h"
+#include "DialogState.h"
 #include "HostState.h"
+#include "SceneState.h"
 #include "protk/ProHostTesting.h"
 
 using protk::HostState;
@@ -12,6 +14,8 @@ void ProTestReset(void)
 {
     HostState::instance().reset();
     protk::AppearanceState::instance().reset();
+    protk::SceneState::instance().reset();
+    protk::DialogState::instance().reset();
 }
 
 size_t ProTestCallCount(void)

@@ -51,9 +51,12 @@ int configuredThreads() {
     return threads > 0 ? threads : 0;
 }
 
+// Never destroyed: a render thread of the host may still be ending while
+// the process tears down its statics.
 tbb::task_arena& renderArena() {
-    static tbb::task_arena arena(configuredThreads() > 0 ? configuredThreads() : tbb::task_arena::automatic);
-    return arena;
+    static tbb::task_arena* arena =
+        new tbb::task_arena(configuredThreads() > 0 ? configuredThreads() : tbb::task_arena::automatic);
+    return *arena;
 }
 
 constexpr int kTileSize = 16;

@@ -16,10 +16,12 @@ extern "C" {
 
 /* Back to the state after load: one window (id 1, current), no registered
    callbacks, empty call log, no injected failures, no end request, pixel
-   format hint PRO_PIXEL_RGB, no appearances or surface properties. */
+   format hint PRO_PIXEL_RGB, no appearances or surface properties, no
+   lights or cameras, no queued dialog answers. */
 PROTK_API void ProTestReset(void);
 
-/* Call log: one line per TOOLKIT call, "name(arg, arg, ...)". Ints in
+/* Call log: one line per TOOLKIT call (and per Win32 stand-in call),
+   "name(arg, arg, ...)". Ints in
    decimal, pointer arguments as "null" or "ptr", wide strings in quotes. */
 PROTK_API size_t ProTestCallCount(void);
 /* Copies entry index (zero-terminated, cut to size) into buffer; returns the

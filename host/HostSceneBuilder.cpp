@@ -1,0 +1,390 @@
+#include "HostSceneBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <set>
+#include <stdexcept>
+
+#include "DefaultLighting.h"
+#include "GltfAccessors.h"
+#include "HostError.h"
+#include "MaterialAppearance.h"
+#include "Stripifier.h"
+#include "WideText.h"
+#include "protk/ProAppearance.h"
+
+namespace vlr_host {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+HostError malformed(const std::string& what)
+{
+    return HostError(ExitStatus::BadInput, "malformed model: " + what);
+}
+
+// Host light names hold fewer than PRO_AR_LIGHT_NAME_SIZE characters, and
+// the add-in keys lights by name: each must be distinct.
+std::wstring uniqueLightName(const std::wstring& wanted, std::set<std::wstring>& taken)
+{
+    std::wstring base = wanted.substr(0, 24);
+    std::wstring name = base;
+    for (int suffix = 2; taken.count(name); ++suffix) name = base + L" " + std::to_wstring(suffix);
+    taken.insert(name);
+    return name;
+}
+
+int lightOfNode(const tinygltf::Node& node)
+{
+    const auto found = node.extensions.find("KHR_lights_punctual");
+    if (found == node.extensions.end() || !found->second.Has("light")) return -1;
+    const tinygltf::Value& light = found->second.Get("light");
+    return light.IsInt() ? light.Get<int>() : -1;
+}
+
+std::string meshLabel(const tinygltf::Model& model, int mesh, std::size_t primitive)
+{
+    const std::string& name = model.meshes[mesh].name;
+    return "mesh " + (name.empty() ? std::to_string(mesh) : "'" + name + "'") + " primitive " +
+           std::to_string(primitive);
+}
+
+// Triangles of a primitive in list form, winding kept.
+std::vector<std::uint32_t> triangleList(int mode, const std::vector<std::uint32_t>& indices)
+{
+    std::vector<std::uint32_t> list;
+    if (mode == TINYGLTF_MODE_TRIANGLES) {
+        list.assign(indices.begin(), indices.end() - indices.size() % 3);
+    } else if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
+        for (std::size_t i = 0; i + 2 < indices.size(); ++i) {
+            if (i % 2 == 0)
+                list.insert(list.end(), {indices[i], indices[i + 1], indices[i + 2]});
+            else
+                list.insert(list.end(), {indices[i + 1], indices[i], indices[i + 2]});
+        }
+    } else if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
+        for (std::size_t i = 1; i + 1 < indices.size(); ++i)
+            list.insert(list.end(), {indices[0], indices[i], indices[i + 1]});
+    }
+    return list;
+}
+
+// Without normals glTF asks for flat shading: every triangle gets vertices
+// of its own carrying its face normal.
+void makeFlat(std::vector<float>& positions, std::vector<float>& uvs,
+              std::vector<std::uint32_t>& triangles, std::vector<float>& normals)
+{
+    std::vector<float> flatPositions;
+    std::vector<float> flatUvs;
+    normals.clear();
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        Vector3 corner[3];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = triangles[t + k];
+            corner[k] = {positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]};
+            flatPositions.insert(flatPositions.end(), positions.begin() + 3 * v,
+                                 positions.begin() + 3 * v + 3);
+            if (!uvs.empty())
+                flatUvs.insert(flatUvs.end(), uvs.begin() + 2 * v, uvs.begin() + 2 * v + 2);
+        }
+        const Vector3 n = normalized(cross(corner[1] - corner[0], corner[2] - corner[0]));
+        for (int k = 0; k < 3; ++k)
+            normals.insert(normals.end(), {float(n[0]), float(n[1]), float(n[2])});
+    }
+    positions = std::move(flatPositions);
+    uvs = std::move(flatUvs);
+    triangles.resize(positions.size() / 3);
+    std::iota(triangles.begin(), triangles.end(), 0u);
+}
+
+Transform inMillimetres(const Transform& metres)
+{
+    return Transform::scaling(kMillimetresPerMetre) * metres *
+           Transform::scaling(1.0 / kMillimetresPerMetre);
+}
+
+}  // namespace
+
+HostSceneBuilder::HostSceneBuilder(const GltfDocument& document, TextureFiles& textures)
+    : m_document(document), m_textures(textures)
+{
+}
+
+creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
+{
+    const tinygltf::Model& model = m_document.model();
+    m_appearanceNames = appearanceNames(model);
+
+    // The window shows one top-level model, as the CAD host does: the file's
+    // root nodes are its components.
+    creo_host::Scene scene;
+    creo_host::Model top;
+    top.name = wideFromUtf8(m_document.path().filename().string());
+    if (top.name.empty()) top.name = L"model";
+    for (int root : m_document.rootNodes()) {
+        std::vector<int> path;
+        if (auto component = visit(root, Transform(), path)) top.children.push_back(std::move(*component));
+    }
+    m_summary.models += 1;
+    scene.models.push_back(std::move(top));
+    if (m_summary.triangles == 0) warn("the model has no triangles to show");
+
+    const BoundingSphere sphere = boundingSphere();
+    scene.view = framingView(sphere, request.width, request.height);
+    if (m_camera.camera >= 0) {
+        try {
+            scene.view = cameraView(model.cameras[m_camera.camera], m_camera.world, sphere,
+                                    request.width, request.height);
+            m_summary.fileCamera = true;
+        } catch (const std::invalid_argument&) {
+            // A camera node scaled to nothing has no axes to look along.
+            warn("the file's camera has no direction; a view framing the model is used");
+        }
+    }
+
+    scene.lights = fileLights();
+    m_summary.fileLights = scene.lights.size();
+    if (!request.environmentPath.empty()) scene.lights.push_back(environmentLight(request.environmentPath));
+    if (scene.lights.empty()) {
+        scene.lights = defaultLights(scene.view, sphere);
+        m_summary.defaultLighting = true;
+    }
+    return scene;
+}
+
+std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transform& parentWorld,
+                                                        std::vector<int>& path)
+{
+    const tinygltf::Model& model = m_document.model();
+    if (node < 0 || node >= static_cast<int>(model.nodes.size()))
+        throw malformed("node " + std::to_string(node) + " does not exist");
+    if (std::find(path.begin(), path.end(), node) != path.end())
+        throw malformed("node " + std::to_string(node) + " is its own ancestor");
+    path.push_back(node);
+
+    const tinygltf::Node& gltfNode = model.nodes[node];
+    const Transform local = inMillimetres(Transform::ofNode(gltfNode));
+    const Transform world = parentWorld * local;
+
+    if (const int light = lightOfNode(gltfNode); light >= 0) m_placedLights.emplace_back(light, world);
+    if (gltfNode.camera >= 0 && m_camera.camera < 0) {
+        if (gltfNode.camera < static_cast<int>(model.cameras.size()))
+            m_camera = PlacedCamera{gltfNode.camera, world};
+        else
+            warn("node " + std::to_string(node) + " names a missing camera; ignored");
+    }
+
+    creo_host::Model result;
+    result.name = wideFromUtf8(gltfNode.name);
+    if (result.name.empty()) result.name = L"node " + std::to_wstring(node);
+    result.matrix = local.hostMatrix();
+    if (gltfNode.mesh >= 0) {
+        if (gltfNode.mesh >= static_cast<int>(model.meshes.size()))
+            throw malformed("node " + std::to_string(node) + " names a missing mesh");
+        addSurfaces(gltfNode.mesh, world, result);
+    }
+    for (int child : gltfNode.children)
+        if (auto component = visit(child, world, path)) result.children.push_back(std::move(*component));
+    path.pop_back();
+
+    if (result.surfaces.empty() && result.children.empty()) return std::nullopt;
+    m_summary.models += 1;
+    return result;
+}
+
+void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::Model& model)
+{
+    const tinygltf::Model& gltf = m_document.model();
+    const auto& primitives = gltf.meshes[mesh].primitives;
+    for (std::size_t p = 0; p < primitives.size(); ++p) {
+        const tinygltf::Primitive& primitive = primitives[p];
+        const std::string label = meshLabel(gltf, mesh, p);
+        if (primitive.mode != TINYGLTF_MODE_TRIANGLES &&
+            primitive.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+            primitive.mode != TINYGLTF_MODE_TRIANGLE_FAN) {
+            warn(label + ": points and lines are not shown");
+            continue;
+        }
+        const auto position = primitive.attributes.find("POSITION");
+        if (position == primitive.attributes.end()) {
+            warn(label + ": no positions; not shown");
+            continue;
+        }
+        std::vector<float> positions = readFloats(gltf, position->second, 3);
+        const std::size_t vertexCount = positions.size() / 3;
+
+        std::vector<std::uint32_t> indices;
+        if (primitive.indices >= 0) {
+            indices = readIndices(gltf, primitive.indices);
+        } else {
+            indices.resize(vertexCount);
+            std::iota(indices.begin(), indices.end(), 0u);
+        }
+        for (std::uint32_t index : indices)
+            if (index >= vertexCount) throw malformed(label + ": index " + std::to_string(index) +
+                                                      " beyond its " + std::to_string(vertexCount) +
+                                                      " vertices");
+        std::vector<std::uint32_t> triangles = triangleList(primitive.mode, indices);
+        if (triangles.empty()) continue;
+
+        std::vector<float> uvs;
+        if (const auto uv = primitive.attributes.find("TEXCOORD_0"); uv != primitive.attributes.end()) {
+            uvs = readFloats(gltf, uv->second, 2);
+            if (uvs.size() / 2 != vertexCount) throw malformed(label + ": texture coordinates and "
+                                                               "positions differ in number");
+        }
+        std::vector<float> normals;
+        if (const auto normal = primitive.attributes.find("NORMAL"); normal != primitive.attributes.end()) {
+            normals = readFloats(gltf, normal->second, 3);
+            if (normals.size() != positions.size())
+                throw malformed(label + ": normals and positions differ in number");
+        } else {
+            makeFlat(positions, uvs, triangles, normals);
+        }
+        include(world, positions);
+
+        creo_host::Surface surface;
+        surface.properties = surfaceProperties(primitive.material);
+        surface.withUvs = !uvs.empty();
+        for (const IndexStrip& indexStrip : stripify(triangles, positions.size() / 3)) {
+            creo_host::Strip strip;
+            for (std::uint32_t v : indexStrip) {
+                ProARStripVertex vertex{};
+                for (int k = 0; k < 3; ++k) {
+                    vertex.normal[k] = normals[3 * v + k];
+                    vertex.position[k] = positions[3 * v + k] * kMillimetresPerMetre;
+                }
+                strip.vertices.push_back(vertex);
+                // glTF's v runs down the image, the host's up.
+                if (surface.withUvs) strip.uvs.push_back(ProARStripUv{uvs[2 * v], 1.0 - uvs[2 * v + 1]});
+            }
+            surface.strips.push_back(std::move(strip));
+        }
+        m_summary.surfaces += 1;
+        m_summary.triangles += triangles.size() / 3;
+        m_summary.strips += surface.strips.size();
+        model.surfaces.push_back(std::move(surface));
+    }
+}
+
+void HostSceneBuilder::include(const Transform& world, const std::vector<float>& positions)
+{
+    for (std::size_t i = 0; i + 2 < positions.size(); i += 3) {
+        const Vector3 local{positions[i] * kMillimetresPerMetre, positions[i + 1] * kMillimetresPerMetre,
+                            positions[i + 2] * kMillimetresPerMetre};
+        const Vector3 point = world.applyToPoint(local);
+        if (!std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2])) continue;
+        for (int k = 0; k < 3; ++k) {
+            m_lowest[k] = m_anyPoint ? std::min(m_lowest[k], point[k]) : point[k];
+            m_highest[k] = m_anyPoint ? std::max(m_highest[k], point[k]) : point[k];
+        }
+        m_anyPoint = true;
+    }
+}
+
+BoundingSphere HostSceneBuilder::boundingSphere() const
+{
+    if (!m_anyPoint) return BoundingSphere{};
+    // The box's circumscribed sphere: never smaller than the model's.
+    return BoundingSphere{(m_lowest + m_highest) * 0.5, length(m_highest - m_lowest) * 0.5};
+}
+
+ProSurfaceProperties HostSceneBuilder::surfaceProperties(int material)
+{
+    const tinygltf::Model& model = m_document.model();
+    if (material >= static_cast<int>(model.materials.size())) {
+        warn("a primitive names missing material " + std::to_string(material) +
+             "; the default material applies");
+        material = -1;
+    }
+    if (const auto found = m_surfaceProperties.find(material); found != m_surfaceProperties.end())
+        return found->second;
+
+    MaterialValues values;
+    std::wstring name = defaultAppearanceName();
+    if (material >= 0) {
+        values = MaterialValues::of(model.materials[material], m_warnings);
+        name = m_appearanceNames[material];
+    }
+    const auto colorTexture = textureFile(values.baseColorTexture);
+    const auto normalTexture = textureFile(values.normalTexture);
+    const ProSurfaceProperties properties =
+        creo_host::createSurfaceProperties(appearanceOf(values, name, colorTexture, normalTexture));
+    m_surfaceProperties.emplace(material, properties);
+    return properties;
+}
+
+std::optional<std::filesystem::path> HostSceneBuilder::textureFile(int texture)
+{
+    if (texture < 0) return std::nullopt;
+    std::optional<std::filesystem::path> file = m_textures.fileOf(texture);
+    if (file && wideFromUtf8(file->string()).size() >= PRO_AR_TEXT_SIZE) {
+        warn("texture path " + file->string() + " is too long for the host; ignored");
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::vector<creo_host::Light> HostSceneBuilder::fileLights()
+{
+    const tinygltf::Model& model = m_document.model();
+    std::vector<creo_host::Light> lights;
+    for (const auto& [index, world] : m_placedLights) {
+        if (index < 0 || index >= static_cast<int>(model.lights.size())) {
+            warn("a node names missing light " + std::to_string(index) + "; ignored");
+            continue;
+        }
+        const tinygltf::Light& gltfLight = model.lights[index];
+        creo_host::Light light;
+        if (gltfLight.type == "directional") {
+            light.type = PRO_AR_LIGHT_DIRECTIONAL;
+        } else if (gltfLight.type == "point") {
+            light.type = PRO_AR_LIGHT_POINT;
+        } else if (gltfLight.type == "spot") {
+            light.type = PRO_AR_LIGHT_SPOT;
+            light.spotAngle = 2.0 * gltfLight.spot.outerConeAngle * 180.0 / kPi;
+        } else {
+            warn("light " + std::to_string(index) + " of type '" + gltfLight.type + "' ignored");
+            continue;
+        }
+        std::wstring name = wideFromUtf8(gltfLight.name);
+        if (name.empty()) name = L"light " + std::to_wstring(index);
+        light.name = uniqueLightName(name, m_lightNames);
+        for (int k = 0; k < 3 && k < static_cast<int>(gltfLight.color.size()); ++k)
+            light.color[k] = std::max(0.0, gltfLight.color[k]);
+        light.intensity = std::max(0.0, gltfLight.intensity) / kLumensPerWatt;
+        light.position = world.applyToPoint({0.0, 0.0, 0.0});
+        // Lights shine along their node's -Z; the host wants a target point.
+        light.target = light.position +
+                       normalized(world.applyToDirection({0.0, 0.0, -1.0})) * kMillimetresPerMetre;
+        lights.push_back(light);
+    }
+    return lights;
+}
+
+creo_host::Light HostSceneBuilder::environmentLight(const std::filesystem::path& image)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(image, error))
+        throw HostError(ExitStatus::BadInput, "cannot read environment image " + image.string() +
+                                                  ": no such file");
+    const std::filesystem::path absolute = std::filesystem::absolute(image, error);
+    if (wideFromUtf8(absolute.string()).size() >= PRO_AR_PATH_SIZE)
+        throw HostError(ExitStatus::BadInput,
+                        "the environment image's path is too long for the host: " + absolute.string());
+    creo_host::Light light;
+    light.type = PRO_AR_LIGHT_HDRI;
+    light.name = uniqueLightName(L"environment", m_lightNames);
+    light.hdriPath = wideFromUtf8(absolute.string());
+    return light;
+}
+
+void HostSceneBuilder::warn(const std::string& message)
+{
+    if (std::find(m_warnings.begin(), m_warnings.end(), message) == m_warnings.end())
+        m_warnings.push_back(message);
+}
+
+}  // namespace vlr_host

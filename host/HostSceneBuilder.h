@@ -1,0 +1,93 @@
+// A glTF model turned into the scene the CAD host pushes to a window: one
+// top-level model named after the file, holding the file's nodes as models
+// (parts and assemblies, nested as in the file) in millimetres; primitives
+// as surfaces of triangle strips with appearances made from their
+// materials; the file's lights, or the host's default lighting; and the
+// file's first camera or a view that frames the model.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GltfDocument.h"
+#include "TextureFiles.h"
+#include "Transform.h"
+#include "ViewFraming.h"
+#include "creo_host/Scene.h"
+
+namespace vlr_host {
+
+// glTF metres in the host's millimetres.
+constexpr double kMillimetresPerMetre = 1000.0;
+// Photometric glTF light units (candela, lux) in the SDK's radiometric ones
+// (W/sr, W/m^2): lumens per watt at 555 nm.
+constexpr double kLumensPerWatt = 683.0;
+
+struct SceneRequest {
+    int width = 800;
+    int height = 600;
+    // Empty: no image-based light.
+    std::filesystem::path environmentPath;
+};
+
+struct SceneSummary {
+    std::size_t models = 0;
+    std::size_t surfaces = 0;
+    std::size_t triangles = 0;
+    std::size_t strips = 0;
+    std::size_t fileLights = 0;
+    bool defaultLighting = false;
+    bool fileCamera = false;
+};
+
+class HostSceneBuilder {
+public:
+    HostSceneBuilder(const GltfDocument& document, TextureFiles& textures);
+
+    // Throws HostError (BadInput) for a model whose data is malformed.
+    creo_host::Scene build(const SceneRequest& request);
+
+    const SceneSummary& summary() const { return m_summary; }
+    // What the host could not carry over, each once.
+    const std::vector<std::string>& warnings() const { return m_warnings; }
+
+private:
+    struct PlacedCamera {
+        int camera = -1;
+        Transform world;
+    };
+
+    // The node as a model, or none when nothing below it has a mesh; lights
+    // and the first camera are collected on the way.
+    std::optional<creo_host::Model> visit(int node, const Transform& parentWorld,
+                                          std::vector<int>& path);
+    void addSurfaces(int mesh, const Transform& world, creo_host::Model& model);
+    void include(const Transform& world, const std::vector<float>& positions);
+    ProSurfaceProperties surfaceProperties(int material);
+    std::optional<std::filesystem::path> textureFile(int texture);
+    std::vector<creo_host::Light> fileLights();
+    creo_host::Light environmentLight(const std::filesystem::path& image);
+    BoundingSphere boundingSphere() const;
+    void warn(const std::string& message);
+
+    const GltfDocument& m_document;
+    TextureFiles& m_textures;
+    std::vector<std::wstring> m_appearanceNames;
+    std::map<int, ProSurfaceProperties> m_surfaceProperties;
+    // Lights and the first camera as they are met in the node tree.
+    std::vector<std::pair<int, Transform>> m_placedLights;
+    PlacedCamera m_camera;
+    std::set<std::wstring> m_lightNames;
+    // World bounds of every vertex, millimetres.
+    bool m_anyPoint = false;
+    Vector3 m_lowest{};
+    Vector3 m_highest{};
+    SceneSummary m_summary;
+    std::vector<std::string> m_warnings;
+};
+
+}  // namespace vlr_host

@@ -1,0 +1,270 @@
+#include "HostSession.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "GltfDocument.h"
+#include "HostError.h"
+#include "HostSceneBuilder.h"
+#include "ProfileDirectory.h"
+#include "ProgressDisplay.h"
+#include "RenderPassCounter.h"
+#include "TextureFiles.h"
+#include "creo_host/AddInLibrary.h"
+#include "creo_host/Host.h"
+#include "protk/ProWindow.h"
+
+namespace vlr_host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The host asks for the window's image at most this often; the add-in paces
+// the requests further to its own display rate.
+constexpr auto kFastestImageRequest = std::chrono::milliseconds(16);
+
+std::string statusText(int status)
+{
+    const std::string name = ProToolkitErrorName(status);
+    return std::to_string(status) + (name.empty() ? "" : " (" + name + ")");
+}
+
+std::string secondsText(double seconds)
+{
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Whether a file was written between two looks at it.
+struct FileState {
+    bool exists = false;
+    std::filesystem::file_time_type modified{};
+    std::uintmax_t size = 0;
+
+    static FileState of(const std::filesystem::path& path)
+    {
+        FileState state;
+        std::error_code error;
+        state.exists = std::filesystem::is_regular_file(path, error);
+        if (state.exists) {
+            state.modified = std::filesystem::last_write_time(path, error);
+            state.size = std::filesystem::file_size(path, error);
+        }
+        return state;
+    }
+
+    bool writtenSince(const FileState& before) const
+    {
+        return exists && (!before.exists || modified != before.modified || size != before.size);
+    }
+};
+
+// Ends the host's side the way the CAD host ends: the window closes (the
+// add-in stops rendering in it), then the application's terminate entry.
+class HostShutdown {
+public:
+    explicit HostShutdown(creo_host::AddInLibrary& addIn) : m_addIn(addIn) {}
+    HostShutdown(const HostShutdown&) = delete;
+    HostShutdown& operator=(const HostShutdown&) = delete;
+    ~HostShutdown()
+    {
+        try {
+            if (m_window > 0 && creo_host::rendererBound(m_window)) creo_host::closeWindow(m_window);
+            m_addIn.terminate();
+        } catch (const std::exception& e) {
+            printWarning(std::string("while ending the host session: ") + e.what());
+        }
+    }
+
+    void closeWindowAtEnd(int window) { m_window = window; }
+
+private:
+    creo_host::AddInLibrary& m_addIn;
+    int m_window = 0;
+};
+
+}  // namespace
+
+void printWarning(const std::string& message)
+{
+    std::cerr << "vlr_host: warning: " << message << "\n";
+}
+
+HostSession::HostSession(HostOptions options, std::filesystem::path addInPath)
+    : m_options(std::move(options)), m_addInPath(std::move(addInPath))
+{
+    const std::optional<std::string> iterations = m_options.addInOption("vlr_max_iterations_count");
+    try {
+        m_iterations = iterations ? std::stoull(*iterations) : m_options.iterations;
+    } catch (const std::exception&) {
+        m_iterations = m_options.iterations;  // the add-in refuses it at start-up
+    }
+    m_imagePath = m_options.addInOption("vlr_save_image_path").value_or("");
+}
+
+void HostSession::run()
+{
+    m_runStart = Clock::now();
+    // Everything about the model is settled before the add-in is touched, so
+    // a bad model leaves nothing behind.
+    const GltfDocument document(m_options.modelPath);
+    for (const std::string& warning : document.warnings()) printWarning("model: " + warning);
+    TextureFiles textures(document);
+    HostSceneBuilder builder(document, textures);
+    const creo_host::Scene scene =
+        builder.build(SceneRequest{m_options.width, m_options.height, m_options.environmentPath});
+    for (const std::string& warning : builder.warnings()) printWarning(warning);
+    for (const std::string& warning : textures.warnings()) printWarning(warning);
+    const SceneSummary& summary = builder.summary();
+    std::cerr << "vlr_host: " << document.path().filename().string() << ": " << summary.models
+              << " models, " << summary.surfaces << " surfaces, " << summary.triangles
+              << " triangles in " << summary.strips << " strips; "
+              << (summary.fileCamera ? "the file's camera" : "a view framing the model") << "; "
+              << (summary.defaultLighting ? std::string("the host's default lights")
+                                          : std::to_string(scene.lights.size()) +
+                                                (scene.lights.size() == 1 ? " light" : " lights"))
+              << "\n";
+
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(m_addInPath, error))
+        throw HostError(ExitStatus::AddInFailed,
+                        "cannot load the add-in " + m_addInPath.string() + ": no such file");
+    // The add-in reads the profile when it is loaded.
+    ProfileDirectory::prepare(m_options.profileDirectory);
+    std::unique_ptr<creo_host::AddInLibrary> addIn;
+    try {
+        addIn = std::make_unique<creo_host::AddInLibrary>(m_addInPath.string());
+    } catch (const std::exception& e) {
+        throw HostError(ExitStatus::AddInFailed, e.what());
+    }
+    const int status = addIn->initialize(m_options.startupArguments());
+    if (status != 0)
+        throw HostError(ExitStatus::AddInFailed,
+                        "the add-in failed to start: status " + statusText(status));
+    HostShutdown shutdown(*addIn);
+    const int window = renderingWindow();
+    shutdown.closeWindowAtEnd(window);
+
+    // Counting from before the push: the passes of the pushed scene start
+    // with the clear its view brings.
+    RenderPassCounter passes;
+    const FileState imageBefore = FileState::of(m_imagePath);
+    push(window, scene);
+    pressCommands();
+    showImages(window, passes);
+    if (!m_imagePath.empty() && !FileState::of(m_imagePath).writtenSince(imageBefore))
+        throw HostError(ExitStatus::NoImage,
+                        "the add-in ended the session without writing " + m_imagePath.string());
+    if (m_imagePath.empty()) {
+        std::cout << "vlr_host: the add-in ended the session (no image path was given)" << std::endl;
+        return;
+    }
+    std::cout << "vlr_host: wrote " << m_imagePath.string() << " (" << m_options.width << "x"
+              << m_options.height;
+    if (m_savedPasses) std::cout << ", " << *m_savedPasses << " iterations";
+    std::cout << ", " << std::fixed << std::setprecision(1) << m_seconds << " s)" << std::endl;
+}
+
+int HostSession::renderingWindow() const
+{
+    int window = 0;
+    const int found = ProWindowCurrentGet(&window);
+    if (found != 0)
+        throw HostError(ExitStatus::AddInFailed, "no current graphics window: " + statusText(found));
+    // The start-up option makes the add-in take the current window over.
+    if (!creo_host::rendererBound(window))
+        throw HostError(ExitStatus::AddInFailed,
+                        "the add-in started but did not take over the graphics window");
+    return window;
+}
+
+void HostSession::push(int window, const creo_host::Scene& scene)
+{
+    // The host holds rendering while it pushes a scene: passes rendered in
+    // between would show (and count) a scene that is not complete.
+    enableRendering(window, false);
+    const creo_host::PushReport report = creo_host::pushScene(window, scene);
+    if (const auto failure = creo_host::firstFailure(report))
+        throw HostError(ExitStatus::CallbackFailed, "the add-in refused the scene: its " +
+                                                        failure->slot + " callback returned " +
+                                                        statusText(failure->status));
+    enableRendering(window, true);
+}
+
+void HostSession::enableRendering(int window, bool enable)
+{
+    const int status = creo_host::callWindowRenderer(
+        window, &ProARRendererCallbacks::renderingEnable, enable ? 1 : 0);
+    if (status != 0)
+        throw HostError(ExitStatus::CallbackFailed,
+                        std::string("the add-in's rendering ") + (enable ? "start" : "stop") +
+                            " callback returned " + statusText(status));
+}
+
+void HostSession::pressCommands()
+{
+    // The host stand-in has no ribbon: no command is known to it.
+    if (!m_options.pressedCommands.empty())
+        throw HostError(ExitStatus::BadInput, "unknown command '" + m_options.pressedCommands.front() +
+                                                  "': the host has no ribbon command of that name");
+}
+
+void HostSession::showImages(int window, RenderPassCounter& passes)
+{
+    ProgressDisplay progress(std::cerr, isatty(STDERR_FILENO) != 0, m_iterations);
+    const Clock::time_point start = Clock::now();
+    std::uint64_t frames = 0;
+    for (;;) {
+        const Clock::time_point requested = Clock::now();
+        const creo_host::Image image = creo_host::requestImage(window);
+        if (image.status != 0)
+            throw HostError(ExitStatus::CallbackFailed,
+                            "the add-in's image callback returned " + statusText(image.status));
+        if (image.hasImage && image.releaseStatus != 0)
+            throw HostError(ExitStatus::CallbackFailed, "the add-in's image release callback returned " +
+                                                            statusText(image.releaseStatus));
+        ++frames;
+        if (image.hasImage) m_picture = image.pixels;
+
+        const double elapsed = secondsSince(start);
+        passes.poll();
+        std::optional<std::uint64_t> iterations;
+        if (passes.available()) iterations = passes.passesShown();
+        if (creo_host::endRequested()) {
+            m_savedPasses = passes.passesSaved();
+            m_seconds = elapsed;
+            progress.update(m_savedPasses.value_or(m_iterations), frames, elapsed);
+            progress.finish();
+            return;
+        }
+        progress.update(iterations, frames, elapsed);
+        if (m_options.frameLimit > 0 && frames >= m_options.frameLimit) {
+            progress.finish();
+            throw HostError(ExitStatus::LimitReached,
+                            "frame limit of " + std::to_string(m_options.frameLimit) +
+                                " reached before the add-in saved the image");
+        }
+        // The time limit counts the whole run, loading and pushing included.
+        if (m_options.timeoutSeconds > 0.0 && secondsSince(m_runStart) >= m_options.timeoutSeconds) {
+            progress.finish();
+            throw HostError(ExitStatus::LimitReached,
+                            "time limit of " + secondsText(m_options.timeoutSeconds) +
+                                " s reached before the add-in saved the image");
+        }
+        std::this_thread::sleep_until(requested + kFastestImageRequest);
+    }
+}
+
+}  // namespace vlr_host

@@ -1,0 +1,43 @@
+// Counts the render passes in the image of the renderer behind the add-in,
+// for the progress display and the final report. The host itself cannot see
+// the add-in's iteration count; the renderer stand-in's call log shows
+// every pass, resolve, clear and image save. When the add-in runs on
+// another renderer the counter is unavailable and the progress shows frames
+// and time only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace vlr_host {
+
+class RenderPassCounter {
+public:
+    // Looks for the renderer the add-in loaded and switches its call log on.
+    RenderPassCounter();
+    RenderPassCounter(const RenderPassCounter&) = delete;
+    RenderPassCounter& operator=(const RenderPassCounter&) = delete;
+
+    bool available() const { return m_callCount != nullptr; }
+
+    // Reads the calls made since the last poll.
+    void poll();
+    // Passes in the image the renderer last resolved for display.
+    std::uint64_t passesShown() const { return m_resolved; }
+    // Passes in the image last saved to a file, if one was.
+    std::optional<std::uint64_t> passesSaved() const { return m_saved; }
+
+private:
+    using CallCount = std::size_t (*)();
+    using CallAt = std::size_t (*)(std::size_t, char*, std::size_t);
+
+    CallCount m_callCount = nullptr;
+    CallAt m_callAt = nullptr;
+    std::size_t m_read = 0;
+    std::uint64_t m_accumulated = 0;
+    std::uint64_t m_resolved = 0;
+    std::optional<std::uint64_t> m_saved;
+};
+
+}  // namespace vlr_host

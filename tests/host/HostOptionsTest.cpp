@@ -1,0 +1,56 @@
+// The command line of vlr_host.
+#include <gtest/gtest.h>
+
+#include "HostError.h"
+#include "HostOptions.h"
+
+namespace vlr_host {
+namespace {
+
+TEST(HostOptionsTest, OptionsTakeSeparateOrJoinedValuesAndPassPlusArgumentsOn)
+{
+    const HostOptions options = HostOptions::parse(
+        {"--iterations=5", "model.glb", "--size", "64x48", "+display_frame_rate=60", "out.png",
+         "+vlr_max_iterations_count=9"});
+    EXPECT_EQ(options.modelPath, "model.glb");
+    EXPECT_EQ(options.outputPath, "out.png");
+    EXPECT_EQ(options.iterations, 5u);
+    EXPECT_EQ(options.width, 64);
+    EXPECT_EQ(options.height, 48);
+    const std::vector<std::string> startup = options.startupArguments();
+    ASSERT_EQ(startup.size(), 5u);
+    EXPECT_EQ(startup[0], "+vlr_start_render");
+    EXPECT_EQ(startup[1], "+vlr_max_iterations_count=5");
+    EXPECT_EQ(startup[3], "+display_frame_rate=60");
+    // The add-in takes the last of repeated keys.
+    EXPECT_EQ(options.addInOption("vlr_max_iterations_count"), "9");
+    EXPECT_EQ(options.addInOption("workdir_path"), std::nullopt);
+}
+
+TEST(HostOptionsTest, BadCommandLinesAreRefusedWithTheirReason)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } cases[] = {
+        {{"model.gltf"}, "expected a model file and an output PNG path"},
+        {{"--size", "64x0", "m.gltf", "o.png"}, "zero size"},
+        {{"--size", "64", "m.gltf", "o.png"}, "WIDTHxHEIGHT"},
+        {{"--iterations", "0", "m.gltf", "o.png"}, "--iterations must be between 1"},
+        {{"--timeout", "-3", "m.gltf", "o.png"}, "positive number of seconds"},
+        {{"--frames"}, "--frames wants a value"},
+        {{"--colour", "red", "m.gltf", "o.png"}, "unknown option --colour"},
+    };
+    for (const auto& c : cases) {
+        try {
+            HostOptions::parse(c.arguments);
+            ADD_FAILURE() << "accepted: " << c.reason;
+        } catch (const HostError& e) {
+            EXPECT_EQ(e.status(), ExitStatus::BadInput);
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vlr_host

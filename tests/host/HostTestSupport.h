@@ -1,0 +1,107 @@
+// Support for the host program's end-to-end tests: scratch folders, glTF
+// models written on the fly, running vlr_host as a child process and
+// reading the PNG it writes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <tiny_gltf.h>
+
+namespace host_test {
+
+// A fresh folder below the system's temporary folder, removed with its
+// content at the end of the test.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+    // Every file and folder below, relative, sorted.
+    std::vector<std::string> listing() const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs vlr_host with the arguments in the working folder; stdout and stderr
+// are captured. environment entries are set (an empty value unsets).
+RunResult runHost(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
+                  const std::map<std::string, std::string>& environment = {});
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    std::array<int, 3> at(int x, int y) const;
+    double luminance(int x, int y) const;  // 0..255
+};
+
+// Throws std::runtime_error when the file is not a readable image.
+Picture readPicture(const std::filesystem::path& path);
+
+using Vec3 = std::array<double, 3>;
+
+// A Radiance HDR image of one colour (linear), for image-based light.
+void writeUniformHdr(const std::filesystem::path& path, const Vec3& color, int width = 16,
+                     int height = 8);
+
+// A glTF model built in code: parts with matte or metal materials, nested
+// nodes, a camera and lights. Lengths in metres, +Y up.
+class GltfBuilder {
+public:
+    GltfBuilder();
+
+    // A material; returns its index.
+    int material(const std::string& name, const Vec3& color, double metallic = 0.0,
+                 double roughness = 1.0, int baseColorTexture = -1);
+    // An external image file used as texture; returns the texture index.
+    int texture(const std::string& uri);
+    // An image stored in the model's buffer used as texture.
+    int embeddedTexture(const std::vector<unsigned char>& bytes, const std::string& mimeType);
+    // A square of the given side facing +Z, centred on the origin, with
+    // texture coordinates (0, 0) at its top left.
+    int quadMesh(const std::string& name, double side, int material);
+    // A box centred on the origin.
+    int boxMesh(const std::string& name, const Vec3& size, int material);
+
+    // A node; parent -1 makes it a root.
+    int node(const std::string& name, int parent = -1, int mesh = -1, const Vec3& translation = {});
+    // A perspective camera node at eye looking down -Z (no rotation).
+    int camera(const Vec3& eye, double yfovDegrees, int parent = -1);
+    // A KHR_lights_punctual light node ("point", "spot" or "directional")
+    // at position, shining towards target.
+    int light(const std::string& type, const Vec3& position, const Vec3& target, double intensity,
+              double outerConeRadians = 0.4, int parent = -1);
+
+    tinygltf::Model& model() { return m_model; }
+    // Writes .gltf with embedded buffers (or .glb by extension).
+    void write(const std::filesystem::path& path);
+
+private:
+    int accessor(const std::vector<float>& values, int type, bool withBounds);
+    int indexAccessor(const std::vector<std::uint32_t>& values);
+    int mesh(const std::string& name, const std::vector<float>& positions,
+             const std::vector<float>& normals, const std::vector<float>& uvs,
+             const std::vector<std::uint32_t>& indices, int material);
+
+    tinygltf::Model m_model;
+};
+
+}  // namespace host_test

@@ -1,0 +1,81 @@
+// End to end: the add-in's per-user working directory on a fresh profile,
+// and its log after runs with and without errors.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "HostTestSupport.h"
+
+namespace host_test {
+namespace {
+
+class WorkingDirectoryTest : public ::testing::Test {
+protected:
+    WorkingDirectoryTest()
+    {
+        GltfBuilder builder;
+        builder.node("part", -1, builder.quadMesh("quad", 0.5, builder.material("white", {1, 1, 1})));
+        builder.write(m_dir / "model.gltf");
+    }
+
+    RunResult run(const std::vector<std::string>& options,
+                  const std::map<std::string, std::string>& environment = {})
+    {
+        std::vector<std::string> arguments = {"--size", "64x48", "--iterations", "3", "--timeout", "60"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.insert(arguments.end(), {"model.gltf", "out.png"});
+        return runHost(arguments, m_dir.path(), environment);
+    }
+
+    std::filesystem::path workingDirectory(const std::filesystem::path& profile) const
+    {
+        return profile / "AppData" / "Local" / "VeltraLumora" / "Creo2";
+    }
+
+    ScratchDirectory m_dir;
+};
+
+TEST_F(WorkingDirectoryTest, FreshProfileGetsTheWorkingDirectoryAndNoLog)
+{
+    const std::filesystem::path profile = m_dir / "fresh profile";
+    const RunResult result = run({"--profile", profile.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_directory(workingDirectory(profile) / "shaders"));
+    EXPECT_FALSE(std::filesystem::exists(workingDirectory(profile) / "Log.txt"));
+}
+
+TEST_F(WorkingDirectoryTest, ProfileDefaultsToHomeWithoutUserProfile)
+{
+    const std::filesystem::path home = m_dir / "home";
+    std::filesystem::create_directory(home);
+    const RunResult result = run({}, {{"USERPROFILE", ""}, {"HOME", home.string()}});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_directory(workingDirectory(home)));
+}
+
+// A damaged settings file is an error the add-in logs and renders past.
+TEST_F(WorkingDirectoryTest, ErrorOfTheRunIsInTheLogAndShown)
+{
+    const std::filesystem::path profile = m_dir / "profile";
+    std::filesystem::create_directories(workingDirectory(profile));
+    std::ofstream(workingDirectory(profile) / "settings.txt") << "not a settings archive";
+    const RunResult result = run({"--profile", profile.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::ifstream log(workingDirectory(profile) / "Log.txt");
+    std::string firstLine;
+    ASSERT_TRUE(std::getline(log, firstLine)) << "no Log.txt";
+    if (!firstLine.empty() && firstLine.back() == '\r') firstLine.pop_back();
+    EXPECT_NE(firstLine.find("settings.txt"), std::string::npos) << firstLine;
+    EXPECT_NE(result.err.find("the add-in logged"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(firstLine), std::string::npos) << result.err;
+}
+
+TEST_F(WorkingDirectoryTest, RefusedStartUpOptionIsReported)
+{
+    const RunResult result = run({"--profile", (m_dir / "profile").string(), "+display_frame_rate=0"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("the add-in failed to start"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,93 @@
+#include "WindowTestSupport.h"
+#include "vlr/MaterialParameters.h"
+#include "win32/Win32Testing.h"
+#include "win32/commdlg.h"
+
+using namespace window_test;
+
+namespace {
+
+class WindowActions : public WindowTest {
+protected:
+    Window& renderingWindow()
+    {
+        m_id = startInCurrentWindow();
+        Window* window = windowOf(m_id);
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(waitForIterations(*window, 1));
+        creo_host::clearCallLog();
+        return *window;
+    }
+
+    static std::string dialogLine(const std::string& pattern, const std::string& file)
+    {
+        return "GetSaveFileNameW(size=" + std::to_string(sizeof(OPENFILENAMEW)) + ", owner=ptr, filter=\"" +
+               pattern + "|" + pattern + "\", filterIndex=1, file=\"" + file +
+               "\", maxFile=260, fileTitle=null, initialDir=null, flags=0x12)";
+    }
+
+    int m_id = 0;
+};
+
+}  // namespace
+
+TEST_F(WindowActions, SavingAndExportingAskForAPath)
+{
+    renderingWindow();
+    const fs::path image = m_workdir.path() / "shot.png";
+    const fs::path scene = m_workdir.path() / "scene.gltf";
+    Win32TestQueueSaveFileAnswer(image.wstring().c_str());
+    Win32TestQueueSaveFileAnswer(scene.wstring().c_str());
+
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::saveViewportScreenshot), 0);
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);
+    EXPECT_TRUE(fs::exists(image));
+    EXPECT_TRUE(fs::exists(scene));
+    EXPECT_EQ(creo_host::callLog(),
+              (std::vector<std::string>{"ProWindowCurrentGet(ptr)", "GetActiveWindow()",
+                                        dialogLine("*.png", "screenshot.png"), "ProWindowCurrentGet(ptr)",
+                                        "GetActiveWindow()", dialogLine("*.gltf", "gltf.gltf")}));
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+}
+
+TEST_F(WindowActions, ACancelledDialogWritesNothing)
+{
+    renderingWindow();
+    Win32TestQueueSaveFileAnswer(nullptr);
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::saveViewportScreenshot), 0);
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);  // nothing queued: cancelled
+    EXPECT_EQ(countHostCalls("GetSaveFileNameW"), 2u);
+    for (const auto& entry : fs::directory_iterator(m_workdir.path()))
+        EXPECT_EQ(entry.path().filename(), "settings.txt") << entry.path();
+}
+
+TEST_F(WindowActions, WithoutARendererNoDialogOpens)
+{
+    ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::saveViewportScreenshot), 0);
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);
+    EXPECT_EQ(countHostCalls("GetSaveFileNameW"), 0u);
+    EXPECT_EQ(countHostCalls("GetActiveWindow"), 0u);
+}
+
+TEST_F(WindowActions, RebuildingTheRendererCarriesTheSceneAndNewTextures)
+{
+    Window& window = renderingWindow();
+    creo_host::Scene scene;
+    scene.view = smallView();
+    scene.models = {creo_host::Model{L"PLATE", creo_host::identityMatrix(), {plainSurface(L"m")}, {}, {}}};
+    ASSERT_FALSE(creo_host::firstFailure(creo_host::pushScene(m_id, scene)));
+
+    // As the material editor leaves a texture set on the material.
+    const std::wstring texture = (m_workdir.path() / "wood.png").wstring();
+    window.m_scene.materialxNodes.at(L"m").setTextureOverride(vlr::ParameterDiffuseColorTexture, texture);
+    const vlr::RendererThreaded* old = window.m_viewPortRenderer.get();
+    vlrTestClearCallLog();
+    window.recreateRenderer();
+
+    EXPECT_NE(window.m_viewPortRenderer.get(), old);
+    EXPECT_TRUE(window.m_viewPortRenderer->m_started) << "it was rendering before";
+    EXPECT_EQ(window.m_scene.images.count(texture), 1u) << "the texture became an image first";
+    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 1u) << "the whole scene went to the new renderer";
+    EXPECT_EQ(window.m_creoFrameBuffer.width(), 32);
+}

@@ -1,0 +1,106 @@
+#include "WindowTestSupport.h"
+
+using namespace window_test;
+
+namespace {
+
+class WindowImage : public WindowTest {
+protected:
+    // A rendering window with a pushed scene.
+    Window& startWithScene()
+    {
+        m_id = startInCurrentWindow();
+        Window* window = windowOf(m_id);
+        EXPECT_NE(window, nullptr);
+        creo_host::Scene scene;
+        scene.view = smallView();
+        scene.models = {creo_host::Model{L"PLATE", creo_host::identityMatrix(), {plainSurface(L"m")}, {}, {}}};
+        scene.lights = {creo_host::Light{PRO_AR_LIGHT_POINT, L"lamp", {1, 1, 1}, 1.0, 45.0, true, {0, 0, 300}, {0, 0, 0}, L"", 0.0}};
+        EXPECT_FALSE(creo_host::firstFailure(creo_host::pushScene(m_id, scene)));
+        return *window;
+    }
+
+    int m_id = 0;
+};
+
+}  // namespace
+
+TEST_F(WindowImage, ASecondRequestWithoutANewPassConvertsNothing)
+{
+    Window& window = startWithScene();
+    ASSERT_TRUE(waitForIterations(window, 2));
+    window.m_viewPortRenderer->stop();
+
+    const creo_host::Image first = creo_host::requestImage(m_id);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.pixelFormat, PRO_PIXEL_RGB);
+    EXPECT_EQ(first.third, 2);
+    EXPECT_EQ(first.fourth, 1);
+    EXPECT_TRUE(first.released);
+    ASSERT_EQ(first.pixels.size(), 32u * 24u * 3u);
+    EXPECT_EQ(window.m_lastIterations, window.m_viewPortRenderer->iterations());
+
+    // Marks the image: a conversion would overwrite the mark.
+    window.m_creoFrameBuffer.imageBytes()[0] = 42;
+    const creo_host::Image second = creo_host::requestImage(m_id);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.pixelFormat, -1) << "not written without a new frame";
+    EXPECT_EQ(second.third, 2);
+    EXPECT_EQ(second.fourth, 1);
+    EXPECT_EQ(second.pixels[0], 42);
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+}
+
+TEST_F(WindowImage, ARenderThreadErrorIsReportedOnce)
+{
+    vlrTestInjectFailure("vlrContextRender", 1, -18, 0);
+    Window& window = startWithScene();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!window.m_viewPortRenderer->lastError() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_log.clear();
+
+    EXPECT_EQ(creo_host::requestImage(m_id).status, -1);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Internal error"});
+    const creo_host::Image next = creo_host::requestImage(m_id);
+    EXPECT_EQ(next.status, 0) << "the host is not told again at every frame";
+    EXPECT_EQ(next.third, 2);
+}
+
+TEST_F(WindowImage, BrokenRequestsAreErrors)
+{
+    // The host initialises the window with a format the conversion cannot
+    // give.
+    creo_host::setPixelFormatHint(3);
+    Window& window = startWithScene();
+    ASSERT_TRUE(waitForIterations(window, 1));
+    EXPECT_EQ(creo_host::requestImage(m_id).status, -1);
+
+    void* handle = creo_host::rendererHandle(m_id);
+    void* nothing = nullptr;
+    EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::imageRelease, &nothing, 0), -1);
+    EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::imageRelease,
+                                          static_cast<void**>(nullptr), 0),
+              -1);
+    EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::imageGet,
+                                          static_cast<char**>(nullptr), nullptr, nullptr, nullptr),
+              -1);
+
+    const auto logged = errors();
+    ASSERT_EQ(logged.size(), 4u);
+    EXPECT_EQ(logged[0], "Pixel format 3 is not supported: images are RGB");
+    EXPECT_EQ(logged[1].rfind("Assertion \"*p_image != nullptr\" failed: ", 0), 0u) << logged[1];
+    EXPECT_EQ(logged[2].rfind("Assertion \"p_image != nullptr\" failed: ", 0), 0u) << logged[2];
+    EXPECT_NE(logged[2].find("WindowRender.cpp, line "), std::string::npos) << logged[2];
+}
+
+TEST_F(WindowImage, RequestBeforeTheRendererIsAnError)
+{
+    ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
+    char* image = nullptr;
+    int format = -1, third = -1, fourth = -1;
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::getImage, &image, &format, &third, &fourth), -1);
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "An image request in window 1 before the host initialised it as a renderer"});
+    EXPECT_EQ(third, -1);
+}
