@@ -57,8 +57,10 @@ void RendererThreaded::update(const DataScene& scene)
 {
     std::lock_guard<std::mutex> renderLock(m_renderMutex);
     m_renderer.update(scene);
-    m_renderer.clearFrameBuffers();
+    m_imageRestarted = true;
+    // The copy step reads the revisions that the clear resets.
     std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
+    m_renderer.clearFrameBuffers();
     m_imageIterations = 0;
 }
 
@@ -157,12 +159,17 @@ void RendererThreaded::renderLoop() noexcept
     }
 }
 
-// True while the image holds the requested iterations and no camera waits.
+// True while the image holds the requested iterations and neither a camera
+// nor a restart of the image waits.
 bool RendererThreaded::holdAtLimit()
 {
     {
         std::lock_guard<std::mutex> lock(m_frameBufferMutex);
         if (m_imageIterations < m_iterationLimit) return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_renderMutex);
+        if (m_imageRestarted) return false;
     }
     std::lock_guard<std::mutex> lock(m_cameraMutex);
     return !m_cameraChanged;
@@ -190,18 +197,21 @@ void RendererThreaded::runCycles()
                 cameraTaken = true;
             }
         }
+        bool restarted = cameraTaken;
         {
             std::lock_guard<std::mutex> lock(m_renderMutex);
             if (cameraTaken) {
                 m_renderer.clearFrameBuffers();
                 m_renderer.updateCamera(camera, scale);
             }
+            restarted = restarted || m_imageRestarted;
+            m_imageRestarted = false;
             running = m_running;
             m_renderer.render();
         }
-        // The pass after a camera change starts from cleared buffers and
-        // resolves nothing yet: a second pass brings the new view out.
-        if (cameraTaken) {
+        // The pass after a camera change or a new scene starts from cleared
+        // buffers and resolves nothing yet: a second pass brings the image out.
+        if (restarted) {
             std::lock_guard<std::mutex> lock(m_renderMutex);
             running = m_running;
             m_renderer.render();
@@ -209,8 +219,8 @@ void RendererThreaded::runCycles()
         {
             std::lock_guard<std::mutex> lock(m_frameBufferMutex);
             m_renderer.updateFrameBuffer();
-            // The camera cleared the image: its count starts again.
-            if (cameraTaken) m_imageIterations = 0;
+            // The image was cleared: its count starts again.
+            if (restarted) m_imageIterations = 0;
             ++m_imageIterations;
             ++m_iterations;
         }

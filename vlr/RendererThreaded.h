@@ -64,6 +64,9 @@ public:
     Renderer m_renderer;
     // Guarded by the render mutex.
     bool m_running = false;
+    // A scene update restarted the image; the loop renders it like a camera
+    // change. Guarded by the render mutex.
+    bool m_imageRestarted = false;
     // Written by the host's thread only.
     bool m_started = false;
     std::mutex m_cameraMutex;

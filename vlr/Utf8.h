@@ -6,8 +6,8 @@
 namespace vlr {
 
 // Encodes a wide string as UTF-8. With a 16-bit wchar_t, surrogate pairs are
-// joined; code units that form no valid code point become U+FFFD, so a name
-// is never silently cut or turned into another valid name.
+// joined; a lone surrogate is encoded by itself and a value beyond U+10FFFF
+// becomes U+FFFD, so a name is never silently cut, and two names never meet.
 std::string toUtf8(const std::wstring& text);
 
 }  // namespace vlr

@@ -1,5 +1,7 @@
 #include "vlr_creo/TextConversion.h"
 
+#include "vlr/Utf8.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <type_traits>
@@ -10,27 +12,6 @@ namespace {
 
 constexpr bool WideIsUtf16 = sizeof(wchar_t) == 2;
 
-bool isHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-void appendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 void appendWide(std::wstring& out, std::uint32_t code)
 {
@@ -52,22 +33,7 @@ void appendWide(std::wstring& out, std::uint32_t code)
 
 std::string toUtf8String(const std::wstring& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // wchar_t is signed on some platforms: take its bits as a code unit.
-        std::uint32_t code = static_cast<std::make_unsigned_t<wchar_t>>(text[i]);
-        if (WideIsUtf16 && isHighSurrogate(code) && i + 1 < text.size()) {
-            const std::uint32_t next = static_cast<std::make_unsigned_t<wchar_t>>(text[i + 1]);
-            if (isLowSurrogate(next)) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (next - 0xDC00);
-                ++i;
-            }
-        }
-        if (code > 0x10FFFF) code = 0xFFFD;
-        appendUtf8(out, code);
-    }
-    return out;
+    return vlr::toUtf8(text);
 }
 
 std::wstring toWideString(const std::string& text)

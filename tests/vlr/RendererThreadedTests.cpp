@@ -237,14 +237,22 @@ TEST_F(RendererThreadedTest, ImageHoldsAtTheIterationLimitUntilItRestarts)
     EXPECT_EQ(m_renderer->iterations(), 3u);
 
     // A new scene restarts the image, and with it the count of its passes,
-    // while the count since the start goes on.
+    // while the count since the start goes on. Its first cycle renders two
+    // passes, since the first pass after a restart resolves nothing.
+    vlrTestClearCallLog();
+    vlrTestSetCallLogEnabled(1);
     vlr::DataScene scene;
     m_renderer->update(scene);
     EXPECT_EQ(m_renderer->imageIterations(), 0u);
     ASSERT_TRUE(waitFor([&] { return m_renderer->imageIterations() >= 3; }));
     std::this_thread::sleep_for(50ms);
+    vlrTestSetCallLogEnabled(0);
     EXPECT_EQ(m_renderer->imageIterations(), 3u);
     EXPECT_EQ(m_renderer->iterations(), 6u);
+    const std::vector<std::string> calls = sdkCalls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return callName(call) == "vlrContextRender"; }),
+              4);
 
     // So does a camera change.
     m_renderer->updateCamera(scene);

@@ -243,7 +243,7 @@ TEST_F(WrapperTest, PathsReachTheSdkAsUtf8)
 TEST(Utf8Test, InvalidCodePointsBecomeReplacementCharacters)
 {
     EXPECT_EQ(vlr::toUtf8(L"plain"), "plain");
-    EXPECT_EQ(vlr::toUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+    EXPECT_EQ(vlr::toUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xED\xA0\x80");
     EXPECT_EQ(vlr::toUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
     EXPECT_EQ(vlr::toUtf8(std::wstring(L"a\0b", 3)), std::string("a\0b", 3));
 }

@@ -52,43 +52,31 @@ void appendArg(std::string& line, vlrx_context* out) { appendPointer(line, out, 
 void appendArg(std::string& line, vlrx_material* out) { appendPointer(line, out, "out"); }
 void appendArg(std::string& line, size_t* out) { appendPointer(line, out, "out"); }
 
-void appendArg(std::string& line, Matrix16 matrix) {
-    if (!matrix.values) {
+// "[a, b, ...]", or "null" without values.
+template <typename T, typename AppendOne>
+void appendList(std::string& line, const T* values, size_t count, AppendOne appendOne) {
+    if (!values) {
         line += "null";
         return;
     }
     line += '[';
-    for (int i = 0; i < 16; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (i) line += ", ";
-        appendArg(line, matrix.values[i]);
+        appendOne(line, values[i]);
     }
     line += ']';
+}
+
+void appendArg(std::string& line, Matrix16 matrix) {
+    appendList(line, matrix.values, 16, [](std::string& out, float value) { appendArg(out, value); });
 }
 
 void appendArg(std::string& line, IntList list) {
-    if (!list.values) {
-        line += "null";
-        return;
-    }
-    line += '[';
-    for (size_t i = 0; i < list.count; ++i) {
-        if (i) line += ", ";
-        appendArg(line, list.values[i]);
-    }
-    line += ']';
+    appendList(line, list.values, list.count, [](std::string& out, int value) { appendArg(out, value); });
 }
 
 void appendArg(std::string& line, HandleList list) {
-    if (!list.values) {
-        line += "null";
-        return;
-    }
-    line += '[';
-    for (size_t i = 0; i < list.count; ++i) {
-        if (i) line += ", ";
-        appendHandle(line, list.values[i]);
-    }
-    line += ']';
+    appendList(line, list.values, list.count, [](std::string& out, auto handle) { appendHandle(out, handle); });
 }
 
 void appendArg(std::string& line, vlr_image_format format) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "TraceFixtures.h"
+#include "platform/sdk/src/trace/SceneLights.h"
 
 namespace {
 
@@ -134,6 +135,83 @@ TEST(TraceDirectLight, DiffusePlaneMatchesClosedForms) {
             EXPECT_NEAR(channel(image, kSize, px, py, 0), expected, 0.02f * expected + 1e-4f) << px << "," << py;
         }
     }
+}
+
+TEST(TraceDirectLight, EveryPointAndSpotLightIsSampledAtEveryShadingPoint) {
+    // A narrow, bright spot and a weak point light over a diffuse plane. By
+    // rough power the point light is the likelier pick, yet the spot gives
+    // nearly all the light in its cone: picking one of them per sample would
+    // leave that cone noisy for hundreds of passes. Lighting both at every
+    // shading point leaves only the pixel jitter as noise.
+    const float albedo = 0.5f, h = 2.f, width = 1.f;
+    const float inner = 8.f * float(M_PI) / 180.f, outer = 12.f * float(M_PI) / 180.f;
+    Light spot;
+    spot.type = LightType::Spot;
+    spot.transform = translation(0, 0, h);
+    spot.power = {100.f, 100.f, 100.f};
+    spot.innerAngle = inner;
+    spot.outerAngle = outer;
+    Light point;
+    point.type = LightType::Point;
+    point.transform = translation(0.3f, 0, h);
+    point.power = {3.f, 3.f, 3.f};
+    auto expected = [&](float x, float y) {
+        const float rs2 = x * x + y * y + h * h, cosAxis = h / std::sqrt(rs2);
+        const float t = std::clamp((cosAxis - std::cos(outer)) / (std::cos(inner) - std::cos(outer)), 0.f, 1.f);
+        const float rp2 = (x - 0.3f) * (x - 0.3f) + y * y + h * h;
+        return albedo / float(M_PI) *
+               (100.f * cosAxis / rs2 * t * t * (3 - 2 * t) + 3.f * (h / std::sqrt(rp2)) / rp2);
+    };
+    PathTracer tracer;
+    const auto scene =
+        snapshot({instance(1, quad(100.f), material({{0x100, s(albedo)}}))}, {spot, point}, orthoDown(5, width));
+    const auto image = render(tracer, scene, 16);
+    // Pixels well inside the spot's inner cone and well outside its outer
+    // one, where the closed form barely changes across a pixel.
+    int checked = 0;
+    for (int py = 0; py < kSize; py += 3)
+        for (int px = 0; px < kSize; px += 3) {
+            const float x = worldX(px, width), y = worldY(py, width), r = std::sqrt(x * x + y * y);
+            if (r > 0.7f * h * std::tan(inner) && r < 1.3f * h * std::tan(outer)) continue;
+            const float e = expected(x, y);
+            EXPECT_NEAR(channel(image, kSize, px, py, 1), e, 0.02f * e) << px << "," << py;
+            ++checked;
+        }
+    EXPECT_GT(checked, 20);
+}
+
+TEST(TraceDirectLight, TooManyPointLightsToLightEachStillAddUp) {
+    // Past the cap one light is picked per shading point: the picks must
+    // still be weighted so the image mean matches the sum of all lights.
+    constexpr int kLights = 12;
+    static_assert(kLights > int(SceneLights::kMaxDeltaLightsLitEach));
+    const float albedo = 0.5f, h = 1.5f, width = 2.f;
+    std::vector<Light> lights;
+    for (int i = 0; i < kLights; ++i) {
+        Light point;
+        point.type = LightType::Point;
+        const float a = 2.f * float(M_PI) * float(i) / kLights;
+        point.transform = translation(std::cos(a), std::sin(a), h);
+        const float power = 1.f + float(i % 4);
+        point.power = {power, power, power};
+        lights.push_back(point);
+    }
+    PathTracer tracer;
+    const auto scene =
+        snapshot({instance(1, quad(100.f), material({{0x100, s(albedo)}}))}, lights, orthoDown(5, width));
+    const auto image = render(tracer, scene, 64);
+    double mean = 0, expected = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px) {
+            mean += channel(image, kSize, px, py, 1);
+            const float x = worldX(px, width), y = worldY(py, width);
+            for (const Light& light : lights) {
+                const float dx = light.transform[3] - x, dy = light.transform[7] - y;
+                const float r2 = dx * dx + dy * dy + h * h;
+                expected += albedo / M_PI * light.power[1] * (h / std::sqrt(r2)) / r2;
+            }
+        }
+    EXPECT_NEAR(mean, expected, 0.02 * expected);
 }
 
 TEST(TraceDirectLight, TransparentOccluderPassesItsShareOfLight) {

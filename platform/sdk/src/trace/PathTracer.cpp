@@ -266,10 +266,22 @@ private:
         return 0.f;
     }
 
+    // Every point, spot and directional light (or one of them, picked, in
+    // scenes with very many) plus one picked of the others. The random
+    // numbers drawn depend only on the scene, never on what the rays hit.
     Vec3 directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng) {
-        LightSample ls;
+        const SceneLights& lights = *m_ctx.lights;
+        const float uDelta = lights.picksOneDeltaLight() ? m_rng.next() : 0.f;
         const float uSelect = m_rng.next(), uTriangle = m_rng.next(), u0 = m_rng.next(), u1 = m_rng.next();
-        if (!m_ctx.lights->sample(p, uSelect, uTriangle, u0, u1, &ls)) return Vec3(0.f);
+        Vec3 total(0.f);
+        LightSample ls;
+        for (size_t i = 0, n = lights.deltaSamples(); i < n; ++i)
+            if (lights.sampleDelta(p, i, uDelta, &ls)) total += shadowedContribution(bsdf, p, ng, ls);
+        if (lights.sampleArea(p, uSelect, uTriangle, u0, u1, &ls)) total += shadowedContribution(bsdf, p, ng, ls);
+        return total;
+    }
+
+    Vec3 shadowedContribution(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, const LightSample& ls) {
         float bsdfPdf = 0.f;
         const Vec3 f = bsdf.evaluate(ls.wi, &bsdfPdf);
         if (isBlack(f)) return Vec3(0.f);
@@ -281,6 +293,7 @@ private:
         }
         const float through = visibility(origin, ls.wi, distance);
         if (through <= 0.f) return Vec3(0.f);
+        // Bounces never hit a delta light, so its sample takes all the weight.
         const float weight = ls.delta ? 1.f : powerHeuristic(ls.pdf, bsdfPdf);
         return f * ls.radiance * (through * weight / ls.pdf);
     }

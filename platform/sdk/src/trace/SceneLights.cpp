@@ -85,13 +85,23 @@ void SceneLights::buildEmissive(EmbreeScene& scene) {
 void SceneLights::build(const std::vector<Light>& lights, EmbreeScene& scene, bool emittersChanged,
                         LightCache& cache) {
     if (emittersChanged) buildEmissive(scene);
-    m_entries.clear();
+    m_deltaLights.clear();
+    m_areaLights.clear();
     m_distantAreaEntries.clear();
     m_skies.clear();
     m_emissiveEntry = -1;
-    std::vector<float> weights;
+    std::vector<float> deltaWeights, areaWeights;
     const float radius = std::max(scene.boundsRadius(), 1e-6f);
     const float disc = kPi * radius * radius;
+    auto addDelta = [&](const Entry& e, float weight) {
+        m_deltaLights.push_back(e);
+        deltaWeights.push_back(weight);
+    };
+    auto addDistant = [&](const Entry& e, float weight) {
+        m_distantAreaEntries.push_back(int(m_areaLights.size()));
+        m_areaLights.push_back(e);
+        areaWeights.push_back(weight);
+    };
 
     for (const Light& light : lights) {
         const Frame frame = rotationFrame(light.transform);
@@ -99,11 +109,10 @@ void SceneLights::build(const std::vector<Light>& lights, EmbreeScene& scene, bo
         e.position = matrixTranslation(light.transform);
         if (!isFinite(e.position)) continue;
         e.power = sanitizedPower(light.power);
-        float weight = 0.f;
         switch (light.type) {
             case LightType::Point:
                 e.kind = Kind::Point;
-                weight = 4.f * kPi * luminance(e.power);
+                addDelta(e, 4.f * kPi * luminance(e.power));
                 break;
             case LightType::Spot: {
                 e.kind = Kind::Spot;
@@ -112,86 +121,85 @@ void SceneLights::build(const std::vector<Light>& lights, EmbreeScene& scene, bo
                 const float outer = std::isfinite(light.outerAngle) ? std::clamp(light.outerAngle, inner, kPi) : inner;
                 e.cosInner = std::cos(inner);
                 e.cosOuter = std::cos(outer);
-                weight = 2.f * kPi * (1.f - 0.5f * (e.cosInner + e.cosOuter)) * luminance(e.power);
+                addDelta(e, 2.f * kPi * (1.f - 0.5f * (e.cosInner + e.cosOuter)) * luminance(e.power));
                 break;
             }
             case LightType::Directional:
                 e.kind = Kind::Directional;
                 e.direction = frame.n;
-                weight = disc * luminance(e.power);
+                addDelta(e, disc * luminance(e.power));
                 break;
             case LightType::Environment:
                 e.kind = Kind::Environment;
                 e.frame = frame;
                 e.map = cache.environment(light.image);
                 if (!e.map) continue;
-                weight = kPi * e.map->averageLuminance() * disc;
+                addDistant(e, kPi * e.map->averageLuminance() * disc);
                 break;
             case LightType::Sky: {
                 Vec3 sun(light.direction[0], light.direction[1], light.direction[2]);
                 if (!isFinite(sun) || lengthSquared(sun) < 1e-20f) sun = frame.b;
                 const auto sky = cache.sky(normalize(frame.toLocal(sun)), light.scale);
                 m_skies.push_back(sky);
-                e.kind = Kind::Environment;
-                e.frame = frame;
-                e.map = sky->dome;
-                weight = kPi * e.map->averageLuminance() * disc;
                 if (!isBlack(sky->sunIrradiance)) {
                     Entry sunEntry;
                     sunEntry.kind = Kind::Sun;
                     sunEntry.direction = normalize(frame.toWorld(sky->sunDirectionLocal));
                     sunEntry.power = sky->sunIrradiance;
                     sunEntry.cosSun = sky->sunCosAngle;
-                    m_distantAreaEntries.push_back(int(m_entries.size()));
-                    m_entries.push_back(sunEntry);
-                    weights.push_back(disc * luminance(sunEntry.power));
+                    addDistant(sunEntry, disc * luminance(sunEntry.power));
                 }
+                e.kind = Kind::Environment;
+                e.frame = frame;
+                e.map = sky->dome;
+                addDistant(e, kPi * e.map->averageLuminance() * disc);
                 break;
             }
         }
-        if (e.kind == Kind::Environment) m_distantAreaEntries.push_back(int(m_entries.size()));
-        m_entries.push_back(e);
-        weights.push_back(weight);
     }
     if (m_emissivePower > 0.f) {
         Entry e;
         e.kind = Kind::Emissive;
-        m_emissiveEntry = int(m_entries.size());
-        m_entries.push_back(e);
-        weights.push_back(m_emissivePower);
+        m_emissiveEntry = int(m_areaLights.size());
+        m_areaLights.push_back(e);
+        areaWeights.push_back(m_emissivePower);
     }
-    m_selection = Distribution1D(weights.data(), weights.size());
+    m_deltaSelection = Distribution1D(deltaWeights.data(), deltaWeights.size());
+    m_areaSelection = Distribution1D(areaWeights.data(), areaWeights.size());
 }
 
-bool SceneLights::sample(const Vec3& p, float uSelect, float uTriangle, float u0, float u1,
-                         LightSample* out) const {
-    if (m_entries.empty()) return false;
+bool SceneLights::sampleDelta(const Vec3& p, size_t i, float uSelect, LightSample* out) const {
+    float pmf = 1.f;
+    if (picksOneDeltaLight()) i = m_deltaSelection.sampleDiscrete(uSelect, &pmf);
+    if (i >= m_deltaLights.size() || !(pmf > 0.f)) return false;
+    const Entry& e = m_deltaLights[i];
+    out->pdf = pmf;
+    out->delta = true;
+    if (e.kind == Kind::Directional) {
+        out->wi = e.direction;
+        out->distance = std::numeric_limits<float>::infinity();
+        out->radiance = e.power;
+        return !isBlack(out->radiance);
+    }
+    const Vec3 d = e.position - p;
+    const float dist2 = lengthSquared(d);
+    if (!(dist2 > 0.f)) return false;
+    out->distance = std::sqrt(dist2);
+    out->wi = d / out->distance;
+    out->radiance = e.power / dist2;
+    if (e.kind == Kind::Spot) out->radiance *= smoothStep(e.cosOuter, e.cosInner, dot(-out->wi, e.direction));
+    return !isBlack(out->radiance);
+}
+
+bool SceneLights::sampleArea(const Vec3& p, float uSelect, float uTriangle, float u0, float u1,
+                             LightSample* out) const {
+    if (m_areaLights.empty()) return false;
     float pmf = 0.f;
-    const size_t index = m_selection.sampleDiscrete(uSelect, &pmf);
-    if (!(pmf > 0.f)) return false;
-    const Entry& e = m_entries[index];
+    const size_t index = m_areaSelection.sampleDiscrete(uSelect, &pmf);
+    if (!(pmf > 0.f) || index >= m_areaLights.size()) return false;
+    const Entry& e = m_areaLights[index];
+    out->delta = false;
     switch (e.kind) {
-        case Kind::Point:
-        case Kind::Spot: {
-            const Vec3 d = e.position - p;
-            const float dist2 = lengthSquared(d);
-            if (!(dist2 > 0.f)) return false;
-            out->distance = std::sqrt(dist2);
-            out->wi = d / out->distance;
-            out->radiance = e.power / dist2;
-            if (e.kind == Kind::Spot)
-                out->radiance *= smoothStep(e.cosOuter, e.cosInner, dot(-out->wi, e.direction));
-            out->pdf = pmf;
-            out->delta = true;
-            return !isBlack(out->radiance);
-        }
-        case Kind::Directional:
-            out->wi = e.direction;
-            out->distance = std::numeric_limits<float>::infinity();
-            out->radiance = e.power;
-            out->pdf = pmf;
-            out->delta = true;
-            return !isBlack(out->radiance);
         case Kind::Environment: {
             float pdf = 0.f;
             const Vec3 local = e.map->sample(u0, u1, &pdf);
@@ -200,7 +208,6 @@ bool SceneLights::sample(const Vec3& p, float uSelect, float uTriangle, float u0
             out->distance = std::numeric_limits<float>::infinity();
             out->radiance = e.map->radiance(local);
             out->pdf = pmf * pdf;
-            out->delta = false;
             return !isBlack(out->radiance);
         }
         case Kind::Sun: {
@@ -209,7 +216,6 @@ bool SceneLights::sample(const Vec3& p, float uSelect, float uTriangle, float u0
             out->distance = std::numeric_limits<float>::infinity();
             out->radiance = e.power / (2.f * kPi * (1.f - e.cosSun));
             out->pdf = pmf * uniformConePdf(e.cosSun);
-            out->delta = false;
             return true;
         }
         case Kind::Emissive: {
@@ -230,9 +236,12 @@ bool SceneLights::sample(const Vec3& p, float uSelect, float uTriangle, float u0
             if (cosLight == 0.f || (cosLight < 0.f && !shading.emissionDoubleSided())) return false;
             out->radiance = shading.emission(sp.u, sp.v) * (1.f - shading.transparency(sp.u, sp.v));
             out->pdf = pmf * trianglePmf * dist2 / (std::fabs(cosLight) * tri.area);
-            out->delta = false;
             return !isBlack(out->radiance) && std::isfinite(out->pdf);
         }
+        case Kind::Point:
+        case Kind::Spot:
+        case Kind::Directional:
+            break;  // never in m_areaLights
     }
     return false;
 }
@@ -240,17 +249,17 @@ bool SceneLights::sample(const Vec3& p, float uSelect, float uTriangle, float u0
 Vec3 SceneLights::escaped(const Vec3& direction, float bsdfPdf) const {
     Vec3 total(0.f);
     for (int index : m_distantAreaEntries) {
-        const Entry& e = m_entries[size_t(index)];
+        const Entry& e = m_areaLights[size_t(index)];
         Vec3 radiance;
         float lightPdf = 0.f;
         if (e.kind == Kind::Environment) {
             const Vec3 local = e.frame.toLocal(direction);
             radiance = e.map->radiance(local);
-            if (bsdfPdf > 0.f) lightPdf = m_selection.discretePmf(size_t(index)) * e.map->pdf(local);
+            if (bsdfPdf > 0.f) lightPdf = m_areaSelection.discretePmf(size_t(index)) * e.map->pdf(local);
         } else {
             if (dot(direction, e.direction) < e.cosSun) continue;
             radiance = e.power / (2.f * kPi * (1.f - e.cosSun));
-            if (bsdfPdf > 0.f) lightPdf = m_selection.discretePmf(size_t(index)) * uniformConePdf(e.cosSun);
+            if (bsdfPdf > 0.f) lightPdf = m_areaSelection.discretePmf(size_t(index)) * uniformConePdf(e.cosSun);
         }
         total += bsdfPdf > 0.f ? radiance * powerHeuristic(bsdfPdf, lightPdf) : radiance;
     }
@@ -268,7 +277,7 @@ float SceneLights::emissivePdf(const InstanceRecord& record, unsigned primitive,
     const float dist2 = lengthSquared(d);
     const float cosLight = std::fabs(dot(normal, d)) / std::sqrt(dist2);
     if (!(cosLight > 0.f)) return 0.f;
-    return m_selection.discretePmf(size_t(m_emissiveEntry)) * m_emissiveDistribution.discretePmf(t) *
+    return m_areaSelection.discretePmf(size_t(m_emissiveEntry)) * m_emissiveDistribution.discretePmf(t) *
            dist2 / (cosLight * tri.area);
 }
 

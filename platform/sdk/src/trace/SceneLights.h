@@ -1,7 +1,16 @@
 // The lights of one pass: the snapshot's point, spot, directional,
 // environment and sky lights and the emissive triangles of the scene.
-// Next-event estimation picks one light in proportion to a rough estimate
-// of the power it sends into the scene.
+//
+// Next-event estimation lights every point, spot and directional light at
+// every shading point: each costs one shadow ray, and picking only one of
+// them leaves a bright narrow spot noisy for hundreds of passes wherever a
+// weaker but wider light wins the pick. A scene with more than
+// kMaxDeltaLightsLitEach of them falls back to one of them per shading
+// point, picked in proportion to a rough estimate of its power, so the cost
+// stays bounded. Of the other lights (environments, suns, emissive
+// triangles) one is picked per shading point by the same kind of estimate;
+// only those can also be hit by a bounce, so only their pick enters the
+// MIS weights of escaped() and emissivePdf().
 //
 // Point and spot lights give radiant intensity (W/sr) at their frame's
 // origin; spots shine along -Z with full power inside the inner half-angle
@@ -10,6 +19,7 @@
 // Environment lights without a usable image give no light.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -58,15 +68,27 @@ public:
     void build(const std::vector<Light>& lights, EmbreeScene& scene, bool emittersChanged,
                LightCache& cache);
 
-    bool empty() const { return m_selection.size() == 0; }
-    bool sample(const Vec3& p, float uSelect, float uTriangle, float u0, float u1,
-                LightSample* out) const;
+    static constexpr size_t kMaxDeltaLightsLitEach = 8;
+
+    bool empty() const { return m_deltaLights.empty() && m_areaLights.empty(); }
+
+    // Point, spot and directional lights: deltaSamples() samples per shading
+    // point, the i-th from sampleDelta(.., i, ..). `uSelect` picks the light
+    // only when picksOneDeltaLight(); the pdf then holds the pick's
+    // probability, otherwise it is 1.
+    size_t deltaSamples() const { return picksOneDeltaLight() ? 1 : m_deltaLights.size(); }
+    bool picksOneDeltaLight() const { return m_deltaLights.size() > kMaxDeltaLightsLitEach; }
+    bool sampleDelta(const Vec3& p, size_t i, float uSelect, LightSample* out) const;
+
+    // One of the other lights, picked by power; pdf includes the pick.
+    bool sampleArea(const Vec3& p, float uSelect, float uTriangle, float u0, float u1,
+                    LightSample* out) const;
 
     // Radiance of a ray that leaves the scene, with the MIS weight against
     // light sampling applied unless `bsdfPdf` is 0 (camera rays and
     // specular bounces).
     Vec3 escaped(const Vec3& direction, float bsdfPdf) const;
-    // Solid-angle density with which sample() picks the point of an
+    // Solid-angle density with which sampleArea() picks the point of an
     // emissive triangle seen from `from`.
     float emissivePdf(const InstanceRecord& record, unsigned primitive, const Vec3& from,
                       const Vec3& point, const Vec3& normal) const;
@@ -92,13 +114,15 @@ private:
 
     void buildEmissive(EmbreeScene& scene);
 
-    std::vector<Entry> m_entries;
-    std::vector<int> m_distantAreaEntries;  // environments and suns
-    Distribution1D m_selection;
+    std::vector<Entry> m_deltaLights;        // point, spot, directional
+    Distribution1D m_deltaSelection;         // used only when picksOneDeltaLight()
+    std::vector<Entry> m_areaLights;         // environment, sun, emissive
+    Distribution1D m_areaSelection;
+    std::vector<int> m_distantAreaEntries;  // environments and suns, in m_areaLights
     std::vector<EmissiveTriangle> m_emissive;
     Distribution1D m_emissiveDistribution;
     float m_emissivePower = 0.f;
-    int m_emissiveEntry = -1;
+    int m_emissiveEntry = -1;  // in m_areaLights
     std::vector<std::shared_ptr<const SkyModel>> m_skies;  // keeps the sun entries' models alive
 };
 
