@@ -46,7 +46,7 @@ void RendererThreaded::stop()
 {
     if (!m_started) return;
     {
-        std::lock_guard<std::mutex> lock(m_renderMutex);
+        const auto lock = lockRenderForHost();
         m_running = false;
     }
     if (m_thread.joinable()) m_thread.join();
@@ -55,7 +55,7 @@ void RendererThreaded::stop()
 
 void RendererThreaded::update(const DataScene& scene)
 {
-    std::lock_guard<std::mutex> renderLock(m_renderMutex);
+    const auto renderLock = lockRenderForHost();
     m_renderer.update(scene);
     m_imageRestarted = true;
     // The copy step reads the revisions that the clear resets.
@@ -74,7 +74,7 @@ void RendererThreaded::updateCamera(const DataScene& scene)
 
 bool RendererThreaded::resizeFrameBuffer(std::uint32_t width, std::uint32_t height)
 {
-    std::lock_guard<std::mutex> renderLock(m_renderMutex);
+    const auto renderLock = lockRenderForHost();
     std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
     const bool resized = m_renderer.resizeFrameBuffer(width, height);
     if (resized) m_imageIterations = 0;
@@ -91,14 +91,14 @@ void RendererThreaded::setIterationLimit(std::uint64_t limit)
 // the pass in progress like every other use of the context.
 void RendererThreaded::saveFrameBuffer(const std::wstring& path)
 {
-    std::lock_guard<std::mutex> renderLock(m_renderMutex);
+    const auto renderLock = lockRenderForHost();
     std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
     m_renderer.m_outputFrameBuffer.saveToFile(path);
 }
 
 void RendererThreaded::exportGltf(const std::wstring& path)
 {
-    std::lock_guard<std::mutex> renderLock(m_renderMutex);
+    const auto renderLock = lockRenderForHost();
     std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
     m_renderer.exportGltf(path);
 }
@@ -159,6 +159,19 @@ void RendererThreaded::renderLoop() noexcept
     }
 }
 
+std::unique_lock<std::mutex> RendererThreaded::lockRenderForHost()
+{
+    m_hostWaiting.fetch_add(1);
+    std::unique_lock<std::mutex> lock(m_renderMutex);
+    m_hostWaiting.fetch_sub(1);
+    return lock;
+}
+
+void RendererThreaded::yieldToHost()
+{
+    while (m_hostWaiting.load() > 0) std::this_thread::yield();
+}
+
 // True while the image holds the requested iterations and neither a camera
 // nor a restart of the image waits.
 bool RendererThreaded::holdAtLimit()
@@ -198,6 +211,7 @@ void RendererThreaded::runCycles()
             }
         }
         bool restarted = cameraTaken;
+        yieldToHost();
         {
             std::lock_guard<std::mutex> lock(m_renderMutex);
             if (cameraTaken) {
@@ -212,6 +226,7 @@ void RendererThreaded::runCycles()
         // The pass after a camera change or a new scene starts from cleared
         // buffers and resolves nothing yet: a second pass brings the image out.
         if (restarted) {
+            yieldToHost();
             std::lock_guard<std::mutex> lock(m_renderMutex);
             running = m_running;
             m_renderer.render();

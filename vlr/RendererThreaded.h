@@ -2,6 +2,7 @@
 // hands over scene updates, camera changes and sizes and reads the frame.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -80,8 +81,15 @@ public:
     std::uint64_t m_iterationLimit = UINT64_MAX;
     std::mutex m_frameBufferMutex;
     std::exception_ptr m_error;
+    // Host calls waiting for the render mutex.
+    std::atomic<int> m_hostWaiting{0};
 
 private:
+    // The host's thread takes the render mutex through this, so the render
+    // loop, which takes it again right after each pass, lets it in first
+    // (std::mutex promises no fairness).
+    std::unique_lock<std::mutex> lockRenderForHost();
+    void yieldToHost();
     void renderLoop() noexcept;
     void runCycles();
     bool holdAtLimit();
