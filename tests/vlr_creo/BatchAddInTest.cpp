@@ -105,3 +105,34 @@ TEST_F(BatchAddIn, AFailedStartIsLoggedAndTheStartUpStillSucceeds)
     EXPECT_EQ(report["ended"], "0");
     EXPECT_EQ(readFile(m_profile.logFile()), "PRO_TK_BAD_CONTEXT\n");
 }
+
+// A host may end its process while a window still renders: the add-in's
+// windows are then destroyed at unload, joining a render thread that is
+// still logging and tracing. The process must end cleanly all the same.
+TEST_F(BatchAddIn, AProcessThatEndsWhileRenderingExitsCleanly)
+{
+    const auto outcome = runInChild([&] {
+        creo_host::reset();
+        vlrTestReset();
+        creo_host::AddInLibrary addIn(VLR_ADDIN_PATH);
+        std::string report = "result=" + std::to_string(addIn.initialize({"xtop", "+vlr_start_render"})) + "\n";
+        creo_host::Appearance appearance;
+        appearance.name = L"paint";
+        creo_host::Scene scene;
+        scene.view = creo_host::lookAtView({0, 0, 500}, {0, 0, 0}, {0, 1, 0}, 32, 24);
+        scene.models = {creo_host::Model{
+            L"PLATE", creo_host::identityMatrix(),
+            {creo_host::Surface{creo_host::createSurfaceProperties(appearance),
+                                {creo_host::makeStrip({{0, 0, 0}, {9, 0, 0}, {0, 9, 0}})},
+                                true}},
+            {}, {}}};
+        report += "pushed=" + std::to_string(!creo_host::firstFailure(creo_host::pushScene(1, scene))) + "\n";
+        report += "image=" + std::to_string(creo_host::requestImage(1).status) + "\n";
+        return report;  // no close, no terminate: the process just ends
+    });
+    EXPECT_TRUE(outcome.exitedCleanly) << outcome.output;
+    auto report = parseReport(outcome.output);
+    EXPECT_EQ(report["result"], "0");
+    EXPECT_EQ(report["pushed"], "1");
+    EXPECT_EQ(report["image"], "0");
+}
