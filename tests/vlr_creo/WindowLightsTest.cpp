@@ -8,17 +8,8 @@ using creo_host::Light;
 
 namespace {
 
-class WindowLights : public WindowTest {
+class WindowLights : public StartedWindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        m_id = startInCurrentWindow();
-        m_window = windowOf(m_id);
-        ASSERT_NE(m_window, nullptr);
-        m_window->m_viewPortRenderer->stop();
-    }
-
     void push(const std::vector<Light>& lights)
     {
         creo_host::Scene scene;
@@ -29,9 +20,6 @@ protected:
     }
 
     vlr::DataScene& scene() { return m_window->m_scene; }
-
-    int m_id = 0;
-    Window* m_window = nullptr;
 };
 
 Light light(int type, const std::wstring& name, creo_host::Vector position = {0, 0, 0},

@@ -8,18 +8,8 @@ using creo_host::Scene;
 
 namespace {
 
-class WindowScene : public WindowTest {
+class WindowScene : public StartedWindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        m_id = startInCurrentWindow();
-        m_window = windowOf(m_id);
-        ASSERT_NE(m_window, nullptr);
-        // Scene building only: no passes in between.
-        m_window->m_viewPortRenderer->stop();
-    }
-
     void push(const Scene& scene)
     {
         const auto report = creo_host::pushScene(m_id, scene);
@@ -51,9 +41,6 @@ protected:
         scene.models = {base, Model{L"BASE", creo_host::identityMatrix(), {plainSurface(L"steel")}, {}, {}}};
         return scene;
     }
-
-    int m_id = 0;
-    Window* m_window = nullptr;
 };
 
 void expectTranslation(const vlr::Matrix4x4& m, float x, float y, float z)

@@ -134,6 +134,24 @@ protected:
     vlrtest::LogCapture m_log{vlrtest::Severity::error};
 };
 
+// A window started in the host's current window, its render thread stopped,
+// so tests see the scene description that the callbacks build and nothing
+// renders in between.
+class StartedWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        m_id = startInCurrentWindow();
+        m_window = windowOf(m_id);
+        ASSERT_NE(m_window, nullptr);
+        m_window->m_viewPortRenderer->stop();
+    }
+
+    int m_id = 0;
+    Window* m_window = nullptr;
+};
+
 // A square of two triangles in the z = 0 plane, as one strip.
 inline creo_host::Strip squareStrip(double size = 10.0)
 {

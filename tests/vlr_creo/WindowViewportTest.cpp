@@ -6,17 +6,8 @@ using namespace window_test;
 
 namespace {
 
-class WindowViewport : public WindowTest {
+class WindowViewport : public StartedWindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        m_id = startInCurrentWindow();
-        m_window = windowOf(m_id);
-        ASSERT_NE(m_window, nullptr);
-        m_window->m_viewPortRenderer->stop();
-    }
-
     void pushView(const creo_host::View& view)
     {
         const auto failure = creo_host::firstFailure(creo_host::pushView(m_id, view));
@@ -24,9 +15,6 @@ protected:
     }
 
     const vlr::DataCamera& camera() const { return m_window->m_scene.camera; }
-
-    int m_id = 0;
-    Window* m_window = nullptr;
 };
 
 }  // namespace

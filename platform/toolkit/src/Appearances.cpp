@@ -3,6 +3,7 @@
 
 #include "AppearanceState.h"
 #include "HostArrays.h"
+#include "HostOutputs.h"
 #include "HostState.h"
 #include "protk/ProAppearance.h"
 
@@ -11,28 +12,11 @@ using protk::HostArrays;
 using protk::HostState;
 using protk::TexturePlacement;
 using protk::callLine;
+using protk::copyText;
+using protk::put;
+using protk::putTriple;
 
 namespace {
-
-// Texts are refused at creation when they do not fit, so this never cuts.
-void copyText(const std::wstring& text, wchar_t* buffer)
-{
-    if (!buffer) return;
-    const std::size_t length = std::min<std::size_t>(text.size(), PRO_AR_TEXT_SIZE - 1);
-    std::copy_n(text.begin(), length, buffer);
-    buffer[length] = L'\0';
-}
-
-template <typename T>
-void put(T* output, const T& value)
-{
-    if (output) *output = value;
-}
-
-void putTriple(double* output, const double (&values)[3])
-{
-    if (output) std::copy_n(values, 3, output);
-}
 
 void putPair(double* output, const double (&values)[2])
 {
@@ -52,7 +36,7 @@ ProError putPlacement(const TexturePlacement& placement, int* kind, int* placeme
     put(placementKind, placement.values.placement);
     putPair(scale, placement.values.scale);
     putPair(offset, placement.values.offset);
-    copyText(placement.path, path);
+    copyText(placement.path, path, PRO_AR_TEXT_SIZE);
     return PRO_TK_NO_ERROR;
 }
 
@@ -98,10 +82,10 @@ extern "C" ProError ProARBasicAppearanceParametersGet(
     put(reflection, basic.reflection);
     put(transparency, basic.transparency);
     put(advanced, basic.advanced);
-    copyText(record->name, name);
-    copyText(record->label, label);
-    copyText(record->description, description);
-    copyText(record->keywords, keywords);
+    copyText(record->name, name, PRO_AR_TEXT_SIZE);
+    copyText(record->label, label, PRO_AR_TEXT_SIZE);
+    copyText(record->description, description, PRO_AR_TEXT_SIZE);
+    copyText(record->keywords, keywords, PRO_AR_TEXT_SIZE);
     return PRO_TK_NO_ERROR;
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "HostOutputs.h"
 #include "HostState.h"
 #include "SceneState.h"
 #include "protk/ProARScene.h"
@@ -9,28 +10,11 @@ using protk::HostLight;
 using protk::HostState;
 using protk::SceneState;
 using protk::callLine;
+using protk::copyText;
+using protk::put;
+using protk::putTriple;
 
 namespace {
-
-// Texts are refused at creation when they do not fit, so this never cuts.
-void copyText(const std::wstring& text, wchar_t* buffer, std::size_t size)
-{
-    if (!buffer) return;
-    const std::size_t length = std::min(text.size(), size - 1);
-    std::copy_n(text.begin(), length, buffer);
-    buffer[length] = L'\0';
-}
-
-template <typename T>
-void put(T* output, const T& value)
-{
-    if (output) *output = value;
-}
-
-void putTriple(double* output, const double (&values)[3])
-{
-    if (output) std::copy_n(values, 3, output);
-}
 
 // Output buffers are logged as pointers: their contents are not input.
 const void* out(const void* pointer)
