@@ -24,6 +24,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One painted triangle in front of the camera of a 32 x 24 window.
+creo_host::Scene plateScene()
+{
+    creo_host::Appearance appearance;
+    appearance.name = L"paint";
+    creo_host::Scene scene;
+    scene.view = creo_host::lookAtView({0, 0, 500}, {0, 0, 0}, {0, 1, 0}, 32, 24);
+    scene.models = {creo_host::Model{
+        L"PLATE", creo_host::identityMatrix(),
+        {creo_host::Surface{creo_host::createSurfaceProperties(appearance),
+                            {creo_host::makeStrip({{0, 0, 0}, {9, 0, 0}, {0, 9, 0}})},
+                            true}},
+        {}, {}}};
+    return scene;
+}
+
 class BatchAddIn : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,17 +62,7 @@ protected:
             std::string report = "result=" + std::to_string(addIn.initialize(arguments)) + "\n";
             report += "bound=" + std::to_string(creo_host::rendererBound(1)) + "\n";
             if (creo_host::rendererBound(1)) {
-                creo_host::Appearance appearance;
-                appearance.name = L"paint";
-                creo_host::Scene scene;
-                scene.view = creo_host::lookAtView({0, 0, 500}, {0, 0, 0}, {0, 1, 0}, 32, 24);
-                scene.models = {creo_host::Model{
-                    L"PLATE", creo_host::identityMatrix(),
-                    {creo_host::Surface{creo_host::createSurfaceProperties(appearance),
-                                        {creo_host::makeStrip({{0, 0, 0}, {9, 0, 0}, {0, 9, 0}})},
-                                        true}},
-                    {}, {}}};
-                const auto failure = creo_host::firstFailure(creo_host::pushScene(1, scene));
+                const auto failure = creo_host::firstFailure(creo_host::pushScene(1, plateScene()));
                 report += "pushed=" + std::to_string(!failure) + "\n";
                 int requests = 0;
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -116,17 +122,7 @@ TEST_F(BatchAddIn, AProcessThatEndsWhileRenderingExitsCleanly)
         vlrTestReset();
         creo_host::AddInLibrary addIn(VLR_ADDIN_PATH);
         std::string report = "result=" + std::to_string(addIn.initialize({"xtop", "+vlr_start_render"})) + "\n";
-        creo_host::Appearance appearance;
-        appearance.name = L"paint";
-        creo_host::Scene scene;
-        scene.view = creo_host::lookAtView({0, 0, 500}, {0, 0, 0}, {0, 1, 0}, 32, 24);
-        scene.models = {creo_host::Model{
-            L"PLATE", creo_host::identityMatrix(),
-            {creo_host::Surface{creo_host::createSurfaceProperties(appearance),
-                                {creo_host::makeStrip({{0, 0, 0}, {9, 0, 0}, {0, 9, 0}})},
-                                true}},
-            {}, {}}};
-        report += "pushed=" + std::to_string(!creo_host::firstFailure(creo_host::pushScene(1, scene))) + "\n";
+        report += "pushed=" + std::to_string(!creo_host::firstFailure(creo_host::pushScene(1, plateScene()))) + "\n";
         report += "image=" + std::to_string(creo_host::requestImage(1).status) + "\n";
         return report;  // no close, no terminate: the process just ends
     });
