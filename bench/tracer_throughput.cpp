@@ -17,34 +17,16 @@
 #include <random>
 #include <vector>
 
+#include "tests/platform/sdk/TraceFixtures.h"
 #include "trace/PathTracer.h"
 
 using namespace vlrsdk::trace;
+using tracetest::sphere;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-MeshPtr sphere(float radius, int rings, int segments) {
-    auto m = std::make_shared<Mesh>();
-    for (int r = 0; r <= rings; ++r) {
-        const float theta = float(M_PI) * float(r) / float(rings);
-        for (int s = 0; s <= segments; ++s) {
-            const float phi = 2.f * float(M_PI) * float(s) / float(segments);
-            const float x = std::sin(theta) * std::cos(phi), y = std::cos(theta), z = std::sin(theta) * std::sin(phi);
-            m->positions.insert(m->positions.end(), {radius * x, radius * y, radius * z});
-            m->normals.insert(m->normals.end(), {x, y, z});
-            m->uvs.insert(m->uvs.end(), {float(s) / float(segments), float(r) / float(rings)});
-        }
-    }
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const uint32_t a = uint32_t(r * (segments + 1) + s), b = a + uint32_t(segments + 1);
-            m->indices.insert(m->indices.end(), {a, a + 1, b, a + 1, b + 1, b});
-        }
-    return m;
-}
 
 MeshPtr ground(float size) {
     auto m = std::make_shared<Mesh>();
