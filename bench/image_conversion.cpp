@@ -135,8 +135,8 @@ int main(int argc, char** argv)
     std::printf("\n%u x %u float RGBA to RGB8 on %u hardware threads\n", Width, Height,
                 std::thread::hardware_concurrency());
     std::printf("conversion   %8.2f ms (one band: %.2f ms)\n", conversion, oneBand);
-    std::printf("memory floor %8.2f ms (memcpy of %zu + %zu bytes)\n", floor, std::size_t{Width} * Height * 16,
-                std::size_t{Width} * Height * 3);
+    std::printf("memory floor %8.2f ms (memcpy of %zu + %zu bytes)\n", floor,
+                std::size_t{Width} * Height * 16, std::size_t{Width} * Height * 3);
     if (floor > 0.0) std::printf("ratio        %8.2f (target: at most 1.5)\n", conversion / floor);
     return 0;
 }

@@ -26,9 +26,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
 
-MeshPtr ground(float size) {
+MeshPtr ground(float size)
+{
     auto m = std::make_shared<Mesh>();
     const float h = size / 2;
     m->positions = {-h, 0, -h, -h, 0, h, h, 0, h, h, 0, -h};
@@ -38,9 +42,13 @@ MeshPtr ground(float size) {
     return m;
 }
 
-Matrix translation(float x, float y, float z) { return {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z, 0, 0, 0, 1}; }
+Matrix translation(float x, float y, float z)
+{
+    return {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z, 0, 0, 0, 1};
+}
 
-MaterialPtr material(std::initializer_list<std::pair<uint32_t, float>> params) {
+MaterialPtr material(std::initializer_list<std::pair<uint32_t, float>> params)
+{
     auto m = std::make_shared<Material>();
     for (auto [id, v] : params) m->parameters[id].value = {v, v, v, 1.f};
     return m;
@@ -48,7 +56,8 @@ MaterialPtr material(std::initializer_list<std::pair<uint32_t, float>> params) {
 
 // 20 spheres of 50k triangles each on a 5x4 grid over a ground plane; half
 // diffuse, half glossy; a point light and a sky.
-SceneSnapshot makeScene(uint64_t sceneId) {
+SceneSnapshot makeScene(uint64_t sceneId)
+{
     SceneSnapshot scene;
     scene.sceneId = sceneId;
     const auto diffuse = material({{0x100, 0.7f}});
@@ -88,21 +97,24 @@ SceneSnapshot makeScene(uint64_t sceneId) {
     return scene;
 }
 
-size_t triangles(const SceneSnapshot& scene) {
+size_t triangles(const SceneSnapshot& scene)
+{
     size_t n = 0;
     for (const auto& i : scene.instances) n += i.mesh->indices.size() / 3;
     return n;
 }
 
 // Embree's own two-level scene of the same meshes and transforms.
-RTCScene buildRaw(RTCDevice device, const SceneSnapshot& scene, std::vector<RTCScene>& blas) {
+RTCScene buildRaw(RTCDevice device, const SceneSnapshot& scene, std::vector<RTCScene>& blas)
+{
     RTCScene top = rtcNewScene(device);
     for (const auto& inst : scene.instances) {
         const Mesh& mesh = *inst.mesh;
         RTCScene s = rtcNewScene(device);
         rtcSetSceneFlags(s, RTC_SCENE_FLAG_ROBUST);
         RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-        void* v = rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, mesh.positions.size() / 3);
+        void* v = rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12,
+                                          mesh.positions.size() / 3);
         std::memcpy(v, mesh.positions.data(), mesh.positions.size() * 4);
         rtcSetSharedGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, mesh.indices.data(), 0, 12,
                                    mesh.indices.size() / 3);
@@ -122,7 +134,8 @@ RTCScene buildRaw(RTCDevice device, const SceneSnapshot& scene, std::vector<RTCS
     return top;
 }
 
-double rawIncoherentRaysPerSecond(RTCScene scene, const SceneSnapshot& snapshot) {
+double rawIncoherentRaysPerSecond(RTCScene scene, const SceneSnapshot& snapshot)
+{
     (void)snapshot;
     // Origins inside the spheres' region just above the floor, directions
     // uniform over the sphere: every ray starts somewhere different and goes
@@ -165,7 +178,8 @@ double rawIncoherentRaysPerSecond(RTCScene scene, const SceneSnapshot& snapshot)
 
 }  // namespace
 
-int main() {
+int main()
+{
     const int width = 1280, height = 720;
     const SceneSnapshot scene = makeScene(1);
     const size_t tris = triangles(scene);
@@ -235,12 +249,13 @@ int main() {
     std::printf("path tracer rays (all kinds):   %8.2f Mrays/s  (%.2f rays/pixel/pass, %.1f ms/pass)\n",
                 tracerRate * 1e-6, double(rays) / passes / (width * height), 1e3 * renderTime / passes);
     std::printf("ratio tracer / raw:             %8.2f\n", tracerRate / rawRate);
-    std::printf("new scene to first pass:        %8.1f ms  (scene build %.1f ms, pass %.1f ms)\n", 1e3 * firstPass,
-                1e3 * firstStats.sceneUpdateSeconds, 1e3 * firstStats.renderSeconds);
-    std::printf("edit to first pass:             %8.1f ms  (update %.1f ms, pass %.1f ms)\n", 1e3 * editToPass,
-                1e3 * editStats.sceneUpdateSeconds, 1e3 * editStats.renderSeconds);
+    std::printf("new scene to first pass:        %8.1f ms  (scene build %.1f ms, pass %.1f ms)\n",
+                1e3 * firstPass, 1e3 * firstStats.sceneUpdateSeconds, 1e3 * firstStats.renderSeconds);
+    std::printf("edit to first pass:             %8.1f ms  (update %.1f ms, pass %.1f ms)\n",
+                1e3 * editToPass, 1e3 * editStats.sceneUpdateSeconds, 1e3 * editStats.renderSeconds);
     std::printf("edit to first preview pass:     %8.1f ms\n", 1e3 * editToPreview);
-    std::printf("BVH build, tracer:              %8.2f Mtris/s\n", double(tris) / firstStats.sceneUpdateSeconds * 1e-6);
+    std::printf("BVH build, tracer:              %8.2f Mtris/s\n",
+                double(tris) / firstStats.sceneUpdateSeconds * 1e-6);
     std::printf("BVH build, Embree alone:        %8.2f Mtris/s\n", double(tris) / rawBuild * 1e-6);
     std::printf("memory per triangle: meshes %.1f B, Embree (BVH + vertex copy) %.1f B\n",
                 double(meshBytes) / double(tris), double(firstStats.embreeBytes) / double(tris));

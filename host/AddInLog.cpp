@@ -23,8 +23,8 @@ AddInLog::State AddInLog::state() const
 std::vector<std::string> AddInLog::linesWrittenSince() const
 {
     const State now = state();
-    const bool written = now.exists && (!m_before.exists || now.modified != m_before.modified ||
-                                        now.size != m_before.size);
+    const bool written =
+        now.exists && (!m_before.exists || now.modified != m_before.modified || now.size != m_before.size);
     std::vector<std::string> lines;
     if (!written) return lines;
     std::ifstream file(m_path);

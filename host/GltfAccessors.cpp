@@ -63,9 +63,8 @@ double readComponent(const unsigned char* at, int componentType, bool normalized
 
 // Where `count` elements of `elementSize` bytes, `stride` apart, start in
 // a buffer view; checked against the view and its buffer.
-const unsigned char* viewData(const tinygltf::Model& model, int accessor, int viewIndex,
-                              std::size_t offset, std::size_t count, std::size_t elementSize,
-                              std::size_t stride)
+const unsigned char* viewData(const tinygltf::Model& model, int accessor, int viewIndex, std::size_t offset,
+                              std::size_t count, std::size_t elementSize, std::size_t stride)
 {
     if (viewIndex < 0 || viewIndex >= static_cast<int>(model.bufferViews.size()))
         throw malformed(accessor, "names a missing buffer view");
@@ -91,15 +90,13 @@ struct Layout {
 
 // Reads `count` elements of the layout into out (components floats each).
 void readElements(const tinygltf::Model& model, int accessor, int viewIndex, std::size_t offset,
-                  std::size_t count, const Layout& layout, std::size_t stride,
-                  std::vector<double>& out)
+                  std::size_t count, const Layout& layout, std::size_t stride, std::vector<double>& out)
 {
     const std::size_t size = componentSize(layout.componentType);
     const std::size_t elementSize = size * layout.components;
     if (stride == 0) stride = elementSize;
     if (stride < elementSize || stride > 252) throw malformed(accessor, "has a bad byte stride");
-    const unsigned char* data =
-        viewData(model, accessor, viewIndex, offset, count, elementSize, stride);
+    const unsigned char* data = viewData(model, accessor, viewIndex, offset, count, elementSize, stride);
     out.resize(count * layout.components);
     for (std::size_t i = 0; i < count; ++i)
         for (int c = 0; c < layout.components; ++c)
@@ -114,8 +111,7 @@ std::vector<double> readAccessor(const tinygltf::Model& model, int index, int co
     const tinygltf::Accessor& accessor = model.accessors[index];
     if (tinygltf::GetNumComponentsInType(accessor.type) != components)
         throw malformed(index, "has the wrong type");
-    if (componentSize(accessor.componentType) == 0)
-        throw malformed(index, "has an unknown component type");
+    if (componentSize(accessor.componentType) == 0) throw malformed(index, "has an unknown component type");
     const Layout layout{components, accessor.componentType, accessor.normalized};
 
     std::vector<double> values;
@@ -133,11 +129,11 @@ std::vector<double> readAccessor(const tinygltf::Model& model, int index, int co
         const auto& sparse = accessor.sparse;
         const std::size_t sparseCount = sparse.count;
         std::vector<double> where;
-        readElements(model, index, sparse.indices.bufferView, sparse.indices.byteOffset,
-                     sparseCount, Layout{1, sparse.indices.componentType, false}, 0, where);
+        readElements(model, index, sparse.indices.bufferView, sparse.indices.byteOffset, sparseCount,
+                     Layout{1, sparse.indices.componentType, false}, 0, where);
         std::vector<double> substitutes;
-        readElements(model, index, sparse.values.bufferView, sparse.values.byteOffset, sparseCount,
-                     layout, 0, substitutes);
+        readElements(model, index, sparse.values.bufferView, sparse.values.byteOffset, sparseCount, layout, 0,
+                     substitutes);
         for (std::size_t i = 0; i < sparseCount; ++i) {
             const auto target = static_cast<std::size_t>(where[i]);
             if (target >= count) throw malformed(index, "has a sparse index out of range");

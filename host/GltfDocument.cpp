@@ -49,10 +49,9 @@ GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
-        throw HostError(ExitStatus::BadInput, "cannot read model " + path.string() + ": " +
-                                                  (std::filesystem::exists(path, error)
-                                                       ? "not a regular file"
-                                                       : "no such file"));
+        throw HostError(ExitStatus::BadInput,
+                        "cannot read model " + path.string() + ": " +
+                            (std::filesystem::exists(path, error) ? "not a regular file" : "no such file"));
     tinygltf::TinyGLTF reader;
     reader.SetImageLoader(keepEncodedImage, nullptr);
     std::string errors;
@@ -75,10 +74,10 @@ std::vector<int> GltfDocument::rootNodes() const
 {
     const int nodeCount = static_cast<int>(m_model.nodes.size());
     if (!m_model.scenes.empty()) {
-        const int scene = m_model.defaultScene >= 0 &&
-                                  m_model.defaultScene < static_cast<int>(m_model.scenes.size())
-                              ? m_model.defaultScene
-                              : 0;
+        const int scene =
+            m_model.defaultScene >= 0 && m_model.defaultScene < static_cast<int>(m_model.scenes.size())
+                ? m_model.defaultScene
+                : 0;
         std::vector<int> roots;
         for (int node : m_model.scenes[scene].nodes)
             if (node >= 0 && node < nodeCount) roots.push_back(node);

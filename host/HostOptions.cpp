@@ -17,8 +17,8 @@ HostError badArgument(const std::string& message)
     return HostError(ExitStatus::BadInput, message);
 }
 
-unsigned long long parseCount(const std::string& option, const std::string& text,
-                              unsigned long long minimum, unsigned long long maximum)
+unsigned long long parseCount(const std::string& option, const std::string& text, unsigned long long minimum,
+                              unsigned long long maximum)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         throw badArgument(option + " wants a whole number, not '" + text + "'");
@@ -48,8 +48,7 @@ void parseSize(const std::string& text, int& width, int& height)
     constexpr unsigned long long largest = 16384;
     const unsigned long long w = parseCount("--size width", text.substr(0, x), 0, largest);
     const unsigned long long h = parseCount("--size height", text.substr(x + 1), 0, largest);
-    if (w == 0 || h == 0)
-        throw badArgument("the window cannot have a zero size (--size " + text + ")");
+    if (w == 0 || h == 0) throw badArgument("the window cannot have a zero size (--size " + text + ")");
     width = static_cast<int>(w);
     height = static_cast<int>(h);
 }
@@ -91,13 +90,13 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
             value = arguments[++i];
         }
         if (name == "--iterations") {
-            options.iterations = static_cast<unsigned>(
-                parseCount(name, *value, 1, std::numeric_limits<std::uint32_t>::max()));
+            options.iterations =
+                static_cast<unsigned>(parseCount(name, *value, 1, std::numeric_limits<std::uint32_t>::max()));
         } else if (name == "--size") {
             parseSize(*value, options.width, options.height);
         } else if (name == "--frames") {
-            options.frameLimit = static_cast<unsigned>(
-                parseCount(name, *value, 1, std::numeric_limits<unsigned>::max()));
+            options.frameLimit =
+                static_cast<unsigned>(parseCount(name, *value, 1, std::numeric_limits<unsigned>::max()));
         } else if (name == "--timeout") {
             options.timeoutSeconds = parseSeconds(name, *value);
         } else if (name == "--addin") {

@@ -73,8 +73,8 @@ std::vector<std::uint32_t> triangleList(int mode, const std::vector<std::uint32_
 
 // Without normals glTF asks for flat shading: every triangle gets vertices
 // of its own carrying its face normal.
-void makeFlat(std::vector<float>& positions, std::vector<float>& uvs,
-              std::vector<std::uint32_t>& triangles, std::vector<float>& normals)
+void makeFlat(std::vector<float>& positions, std::vector<float>& uvs, std::vector<std::uint32_t>& triangles,
+              std::vector<float>& normals)
 {
     std::vector<float> flatPositions;
     std::vector<float> flatUvs;
@@ -86,12 +86,10 @@ void makeFlat(std::vector<float>& positions, std::vector<float>& uvs,
             corner[k] = {positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]};
             flatPositions.insert(flatPositions.end(), positions.begin() + 3 * v,
                                  positions.begin() + 3 * v + 3);
-            if (!uvs.empty())
-                flatUvs.insert(flatUvs.end(), uvs.begin() + 2 * v, uvs.begin() + 2 * v + 2);
+            if (!uvs.empty()) flatUvs.insert(flatUvs.end(), uvs.begin() + 2 * v, uvs.begin() + 2 * v + 2);
         }
         const Vector3 n = normalized(cross(corner[1] - corner[0], corner[2] - corner[0]));
-        for (int k = 0; k < 3; ++k)
-            normals.insert(normals.end(), {float(n[0]), float(n[1]), float(n[2])});
+        for (int k = 0; k < 3; ++k) normals.insert(normals.end(), {float(n[0]), float(n[1]), float(n[2])});
     }
     positions = std::move(flatPositions);
     uvs = std::move(flatUvs);
@@ -101,8 +99,7 @@ void makeFlat(std::vector<float>& positions, std::vector<float>& uvs,
 
 Transform inMillimetres(const Transform& metres)
 {
-    return Transform::scaling(kMillimetresPerMetre) * metres *
-           Transform::scaling(1.0 / kMillimetresPerMetre);
+    return Transform::scaling(kMillimetresPerMetre) * metres * Transform::scaling(1.0 / kMillimetresPerMetre);
 }
 
 }  // namespace
@@ -135,8 +132,8 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
     scene.view = framingView(sphere, request.width, request.height);
     if (m_camera.camera >= 0) {
         try {
-            scene.view = cameraView(model.cameras[m_camera.camera], m_camera.world, sphere,
-                                    request.width, request.height);
+            scene.view = cameraView(model.cameras[m_camera.camera], m_camera.world, sphere, request.width,
+                                    request.height);
             m_summary.fileCamera = true;
         } catch (const std::invalid_argument&) {
             // A camera node scaled to nothing has no axes to look along.
@@ -201,8 +198,7 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
     for (std::size_t p = 0; p < primitives.size(); ++p) {
         const tinygltf::Primitive& primitive = primitives[p];
         const std::string label = meshLabel(gltf, mesh, p);
-        if (primitive.mode != TINYGLTF_MODE_TRIANGLES &&
-            primitive.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+        if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
             primitive.mode != TINYGLTF_MODE_TRIANGLE_FAN) {
             warn(label + ": points and lines are not shown");
             continue;
@@ -223,17 +219,19 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
             std::iota(indices.begin(), indices.end(), 0u);
         }
         for (std::uint32_t index : indices)
-            if (index >= vertexCount) throw malformed(label + ": index " + std::to_string(index) +
-                                                      " beyond its " + std::to_string(vertexCount) +
-                                                      " vertices");
+            if (index >= vertexCount)
+                throw malformed(label + ": index " + std::to_string(index) + " beyond its " +
+                                std::to_string(vertexCount) + " vertices");
         std::vector<std::uint32_t> triangles = triangleList(primitive.mode, indices);
         if (triangles.empty()) continue;
 
         std::vector<float> uvs;
         if (const auto uv = primitive.attributes.find("TEXCOORD_0"); uv != primitive.attributes.end()) {
             uvs = readFloats(gltf, uv->second, 2);
-            if (uvs.size() / 2 != vertexCount) throw malformed(label + ": texture coordinates and "
-                                                               "positions differ in number");
+            if (uvs.size() / 2 != vertexCount)
+                throw malformed(label +
+                                ": texture coordinates and "
+                                "positions differ in number");
         }
         std::vector<float> normals;
         if (const auto normal = primitive.attributes.find("NORMAL"); normal != primitive.attributes.end()) {
@@ -357,8 +355,8 @@ std::vector<creo_host::Light> HostSceneBuilder::fileLights()
         light.intensity = std::max(0.0, gltfLight.intensity) / kLumensPerWatt;
         light.position = world.applyToPoint({0.0, 0.0, 0.0});
         // Lights shine along their node's -Z; the host wants a target point.
-        light.target = light.position +
-                       normalized(world.applyToDirection({0.0, 0.0, -1.0})) * kMillimetresPerMetre;
+        light.target =
+            light.position + normalized(world.applyToDirection({0.0, 0.0, -1.0})) * kMillimetresPerMetre;
         lights.push_back(light);
     }
     return lights;
@@ -368,8 +366,8 @@ creo_host::Light HostSceneBuilder::environmentLight(const std::filesystem::path&
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(image, error))
-        throw HostError(ExitStatus::BadInput, "cannot read environment image " + image.string() +
-                                                  ": no such file");
+        throw HostError(ExitStatus::BadInput,
+                        "cannot read environment image " + image.string() + ": no such file");
     const std::filesystem::path absolute = std::filesystem::absolute(image, error);
     if (wideFromUtf8(absolute.string()).size() >= PRO_AR_PATH_SIZE)
         throw HostError(ExitStatus::BadInput,

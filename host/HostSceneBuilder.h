@@ -63,8 +63,7 @@ private:
 
     // The node as a model, or none when nothing below it has a mesh; lights
     // and the first camera are collected on the way.
-    std::optional<creo_host::Model> visit(int node, const Transform& parentWorld,
-                                          std::vector<int>& path);
+    std::optional<creo_host::Model> visit(int node, const Transform& parentWorld, std::vector<int>& path);
     void addSurfaces(int mesh, const Transform& world, creo_host::Model& model);
     void include(const Transform& world, const std::vector<float>& positions);
     ProSurfaceProperties surfaceProperties(int material);

@@ -128,10 +128,10 @@ void HostSession::run()
     for (const std::string& warning : builder.warnings()) printWarning(warning);
     for (const std::string& warning : textures.warnings()) printWarning(warning);
     const SceneSummary& summary = builder.summary();
-    std::cerr << "vlr_host: " << document.path().filename().string() << ": " << summary.models
-              << " models, " << summary.surfaces << " surfaces, " << summary.triangles
-              << " triangles in " << summary.strips << " strips; "
-              << (summary.fileCamera ? "the file's camera" : "a view framing the model") << "; "
+    std::cerr << "vlr_host: " << document.path().filename().string() << ": " << summary.models << " models, "
+              << summary.surfaces << " surfaces, " << summary.triangles << " triangles in " << summary.strips
+              << " strips; " << (summary.fileCamera ? "the file's camera" : "a view framing the model")
+              << "; "
               << (summary.defaultLighting ? std::string("the host's default lights")
                                           : std::to_string(scene.lights.size()) +
                                                 (scene.lights.size() == 1 ? " light" : " lights"))
@@ -151,8 +151,7 @@ void HostSession::run()
     }
     const int status = addIn->initialize(m_options.startupArguments());
     if (status != 0)
-        throw HostError(ExitStatus::AddInFailed,
-                        "the add-in failed to start: status " + statusText(status));
+        throw HostError(ExitStatus::AddInFailed, "the add-in failed to start: status " + statusText(status));
     HostShutdown shutdown(*addIn);
     const int window = renderingWindow();
     shutdown.closeWindowAtEnd(window);
@@ -197,20 +196,19 @@ void HostSession::push(int window, const creo_host::Scene& scene)
     enableRendering(window, false);
     const creo_host::PushReport report = creo_host::pushScene(window, scene);
     if (const auto failure = creo_host::firstFailure(report))
-        throw HostError(ExitStatus::CallbackFailed, "the add-in refused the scene: its " +
-                                                        failure->slot + " callback returned " +
-                                                        statusText(failure->status));
+        throw HostError(ExitStatus::CallbackFailed, "the add-in refused the scene: its " + failure->slot +
+                                                        " callback returned " + statusText(failure->status));
     enableRendering(window, true);
 }
 
 void HostSession::enableRendering(int window, bool enable)
 {
-    const int status = creo_host::callWindowRenderer(
-        window, &ProARRendererCallbacks::renderingEnable, enable ? 1 : 0);
+    const int status =
+        creo_host::callWindowRenderer(window, &ProARRendererCallbacks::renderingEnable, enable ? 1 : 0);
     if (status != 0)
-        throw HostError(ExitStatus::CallbackFailed,
-                        std::string("the add-in's rendering ") + (enable ? "start" : "stop") +
-                            " callback returned " + statusText(status));
+        throw HostError(ExitStatus::CallbackFailed, std::string("the add-in's rendering ") +
+                                                        (enable ? "start" : "stop") + " callback returned " +
+                                                        statusText(status));
 }
 
 void HostSession::pressCommands()
@@ -252,16 +250,16 @@ void HostSession::showImages(int window, RenderPassCounter& passes)
         progress.update(iterations, frames, elapsed);
         if (m_options.frameLimit > 0 && frames >= m_options.frameLimit) {
             progress.finish();
-            throw HostError(ExitStatus::LimitReached,
-                            "frame limit of " + std::to_string(m_options.frameLimit) +
-                                " reached before the add-in saved the image");
+            throw HostError(ExitStatus::LimitReached, "frame limit of " +
+                                                          std::to_string(m_options.frameLimit) +
+                                                          " reached before the add-in saved the image");
         }
         // The time limit counts the whole run, loading and pushing included.
         if (m_options.timeoutSeconds > 0.0 && secondsSince(m_runStart) >= m_options.timeoutSeconds) {
             progress.finish();
-            throw HostError(ExitStatus::LimitReached,
-                            "time limit of " + secondsText(m_options.timeoutSeconds) +
-                                " s reached before the add-in saved the image");
+            throw HostError(ExitStatus::LimitReached, "time limit of " +
+                                                          secondsText(m_options.timeoutSeconds) +
+                                                          " s reached before the add-in saved the image");
         }
         std::this_thread::sleep_until(requested + kFastestImageRequest);
     }

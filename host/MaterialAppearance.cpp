@@ -37,8 +37,7 @@ constexpr std::size_t kLongestName = 200;
 
 }  // namespace
 
-MaterialValues MaterialValues::of(const tinygltf::Material& material,
-                                  std::vector<std::string>& warnings)
+MaterialValues MaterialValues::of(const tinygltf::Material& material, std::vector<std::string>& warnings)
 {
     const std::string label = "material " + (material.name.empty() ? "(unnamed)" : material.name);
     const tinygltf::PbrMetallicRoughness& pbr = material.pbrMetallicRoughness;
@@ -64,8 +63,9 @@ MaterialValues MaterialValues::of(const tinygltf::Material& material,
         warnings.push_back(label + ": metallic-roughness texture ignored; its factors apply");
     if (pbr.baseColorTexture.index >= 0 &&
         (pbr.baseColorTexture.texCoord != 0 || usesTextureTransform(pbr.baseColorTexture.extensions)))
-        warnings.push_back(label + ": base colour texture uses a second texture coordinate set "
-                                   "or a texture transform; the first set applies untransformed");
+        warnings.push_back(label +
+                           ": base colour texture uses a second texture coordinate set "
+                           "or a texture transform; the first set applies untransformed");
     return values;
 }
 
@@ -83,8 +83,7 @@ creo_host::Appearance appearanceOf(const MaterialValues& values, const std::wstr
     if (colorTexture) appearance.colorTexture = creo_host::Texture{wideFromUtf8(colorTexture->string())};
     if (normalTexture) appearance.bumpTexture = creo_host::Texture{wideFromUtf8(normalTexture->string())};
 
-    const double transparency =
-        std::max(1.0 - values.opacity, kTransmissionPassing * values.transmission);
+    const double transparency = std::max(1.0 - values.opacity, kTransmissionPassing * values.transmission);
     const bool matte = values.metallic == 0.0 && values.roughness >= 0.9 && transparency == 0.0;
     if (matte) {
         // A plain painted or raw surface: diffuse only, no highlight.

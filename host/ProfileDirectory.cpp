@@ -16,7 +16,9 @@ std::filesystem::path environmentPath(const char* name)
 
 }  // namespace
 
-ProfileDirectory::ProfileDirectory(std::filesystem::path profile) : m_profile(std::move(profile)) {}
+ProfileDirectory::ProfileDirectory(std::filesystem::path profile) : m_profile(std::move(profile))
+{
+}
 
 ProfileDirectory ProfileDirectory::locate(const std::filesystem::path& requested)
 {
@@ -37,8 +39,7 @@ ProfileDirectory ProfileDirectory::prepare(const std::filesystem::path& requeste
     std::error_code error;
     std::filesystem::create_directories(local, error);
     if (error || !std::filesystem::is_directory(local))
-        throw HostError(ExitStatus::BadInput, "cannot prepare the user profile folder " +
-                                                  local.string() +
+        throw HostError(ExitStatus::BadInput, "cannot prepare the user profile folder " + local.string() +
                                                   (error ? ": " + error.message() : ""));
     if (!requested.empty()) setenv("USERPROFILE", located.m_profile.c_str(), 1);
     return located;

@@ -30,13 +30,12 @@ void ProgressDisplay::update(std::optional<std::uint64_t> iterations, std::uint6
     if (iterations) {
         const std::uint64_t done = std::min(*iterations, m_total);
         quarter = done * 4 / m_total;
-        line = "rendering: " + std::to_string(done) + "/" + std::to_string(m_total) +
-               " iterations, " + seconds(elapsedSeconds) + " elapsed";
+        line = "rendering: " + std::to_string(done) + "/" + std::to_string(m_total) + " iterations, " +
+               seconds(elapsedSeconds) + " elapsed";
         if (done > 0 && done < m_total)
             line += ", about " + seconds(elapsedSeconds * (m_total - done) / done) + " left";
     } else {
-        line = "rendering: " + std::to_string(frames) + " frames, " + seconds(elapsedSeconds) +
-               " elapsed";
+        line = "rendering: " + std::to_string(frames) + " frames, " + seconds(elapsedSeconds) + " elapsed";
     }
 
     if (m_redraw) {

@@ -4,8 +4,7 @@
 
 namespace vlr_host {
 
-std::vector<IndexStrip> stripify(const std::vector<std::uint32_t>& indices,
-                                 std::size_t vertexCount)
+std::vector<IndexStrip> stripify(const std::vector<std::uint32_t>& indices, std::size_t vertexCount)
 {
     std::vector<IndexStrip> strips;
     if (indices.size() < 3 || vertexCount == 0) return strips;
@@ -16,8 +15,7 @@ std::vector<IndexStrip> stripify(const std::vector<std::uint32_t>& indices,
 
     constexpr std::uint32_t restart = ~0u;
     std::vector<std::uint32_t> stripped(meshopt_stripifyBound(ordered.size()));
-    stripped.resize(
-        meshopt_stripify(stripped.data(), ordered.data(), ordered.size(), vertexCount, restart));
+    stripped.resize(meshopt_stripify(stripped.data(), ordered.data(), ordered.size(), vertexCount, restart));
 
     IndexStrip current;
     for (std::uint32_t index : stripped) {

@@ -14,7 +14,6 @@ using IndexStrip = std::vector<std::uint32_t>;
 // indices: a triangle list over vertexCount vertices (every index below it,
 // size a multiple of 3). Triangle t of a strip is (s[t], s[t+1], s[t+2])
 // for even t and (s[t+1], s[t], s[t+2]) for odd t.
-std::vector<IndexStrip> stripify(const std::vector<std::uint32_t>& indices,
-                                 std::size_t vertexCount);
+std::vector<IndexStrip> stripify(const std::vector<std::uint32_t>& indices, std::size_t vertexCount);
 
 }  // namespace vlr_host

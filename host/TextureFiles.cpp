@@ -25,8 +25,8 @@ bool isReadableExtension(std::string extension)
 {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png" || extension == ".jpg" || extension == ".jpeg" ||
-           extension == ".bmp" || extension == ".hdr";
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp" ||
+           extension == ".hdr";
 }
 
 // URIs in glTF are percent-encoded.
@@ -50,14 +50,18 @@ std::filesystem::path makeTemporaryDirectory()
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/vlr_host-textures-XXXXXX";
     if (!mkdtemp(pattern.data()))
-        throw HostError(ExitStatus::BadInput, "cannot make a folder for the model's embedded "
-                                              "textures below " + pattern);
+        throw HostError(ExitStatus::BadInput,
+                        "cannot make a folder for the model's embedded "
+                        "textures below " +
+                            pattern);
     return pattern;
 }
 
 }  // namespace
 
-TextureFiles::TextureFiles(const GltfDocument& document) : m_document(document) {}
+TextureFiles::TextureFiles(const GltfDocument& document) : m_document(document)
+{
+}
 
 TextureFiles::~TextureFiles()
 {
@@ -65,8 +69,8 @@ TextureFiles::~TextureFiles()
     std::error_code error;
     std::filesystem::remove_all(m_temporaryDirectory, error);
     if (error)
-        std::cerr << "vlr_host: warning: could not remove " << m_temporaryDirectory << ": "
-                  << error.message() << "\n";
+        std::cerr << "vlr_host: warning: could not remove " << m_temporaryDirectory << ": " << error.message()
+                  << "\n";
 }
 
 std::optional<std::filesystem::path> TextureFiles::fileOf(int textureIndex)
@@ -78,7 +82,8 @@ std::optional<std::filesystem::path> TextureFiles::fileOf(int textureIndex)
     }
     const int image = model.textures[textureIndex].source;
     if (image < 0 || image >= static_cast<int>(model.images.size())) {
-        warn("texture " + std::to_string(textureIndex) + " has no image the renderer can read "
+        warn("texture " + std::to_string(textureIndex) +
+             " has no image the renderer can read "
              "(only PNG, JPEG and BMP images are supported); ignored");
         return std::nullopt;
     }
@@ -90,8 +95,8 @@ std::optional<std::filesystem::path> TextureFiles::fileOf(int textureIndex)
 std::optional<std::filesystem::path> TextureFiles::resolveImage(int imageIndex)
 {
     const tinygltf::Image& image = m_document.model().images[imageIndex];
-    const std::string label = "image " + std::to_string(imageIndex) +
-                              (image.name.empty() ? "" : " (" + image.name + ")");
+    const std::string label =
+        "image " + std::to_string(imageIndex) + (image.name.empty() ? "" : " (" + image.name + ")");
     if (!image.uri.empty()) {
         const std::filesystem::path file = m_document.baseDirectory() / decodeUri(image.uri);
         if (!isReadableExtension(file.extension().string())) {
@@ -125,8 +130,7 @@ std::filesystem::path TextureFiles::writeEmbedded(int imageIndex, const std::str
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out)
-        throw HostError(ExitStatus::BadInput, "cannot write the embedded texture " + file.string());
+    if (!out) throw HostError(ExitStatus::BadInput, "cannot write the embedded texture " + file.string());
     return file;
 }
 

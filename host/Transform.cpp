@@ -61,8 +61,8 @@ Vector3 Transform::applyToPoint(const Vector3& point) const
 {
     Vector3 result;
     for (int row = 0; row < 3; ++row)
-        result[row] = m_rows[row][0] * point[0] + m_rows[row][1] * point[1] +
-                      m_rows[row][2] * point[2] + m_rows[row][3];
+        result[row] = m_rows[row][0] * point[0] + m_rows[row][1] * point[1] + m_rows[row][2] * point[2] +
+                      m_rows[row][3];
     return result;
 }
 
@@ -70,8 +70,8 @@ Vector3 Transform::applyToDirection(const Vector3& direction) const
 {
     Vector3 result;
     for (int row = 0; row < 3; ++row)
-        result[row] = m_rows[row][0] * direction[0] + m_rows[row][1] * direction[1] +
-                      m_rows[row][2] * direction[2];
+        result[row] =
+            m_rows[row][0] * direction[0] + m_rows[row][1] * direction[1] + m_rows[row][2] * direction[2];
     return result;
 }
 

@@ -40,14 +40,12 @@ creo_host::View cameraView(const tinygltf::Camera& camera, const Transform& worl
     const Vector3 target = eye + forward * (along > 1.0 ? along : 1000.0);
     if (camera.type == "orthographic") {
         const double visibleHeight = 2.0 * std::abs(camera.orthographic.ymag) * 1000.0;
-        return creo_host::lookAtView(eye, target, up, width, height,
-                                     PRO_AR_PROJECTION_ORTHOGRAPHIC, 45.0,
+        return creo_host::lookAtView(eye, target, up, width, height, PRO_AR_PROJECTION_ORTHOGRAPHIC, 45.0,
                                      visibleHeight > 0.0 ? visibleHeight : 1000.0);
     }
     double fieldOfView = camera.perspective.yfov * 180.0 / kPi;
     if (!(fieldOfView > 0.0 && fieldOfView < 180.0)) fieldOfView = kFramingFieldOfView;
-    return creo_host::lookAtView(eye, target, up, width, height, PRO_AR_PROJECTION_PERSPECTIVE,
-                                 fieldOfView);
+    return creo_host::lookAtView(eye, target, up, width, height, PRO_AR_PROJECTION_PERSPECTIVE, fieldOfView);
 }
 
 }  // namespace vlr_host

@@ -11,13 +11,15 @@ namespace vlr {
 class AssertionError : public std::logic_error {
 public:
     AssertionError(const char* expression, const char* file, int line)
-        : std::logic_error(std::string("Assertion \"") + expression + "\" failed: " + file +
-                           ", line " + std::to_string(line)) {}
+        : std::logic_error(std::string("Assertion \"") + expression + "\" failed: " + file + ", line " +
+                           std::to_string(line))
+    {
+    }
 };
 
 }  // namespace vlr
 
-#define VLR_ASSERT(expression)                                             \
-    do {                                                                   \
+#define VLR_ASSERT(expression)                                                           \
+    do {                                                                                 \
         if (!(expression)) throw ::vlr::AssertionError(#expression, __FILE__, __LINE__); \
     } while (false)

@@ -11,8 +11,8 @@ Camera::Camera(Context& context)
     reset(handle);
 }
 
-void Camera::lookAt(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ, float upX,
-                    float upY, float upZ)
+void Camera::lookAt(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ, float upX, float upY,
+                    float upZ)
 {
     checkStatus(vlrCameraLookAt(m_handle, eyeX, eyeY, eyeZ, atX, atY, atZ, upX, upY, upZ));
 }

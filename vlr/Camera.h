@@ -15,8 +15,8 @@ public:
     explicit Camera(Context& context);
     Camera(Camera&&) noexcept = default;
 
-    void lookAt(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ, float upX,
-                float upY, float upZ);
+    void lookAt(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ, float upX, float upY,
+                float upZ);
     void setFarPlane(float distance);
     void setNearPlane(float distance);
     void setFocalLength(float length);

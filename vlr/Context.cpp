@@ -11,8 +11,7 @@ Context::Context(const Plugin& plugin, const char* cachePath, std::uint32_t crea
 {
     const int pluginIds[] = {plugin.m_id};
     void* handle = nullptr;
-    checkStatus(vlrCreateContext(VLR_API_VERSION, pluginIds, 1, creationFlags, nullptr, cachePath,
-                                 &handle));
+    checkStatus(vlrCreateContext(VLR_API_VERSION, pluginIds, 1, creationFlags, nullptr, cachePath, &handle));
     reset(handle);
     checkStatus(vlrContextSetActivePlugin(m_handle, plugin.m_id));
 }

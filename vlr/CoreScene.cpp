@@ -5,11 +5,7 @@
 namespace vlr {
 
 CoreScene::CoreScene(Context& context, Contextx& contextx, MaterialSystem& materialSystem)
-    : context(&context),
-      contextx(&contextx),
-      materialSystem(&materialSystem),
-      scene(context),
-      camera(context)
+    : context(&context), contextx(&contextx), materialSystem(&materialSystem), scene(context), camera(context)
 {
 }
 

@@ -8,8 +8,7 @@
 
 namespace vlr {
 
-void DataLightEnvironment::apply(LightEnvironment& target, Context& context,
-                                 ImageMap& images) const
+void DataLightEnvironment::apply(LightEnvironment& target, Context& context, ImageMap& images) const
 {
     target.setTransform(transform, transpose);
     const auto known = images.find(imagePath);

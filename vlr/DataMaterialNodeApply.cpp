@@ -9,9 +9,8 @@ namespace vlr {
 void DataMaterialNode::applyInputs(MaterialNode& target) const
 {
     for (const auto& [input, value] : floatInputs)
-        target.setInputF(toUtf8(input).c_str(), static_cast<float>(value[0]),
-                         static_cast<float>(value[1]), static_cast<float>(value[2]),
-                         static_cast<float>(value[3]));
+        target.setInputF(toUtf8(input).c_str(), static_cast<float>(value[0]), static_cast<float>(value[1]),
+                         static_cast<float>(value[2]), static_cast<float>(value[3]));
     for (const auto& [input, value] : uintInputs) target.setInputU(toUtf8(input).c_str(), value);
 }
 

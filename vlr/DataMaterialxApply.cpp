@@ -22,8 +22,7 @@ void DataMaterialx::applyNodeConnections(Materialx& target, const MaterialNodeMa
     }
 }
 
-void DataMaterialx::applyMaterialxConnections(Materialx& target,
-                                              const MaterialxMap& materials) const
+void DataMaterialx::applyMaterialxConnections(Materialx& target, const MaterialxMap& materials) const
 {
     for (const auto& [id, materialName] : connectionNodexes) {
         const auto material = materials.find(materialName);

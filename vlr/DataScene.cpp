@@ -5,7 +5,8 @@
 
 namespace vlr {
 
-void DataScene::convertTextureOverrides() {
+void DataScene::convertTextureOverrides()
+{
     for (auto& [id, material] : materialxNodes) {
         for (const auto& [parameter, path] : material.textureOverrides) {
             if (path.empty()) continue;

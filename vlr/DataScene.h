@@ -21,9 +21,9 @@ namespace vlr {
 
 struct DataScene {
     DataCamera camera;
-    std::unordered_map<std::wstring, DataImage> images;            // by file path
-    std::unordered_map<std::wstring, DataShape> shapes;            // by model or mesh key
-    std::unordered_map<std::wstring, DataMaterialx> materialxNodes;  // by material id
+    std::unordered_map<std::wstring, DataImage> images;                // by file path
+    std::unordered_map<std::wstring, DataShape> shapes;                // by model or mesh key
+    std::unordered_map<std::wstring, DataMaterialx> materialxNodes;    // by material id
     std::unordered_map<std::wstring, DataMaterialNode> materialNodes;  // by node name
     std::unordered_map<std::wstring, DataLightPoint> lightsPoint;
     std::unordered_map<std::wstring, DataLightDirectional> lightsDirectional;

@@ -4,7 +4,9 @@
 
 namespace vlr {
 
-Error::Error(int status) : std::runtime_error(errorMessage(status)), m_status(status) {}
+Error::Error(int status) : std::runtime_error(errorMessage(status)), m_status(status)
+{
+}
 
 Error::~Error() = default;
 

@@ -6,15 +6,13 @@
 
 namespace vlr {
 
-FrameBuffer::FrameBuffer(Context& context, int width, int height, int numComponents,
-                         int componentType)
+FrameBuffer::FrameBuffer(Context& context, int width, int height, int numComponents, int componentType)
     : m_numComponents(numComponents), m_componentType(componentType)
 {
     VLR_ASSERT(m_numComponents >= 3);
     VLR_ASSERT(m_numComponents <= 4);
     const vlr_image_format format{m_numComponents, m_componentType};
-    const vlr_framebuffer_desc description{static_cast<unsigned>(width),
-                                           static_cast<unsigned>(height)};
+    const vlr_framebuffer_desc description{static_cast<unsigned>(width), static_cast<unsigned>(height)};
     void* handle = nullptr;
     checkStatus(vlrContextCreateFrameBuffer(context.handle(), format, &description, &handle));
     reset(handle);

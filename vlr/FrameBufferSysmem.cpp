@@ -32,9 +32,8 @@ std::size_t byteSize(std::uint32_t width, std::uint32_t height)
 
 FrameBufferSysmem::FrameBufferSysmem(Context& context, std::uint32_t width, std::uint32_t height)
     : m_context(&context),
-      m_frameBuffer(std::make_unique<FrameBuffer>(context, static_cast<int>(width),
-                                                  static_cast<int>(height), kComponents,
-                                                  kComponentType)),
+      m_frameBuffer(std::make_unique<FrameBuffer>(context, static_cast<int>(width), static_cast<int>(height),
+                                                  kComponents, kComponentType)),
       m_buffer(byteSize(width, height)),
       m_width(width),
       m_height(height)

@@ -5,14 +5,12 @@
 
 namespace vlr {
 
-Image::Image(Context& context, int width, int height, int numComponets, int componentType,
-             const void* data)
+Image::Image(Context& context, int width, int height, int numComponets, int componentType, const void* data)
 {
     VLR_ASSERT(numComponets >= 3);
     VLR_ASSERT(numComponets <= 4);
     const vlr_image_format format{numComponets, componentType};
-    const vlr_image_desc description{static_cast<unsigned>(width), static_cast<unsigned>(height), 1,
-                                     0, 0};
+    const vlr_image_desc description{static_cast<unsigned>(width), static_cast<unsigned>(height), 1, 0, 0};
     void* handle = nullptr;
     checkStatus(vlrContextCreateImage(context.handle(), format, &description, data, &handle));
     reset(handle);

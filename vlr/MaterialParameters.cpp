@@ -65,7 +65,8 @@ const std::multimap<int, const wchar_t*> parameterLabels{
     {0x2, L"Emission Mode Double Sided"},
 };
 
-std::unordered_map<std::wstring, int> makeParameterIds() {
+std::unordered_map<std::wstring, int> makeParameterIds()
+{
     std::unordered_map<std::wstring, int> ids;
     // A multimap walks equal ids in insertion order, so emplace keeps the
     // first pair of a label.
@@ -73,30 +74,40 @@ std::unordered_map<std::wstring, int> makeParameterIds() {
     return ids;
 }
 
-const wchar_t* parameterLabel(int id) {
+const wchar_t* parameterLabel(int id)
+{
     // find may return any of equal keys; lower_bound is the first in table order.
     auto it = parameterLabels.lower_bound(id);
     if (it == parameterLabels.end() || it->first != id) return L"Unkown Material";
     return it->second;
 }
 
-int parameterId(const std::wstring& label) {
+int parameterId(const std::wstring& label)
+{
     static const std::unordered_map<std::wstring, int> ids = makeParameterIds();
     auto it = ids.find(label);
     return it == ids.end() ? 0 : it->second;
 }
 
-Double4 makeDouble4(double x) {
+Double4 makeDouble4(double x)
+{
     return {x, x, x, 1.0};
 }
 
-DataMaterialx createDefaultMaterialx() {
+DataMaterialx createDefaultMaterialx()
+{
     DataMaterialx material;
     material.type = 1;
     material.name = L"Unnamed Material";
-    auto scalar = [&](std::uint32_t id, double x) { material.setValue(id, DataMaterialxValue(x)); };
-    auto mode = [&](std::uint32_t id, std::uint32_t value) { material.setValue(id, DataMaterialxValue(value)); };
-    auto noTexture = [&](std::uint32_t id) { material.setTextureOverride(id, std::wstring()); };
+    auto scalar = [&](std::uint32_t id, double x) {
+        material.setValue(id, DataMaterialxValue(x));
+    };
+    auto mode = [&](std::uint32_t id, std::uint32_t value) {
+        material.setValue(id, DataMaterialxValue(value));
+    };
+    auto noTexture = [&](std::uint32_t id) {
+        material.setTextureOverride(id, std::wstring());
+    };
 
     scalar(0x100, 1.0);  // Diffuse Color
     noTexture(ParameterDiffuseColorTexture);

@@ -40,8 +40,7 @@ void Materialx::setParameterN(std::uint32_t parameter, const MaterialNode& node)
 
 void Materialx::setParameterUber(std::uint32_t parameter, const Materialx& material)
 {
-    checkStatus(
-        vlrxMaterialSetParameterUber(m_contextx->handle(), m_handle, parameter, material.handle()));
+    checkStatus(vlrxMaterialSetParameterUber(m_contextx->handle(), m_handle, parameter, material.handle()));
 }
 
 void Materialx::attachToShape(Shape& shape)

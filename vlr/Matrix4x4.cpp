@@ -2,7 +2,8 @@
 
 namespace vlr {
 
-Matrix4x4 multiply(const Matrix4x4& a, const Matrix4x4& b) {
+Matrix4x4 multiply(const Matrix4x4& a, const Matrix4x4& b)
+{
     Matrix4x4 product;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
@@ -14,7 +15,8 @@ Matrix4x4 multiply(const Matrix4x4& a, const Matrix4x4& b) {
     return product;
 }
 
-void copyMatrix(Matrix4x4& destination, const Matrix4x4& source) {
+void copyMatrix(Matrix4x4& destination, const Matrix4x4& source)
+{
     destination.m = source.m;
 }
 

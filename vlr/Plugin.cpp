@@ -59,8 +59,8 @@ DeviceMap queryDevices(const Plugin& plugin, const char* cachePath)
     const int pluginIds[] = {plugin.m_id};
     for (const DeviceProbe& probe : deviceProbes()) {
         void* handle = nullptr;
-        const int status = vlrCreateContext(VLR_API_VERSION, pluginIds, 1, probe.creationFlag,
-                                            nullptr, cachePath, &handle);
+        const int status =
+            vlrCreateContext(VLR_API_VERSION, pluginIds, 1, probe.creationFlag, nullptr, cachePath, &handle);
         if (status == VLR_ERROR_UNSUPPORTED) continue;
         checkStatus(status);
         ContextObject<void*> context(handle);
@@ -70,8 +70,8 @@ DeviceMap queryDevices(const Plugin& plugin, const char* cachePath)
         if (size != 0) {
             std::vector<char> name(size + 1, '\0');
             std::size_t written = 0;
-            checkStatus(vlrContextGetInfo(context.handle(), probe.nameInfoKey, name.size(),
-                                          name.data(), &written));
+            checkStatus(
+                vlrContextGetInfo(context.handle(), probe.nameInfoKey, name.size(), name.data(), &written));
             devices.emplace(static_cast<int>(probe.creationFlag), std::string(name.data()));
         }
         context.reset(nullptr);

@@ -105,8 +105,7 @@ bool Renderer::resizeFrameBuffer(std::uint32_t width, std::uint32_t height)
     BOOST_LOG_TRIVIAL(trace) << "Renderer::resizeFrameBuffer()";
     VLR_ASSERT(m_outputFrameBuffer.width() == m_aovFrameBuffer.width());
     VLR_ASSERT(m_outputFrameBuffer.height() == m_aovFrameBuffer.height());
-    if (width == m_outputFrameBuffer.width() && height == m_outputFrameBuffer.height())
-        return false;
+    if (width == m_outputFrameBuffer.width() && height == m_outputFrameBuffer.height()) return false;
 
     // Both new buffers exist before either old one is given up, so a
     // failure leaves the pair as it was, still the same size and attached.
@@ -129,8 +128,8 @@ void Renderer::exportGltf(const std::wstring& path)
 {
     const std::string narrowPath = toUtf8(path);
     const vlr_scene scenes[] = {m_core.scene.handle()};
-    const int status = vlrExportToGLTF(narrowPath.c_str(), m_context.handle(), nullptr,
-                                       m_contextx.handle(), scenes, 1, 0);
+    const int status =
+        vlrExportToGLTF(narrowPath.c_str(), m_context.handle(), nullptr, m_contextx.handle(), scenes, 1, 0);
     if (status != 0) throw std::runtime_error("Can't export to GLTF scene " + quoted(narrowPath.c_str()));
 }
 
@@ -165,8 +164,7 @@ void Renderer::traversalShapes(const DataScene& scene)
     }
 }
 
-void Renderer::rebuildShape(const std::wstring& key, const DataShape& shape,
-                            std::uint64_t geometry)
+void Renderer::rebuildShape(const std::wstring& key, const DataShape& shape, std::uint64_t geometry)
 {
     Shape replacement = createShape(m_context, shape);
     shape.apply(replacement);
@@ -220,10 +218,9 @@ void Renderer::traversalMaterialLinksAndImages(const DataScene& scene)
     for (const auto& [name, node] : scene.materialNodes) {
         const auto existing = m_core.materialNodes.find(name);
         if (existing == m_core.materialNodes.end()) {
-            BOOST_LOG_TRIVIAL(warning)
-                << "Material " << quoted(name)
-                << " not found in core. It may be not created or destroyed. See "
-                   "traversalMaterial for more information";
+            BOOST_LOG_TRIVIAL(warning) << "Material " << quoted(name)
+                                       << " not found in core. It may be not created or destroyed. See "
+                                          "traversalMaterial for more information";
             continue;
         }
         node.applyImageLinks(existing->second, m_core.images);
@@ -278,8 +275,8 @@ void Renderer::traversalShapeMaterialLinks(const DataScene& scene)
             continue;
         }
         if (!linkShapeMaterial(shape, existing->second))
-            BOOST_LOG_TRIVIAL(warning) << "Didn't found material for shape " << quoted(key)
-                                       << ". Material not in core";
+            BOOST_LOG_TRIVIAL(warning)
+                << "Didn't found material for shape " << quoted(key) << ". Material not in core";
     }
 }
 
@@ -371,8 +368,8 @@ bool Renderer::loadEnvironmentImage(const std::wstring& name, const DataLightEnv
         return true;
     } catch (const std::exception& e) {
         BOOST_LOG_TRIVIAL(warning) << "Environment light " << quoted(name) << " image "
-                                   << quoted(light.imagePath) << " didn't loaded. Error "
-                                   << quoted(e.what()) << ". Light ignored";
+                                   << quoted(light.imagePath) << " didn't loaded. Error " << quoted(e.what())
+                                   << ". Light ignored";
         return false;
     }
 }

@@ -19,15 +19,16 @@
 namespace vlr {
 
 template <class Archive>
-void RendererSettings::serialize(Archive& archive, unsigned int /*version*/) {
-    archive & creationFlags;
-    archive & rayCastEpsilon;
-    archive & maxRecursion;
-    archive & width;
-    archive & height;
-    archive & shaderCachePath;
-    archive & preview;
-    archive & textureCompression;
+void RendererSettings::serialize(Archive& archive, unsigned int /*version*/)
+{
+    archive& creationFlags;
+    archive& rayCastEpsilon;
+    archive& maxRecursion;
+    archive& width;
+    archive& height;
+    archive& shaderCachePath;
+    archive& preview;
+    archive& textureCompression;
 }
 
 namespace {
@@ -45,33 +46,39 @@ class ByteCtype : public std::ctype<wchar_t> {
 protected:
     wchar_t do_widen(char c) const override { return static_cast<unsigned char>(c); }
 
-    const char* do_widen(const char* low, const char* high, wchar_t* to) const override {
+    const char* do_widen(const char* low, const char* high, wchar_t* to) const override
+    {
         for (; low != high; ++low, ++to) *to = do_widen(*low);
         return high;
     }
 
-    char do_narrow(wchar_t c, char fallback) const override {
+    char do_narrow(wchar_t c, char fallback) const override
+    {
         return c >= 0 && c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : fallback;
     }
 
-    const wchar_t* do_narrow(const wchar_t* low, const wchar_t* high, char fallback, char* to) const override {
+    const wchar_t* do_narrow(const wchar_t* low, const wchar_t* high, char fallback, char* to) const override
+    {
         for (; low != high; ++low, ++to) *to = do_narrow(*low, fallback);
         return high;
     }
 };
 
 // Classic number formatting regardless of the process's global locale.
-std::locale archiveLocale() {
+std::locale archiveLocale()
+{
     return std::locale(std::locale::classic(), new ByteCtype);
 }
 
-std::wstring fileHeader() {
+std::wstring fileHeader()
+{
     const std::string signature = archive::BOOST_ARCHIVE_SIGNATURE();
-    return std::to_wstring(signature.size()) + L" " + std::wstring(signature.begin(), signature.end()) + L" " +
-           std::to_wstring(FileLibraryVersion) + L" ";
+    return std::to_wstring(signature.size()) + L" " + std::wstring(signature.begin(), signature.end()) +
+           L" " + std::to_wstring(FileLibraryVersion) + L" ";
 }
 
-std::wstring archiveText(const RendererSettings& settings) {
+std::wstring archiveText(const RendererSettings& settings)
+{
     std::wostringstream stream;
     stream.imbue(archiveLocale());
     // Boost would write its own library version in the header, so the header
@@ -85,7 +92,8 @@ std::wstring archiveText(const RendererSettings& settings) {
 }
 
 // One 16-bit little-endian code unit per character, without byte-order mark.
-std::string encodeUtf16Le(const std::wstring& text) {
+std::string encodeUtf16Le(const std::wstring& text)
+{
     std::string bytes;
     bytes.reserve(2 * text.size());
     for (wchar_t c : text) {
@@ -97,8 +105,10 @@ std::string encodeUtf16Le(const std::wstring& text) {
     return bytes;
 }
 
-std::wstring decodeUtf16Le(const std::string& bytes, const std::string& path) {
-    if (bytes.size() % 2 != 0) throw archive::archive_exception(archive::archive_exception::input_stream_error, path.c_str());
+std::wstring decodeUtf16Le(const std::string& bytes, const std::string& path)
+{
+    if (bytes.size() % 2 != 0)
+        throw archive::archive_exception(archive::archive_exception::input_stream_error, path.c_str());
     std::wstring text;
     text.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
@@ -109,39 +119,47 @@ std::wstring decodeUtf16Le(const std::string& bytes, const std::string& path) {
     return text;
 }
 
-std::string readFile(const boost::filesystem::path& path) {
+std::string readFile(const boost::filesystem::path& path)
+{
     std::ifstream file(path.string(), std::ios::binary);
     std::string bytes;
     char buffer[4096];
     // A directory opens but fails on the first read; istream::read turns that
     // into badbit.
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
+        bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
     if (!file.is_open() || file.bad())
-        throw archive::archive_exception(archive::archive_exception::input_stream_error, path.string().c_str());
+        throw archive::archive_exception(archive::archive_exception::input_stream_error,
+                                         path.string().c_str());
     return bytes;
 }
 
 // Every byte must have reached the file before it may replace the old one:
 // a full disk shows only at flush or close.
-void writeFile(const boost::filesystem::path& path, const std::string& bytes) {
+void writeFile(const boost::filesystem::path& path, const std::string& bytes)
+{
     std::ofstream file(path.string(), std::ios::binary | std::ios::trunc);
     if (!file.is_open())
-        throw archive::archive_exception(archive::archive_exception::output_stream_error, path.string().c_str());
+        throw archive::archive_exception(archive::archive_exception::output_stream_error,
+                                         path.string().c_str());
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     file.flush();
     file.close();
     if (file.fail())
-        throw archive::archive_exception(archive::archive_exception::output_stream_error, path.string().c_str());
+        throw archive::archive_exception(archive::archive_exception::output_stream_error,
+                                         path.string().c_str());
 }
 
-void requireFiniteEpsilon(const RendererSettings& settings, const char* what) {
+void requireFiniteEpsilon(const RendererSettings& settings, const char* what)
+{
     if (!std::isfinite(settings.rayCastEpsilon))
         throw std::domain_error(std::string(what) + ": ray epsilon is not a finite number");
 }
 
 }  // namespace
 
-std::pair<RendererSettings, bool> loadRendererSettings(const std::wstring& path) {
+std::pair<RendererSettings, bool> loadRendererSettings(const std::wstring& path)
+{
     RendererSettings settings(16, 0.02, 8, 800, 600, std::string());
     const boost::filesystem::path file(toUtf8(path));
     if (boost::filesystem::status(file).type() == boost::filesystem::file_not_found) return {settings, false};
@@ -155,12 +173,14 @@ std::pair<RendererSettings, bool> loadRendererSettings(const std::wstring& path)
     // A narrow string reads its characters unchecked: a file cut inside it
     // shows only in the stream state.
     if (stream.fail())
-        throw archive::archive_exception(archive::archive_exception::input_stream_error, file.string().c_str());
+        throw archive::archive_exception(archive::archive_exception::input_stream_error,
+                                         file.string().c_str());
     requireFiniteEpsilon(settings, "loadRendererSettings");
     return {settings, true};
 }
 
-void saveRendererSettings(const std::wstring& path, const RendererSettings& settings) {
+void saveRendererSettings(const std::wstring& path, const RendererSettings& settings)
+{
     requireFiniteEpsilon(settings, "saveRendererSettings");
     const std::string bytes = encodeUtf16Le(archiveText(settings));
     const boost::filesystem::path file(toUtf8(path));

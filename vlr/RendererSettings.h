@@ -17,12 +17,14 @@ struct RendererSettings {
           maxRecursion(maxRecursion),
           width(width),
           height(height),
-          shaderCachePath(shaderCachePath) {}
+          shaderCachePath(shaderCachePath)
+    {
+    }
 
     // Declaration order is the order in the file.
     std::uint32_t creationFlags;  // one bit per render device
     double rayCastEpsilon;
-    std::uint32_t maxRecursion;   // maximum ray bounces
+    std::uint32_t maxRecursion;  // maximum ray bounces
     std::uint32_t width;
     std::uint32_t height;
     std::string shaderCachePath;  // the SDK's cache folder

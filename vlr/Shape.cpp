@@ -5,20 +5,18 @@
 
 namespace vlr {
 
-Shape::Shape(Context& context, const float* positions, std::size_t positionCount,
-             int positionStride, const float* normals, std::size_t normalCount, int normalStride,
-             const float* uvs, std::size_t uvCount, int uvStride, const int* positionIndices,
-             int positionIndexStride, const int* normalIndices, int normalIndexStride,
-             const int* uvIndices, int uvIndexStride, const int* faceVertexCounts,
-             std::size_t faceCount, bool visible)
+Shape::Shape(Context& context, const float* positions, std::size_t positionCount, int positionStride,
+             const float* normals, std::size_t normalCount, int normalStride, const float* uvs,
+             std::size_t uvCount, int uvStride, const int* positionIndices, int positionIndexStride,
+             const int* normalIndices, int normalIndexStride, const int* uvIndices, int uvIndexStride,
+             const int* faceVertexCounts, std::size_t faceCount, bool visible)
     : m_context(&context)
 {
     void* handle = nullptr;
-    checkStatus(vlrContextCreateMesh(m_context->handle(), positions, positionCount, positionStride,
-                                     normals, normalCount, normalStride, uvs, uvCount, uvStride,
-                                     positionIndices, positionIndexStride, normalIndices,
-                                     normalIndexStride, uvIndices, uvIndexStride, faceVertexCounts,
-                                     faceCount, &handle));
+    checkStatus(vlrContextCreateMesh(m_context->handle(), positions, positionCount, positionStride, normals,
+                                     normalCount, normalStride, uvs, uvCount, uvStride, positionIndices,
+                                     positionIndexStride, normalIndices, normalIndexStride, uvIndices,
+                                     uvIndexStride, faceVertexCounts, faceCount, &handle));
     reset(handle);
     setVisibility(visible);
 }

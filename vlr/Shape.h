@@ -18,8 +18,8 @@ public:
     Shape(Context& context, const float* positions, std::size_t positionCount, int positionStride,
           const float* normals, std::size_t normalCount, int normalStride, const float* uvs,
           std::size_t uvCount, int uvStride, const int* positionIndices, int positionIndexStride,
-          const int* normalIndices, int normalIndexStride, const int* uvIndices,
-          int uvIndexStride, const int* faceVertexCounts, std::size_t faceCount, bool visible);
+          const int* normalIndices, int normalIndexStride, const int* uvIndices, int uvIndexStride,
+          const int* faceVertexCounts, std::size_t faceCount, bool visible);
     Shape(Shape&&) noexcept = default;
 
     void setMaterial(MaterialNode& node);

@@ -6,7 +6,8 @@
 namespace vlr {
 
 void convertTextureOverride(DataMaterialx& material, std::uint32_t parameter, const std::wstring& path,
-                            DataScene& scene) {
+                            DataScene& scene)
+{
     // A path-only image: the renderer loads it from the file.
     DataImage image;
     image.path = path;
@@ -20,11 +21,13 @@ void convertTextureOverride(DataMaterialx& material, std::uint32_t parameter, co
 }
 
 void convertDiffuseColorTexture(DataMaterialx& material, std::uint32_t parameter, const std::wstring& path,
-                                DataScene& scene) {
+                                DataScene& scene)
+{
     convertTextureOverride(material, parameter, path, scene);
 }
 
-DataMaterialNode makeImageTextureNode(const std::wstring& name, const std::wstring& path) {
+DataMaterialNode makeImageTextureNode(const std::wstring& name, const std::wstring& path)
+{
     DataMaterialNode node;
     node.type = ImageTextureNodeType;
     node.name = name;
@@ -34,18 +37,21 @@ DataMaterialNode makeImageTextureNode(const std::wstring& name, const std::wstri
 
 namespace {
 
-std::wstring textureOverridePath(const DataMaterialx& material, std::uint32_t id) {
+std::wstring textureOverridePath(const DataMaterialx& material, std::uint32_t id)
+{
     auto it = material.textureOverrides.find(id);
     return it == material.textureOverrides.end() ? std::wstring() : it->second;
 }
 
 }  // namespace
 
-std::wstring diffuseColorTexturePath(const DataMaterialx& material) {
+std::wstring diffuseColorTexturePath(const DataMaterialx& material)
+{
     return textureOverridePath(material, ParameterDiffuseColorTexture);
 }
 
-std::wstring diffuseNormalTexturePath(const DataMaterialx& material) {
+std::wstring diffuseNormalTexturePath(const DataMaterialx& material)
+{
     return textureOverridePath(material, ParameterDiffuseNormal);
 }
 

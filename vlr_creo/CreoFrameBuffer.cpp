@@ -81,7 +81,8 @@ inline int convertGroupsOfFour(const std::uint8_t* in, RGB8* out, int count)
         const __m128i second = _mm_packs_epi32(toBytes(in + 32), toBytes(in + 48));
         const __m128i rgba = _mm_packus_epi16(first, second);  // four RGBA byte pixels
         const auto low = dropAlpha(static_cast<std::uint64_t>(_mm_cvtsi128_si64(rgba)));
-        const auto high = dropAlpha(static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(rgba, rgba))));
+        const auto high =
+            dropAlpha(static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(rgba, rgba))));
         const std::uint64_t head = low | (high << 48);             // bytes 0..7
         const auto tail = static_cast<std::uint32_t>(high >> 16);  // bytes 8..11
         std::memcpy(bytes, &head, sizeof head);

@@ -52,12 +52,12 @@ struct AdvancedRow {
 };
 
 constexpr AdvancedRow advancedRows[] = {
-    {0, DiffuseWeight, Rule::Value},        {1, DiffuseColor, Rule::Value},
-    {2, DiffuseRoughness, Rule::Value},     {3, ReflectionWeight, Rule::Value},
-    {4, ReflectionColor, Rule::Value},      {5, ReflectionRoughness, Rule::OneMinus},
-    {10, Transparency, Rule::Value},        {11, RefractionColor, Rule::Value},
+    {0, DiffuseWeight, Rule::Value},           {1, DiffuseColor, Rule::Value},
+    {2, DiffuseRoughness, Rule::Value},        {3, ReflectionWeight, Rule::Value},
+    {4, ReflectionColor, Rule::Value},         {5, ReflectionRoughness, Rule::OneMinus},
+    {10, Transparency, Rule::Value},           {11, RefractionColor, Rule::Value},
     {12, RefractionRoughness, Rule::OneMinus}, {13, RefractionIor, Rule::Value},
-    {88, DiffuseColor, Rule::Value},        {93, DiffuseWeight, Rule::Value},
+    {88, DiffuseColor, Rule::Value},           {93, DiffuseWeight, Rule::Value},
 };
 
 using HostText = wchar_t[PRO_AR_TEXT_SIZE];
@@ -131,10 +131,9 @@ void convertAppearance(const CreoAppearance& appearance, vlr::DataMaterialx& mat
     HostText label = {};
     HostText description = {};
     HostText keywords = {};
-    checkProStatus(ProARBasicAppearanceParametersGet(appearance.get(), &ambient, diffuseColor, &diffuse,
-                                                     highlightColor, &shininess, &highlight, &reflection,
-                                                     &transparency, &advanced, name, label, description,
-                                                     keywords));
+    checkProStatus(ProARBasicAppearanceParametersGet(
+        appearance.get(), &ambient, diffuseColor, &diffuse, highlightColor, &shininess, &highlight,
+        &reflection, &transparency, &advanced, name, label, description, keywords));
     material.name = fromHostText(label);
     if (advanced != 0) {
         convertAdvancedAppearance(appearance, material);
@@ -151,7 +150,8 @@ void convertAdvancedAppearance(const CreoAppearance& appearance, vlr::DataMateri
     int flag = 0;
     void* reserved = nullptr;
     HostArray<ProARAdvancedParameter> parameters;
-    checkProStatus(ProARAdvancedAppearanceParametersGet(appearance.get(), &flag, &reserved, parameters.address()));
+    checkProStatus(
+        ProARAdvancedAppearanceParametersGet(appearance.get(), &flag, &reserved, parameters.address()));
     const int count = parameters.size();
     for (int i = 0; i < count; ++i) {
         const ProARAdvancedParameter& entry = parameters.get()[i];
@@ -170,7 +170,8 @@ void convertAdvancedParameter(int id, const ProARAdvancedValue& value, vlr::Data
 {
     if (id == AdvancedReflectionMode) {
         if (value.kind == PRO_AR_VALUE_FLAG)
-            material.setValue(ReflectionMode, vlr::DataMaterialxValue(std::uint32_t{value.data.flag != 0 ? 2u : 1u}));
+            material.setValue(ReflectionMode,
+                              vlr::DataMaterialxValue(std::uint32_t{value.data.flag != 0 ? 2u : 1u}));
         return;
     }
     if (id == AdvancedIgnored) return;
@@ -183,17 +184,13 @@ void convertAdvancedParameter(int id, const ProARAdvancedValue& value, vlr::Data
     vlr::Double4 converted;
     const double* values = value.data.values;
     switch (value.kind) {
-    case PRO_AR_VALUE_TRIPLE:
-        converted = {values[0], values[1], values[2], 1.0};
-        break;
+    case PRO_AR_VALUE_TRIPLE: converted = {values[0], values[1], values[2], 1.0}; break;
     case PRO_AR_VALUE_SCALAR:
-    case PRO_AR_VALUE_FACTOR:
-        converted = {values[0], values[0], values[0], 1.0};
-        break;
-    default:
-        return;
+    case PRO_AR_VALUE_FACTOR: converted = {values[0], values[0], values[0], 1.0}; break;
+    default: return;
     }
-    if (row->rule == Rule::OneMinus) converted = {1.0 - converted[0], 1.0 - converted[1], 1.0 - converted[2], 1.0};
+    if (row->rule == Rule::OneMinus)
+        converted = {1.0 - converted[0], 1.0 - converted[1], 1.0 - converted[2], 1.0};
     material.setValue(row->parameter, vlr::DataMaterialxValue(converted));
 }
 
@@ -206,9 +203,7 @@ void convertTextures(const CreoSurfaceProperties& surfaceProperties, const CreoA
     const int count = types.size();
     for (int i = 0; i < count; ++i) {
         switch (types.get()[i]) {
-        case PRO_TEXTURE_TYPE_BUMP:
-            convertBumpTexture(surfaceProperties, material);
-            break;
+        case PRO_TEXTURE_TYPE_BUMP: convertBumpTexture(surfaceProperties, material); break;
         case PRO_TEXTURE_TYPE_COLOR: {
             int kind = 0;
             int placement = 0;
@@ -216,16 +211,15 @@ void convertTextures(const CreoSurfaceProperties& surfaceProperties, const CreoA
             double offset[2] = {};
             HostText path = {};
             // A placement the host cannot give leaves the texture out.
-            if (ProSurfpropTexturePropertiesGet2(surfaceProperties.get(), &kind, &placement, scale, offset, path) !=
-                PRO_TK_NO_ERROR)
+            if (ProSurfpropTexturePropertiesGet2(surfaceProperties.get(), &kind, &placement, scale, offset,
+                                                 path) != PRO_TK_NO_ERROR)
                 break;
             const std::wstring file = fromHostText(path);
             if (isTextureFileUsable(file) && kind == PRO_TEXTURE_KIND_COLOR)
                 material.setTextureOverride(DiffuseColorTexture, file);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -239,8 +233,8 @@ void convertBumpTexture(const CreoSurfaceProperties& surfaceProperties, vlr::Dat
     double angle = 0.0;
     double height = 0.0;
     HostText path = {};
-    if (ProSurfpropBumpPropertiesGet2(surfaceProperties.get(), &kind, &placement, scale, offset, &angle, &height,
-                                      path) != PRO_TK_NO_ERROR)
+    if (ProSurfpropBumpPropertiesGet2(surfaceProperties.get(), &kind, &placement, scale, offset, &angle,
+                                      &height, path) != PRO_TK_NO_ERROR)
         return;
     const std::wstring file = fromHostText(path);
     if (!isTextureFileUsable(file) || kind != PRO_TEXTURE_KIND_BUMP) return;

@@ -11,9 +11,9 @@ namespace {
 
 std::uint64_t steadyNanoseconds()
 {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
 }
 
 void sleepFor(std::chrono::milliseconds duration)
@@ -23,7 +23,8 @@ void sleepFor(std::chrono::milliseconds duration)
 
 }  // namespace
 
-DisplaySyncronize::DisplaySyncronize(unsigned frameRate) : DisplaySyncronize(frameRate, steadyNanoseconds, sleepFor)
+DisplaySyncronize::DisplaySyncronize(unsigned frameRate)
+    : DisplaySyncronize(frameRate, steadyNanoseconds, sleepFor)
 {
 }
 

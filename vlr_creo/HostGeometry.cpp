@@ -34,8 +34,7 @@ vlr::Matrix4x4 toFloat4x4Transposed(const double (*m)[4])
 {
     vlr::Matrix4x4 result;
     for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            result(row, column) = static_cast<float>(m[column][row]);
+        for (int column = 0; column < 4; ++column) result(row, column) = static_cast<float>(m[column][row]);
     return result;
 }
 
@@ -102,8 +101,8 @@ vlr::Matrix4x4 lightToWorldMatrix(const vlr::Float3& position, const vlr::Float3
     const vlr::Float3 z = divide(back, distance);
     // Any up that is not along z will do; y unless the light looks (almost)
     // straight up or down.
-    const vlr::Float3 up = std::fabs(z[1]) < 0.999f ? vlr::Float3{0.0f, 1.0f, 0.0f}
-                                                    : vlr::Float3{1.0f, 0.0f, 0.0f};
+    const vlr::Float3 up =
+        std::fabs(z[1]) < 0.999f ? vlr::Float3{0.0f, 1.0f, 0.0f} : vlr::Float3{1.0f, 0.0f, 0.0f};
     const vlr::Float3 xAxis = cross(up, z);
     const vlr::Float3 x = divide(xAxis, length(xAxis));
     const vlr::Float3 y = cross(z, x);
@@ -145,11 +144,9 @@ void appendTriangleStrips(vlr::DataShape& mesh, int stripCount, const int* strip
     for (int strip = 0; strip < stripCount; ++strip) {
         const int n = stripLengths[strip];
         if (n < 0)
-            throw std::invalid_argument("Triangle strip " + std::to_string(strip) +
-                                        " has a negative length");
+            throw std::invalid_argument("Triangle strip " + std::to_string(strip) + " has a negative length");
         if (n > 0 && (!vertices[strip] || (uvs && !uvs[strip])))
-            throw std::invalid_argument("Triangle strip " + std::to_string(strip) +
-                                        " has no vertex records");
+            throw std::invalid_argument("Triangle strip " + std::to_string(strip) + " has no vertex records");
     }
     for (int strip = 0; strip < stripCount; ++strip) {
         const int n = stripLengths[strip];
@@ -161,8 +158,10 @@ void appendTriangleStrips(vlr::DataShape& mesh, int stripCount, const int* strip
         }
         for (std::int32_t t = 0; t + 2 < n; ++t) {
             const std::int32_t a = first + t;
-            if (t % 2 == 0) mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + 2});
-            else mesh.indices.insert(mesh.indices.end(), {a + 1, a, a + 2});
+            if (t % 2 == 0)
+                mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + 2});
+            else
+                mesh.indices.insert(mesh.indices.end(), {a + 1, a, a + 2});
         }
     }
 }

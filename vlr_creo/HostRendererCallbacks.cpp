@@ -26,11 +26,11 @@ static int onClose(void* renderer)
     return plugin.callWindow(renderer, &Window::close);
 }
 
-static int onViewport(void* renderer, const double* view, const double* projection, int width,
-                      int height, int reserved1, int reserved2)
+static int onViewport(void* renderer, const double* view, const double* projection, int width, int height,
+                      int reserved1, int reserved2)
 {
-    return plugin.callWindow(renderer, &Window::setViewport, view, projection, width, height,
-                             reserved1, reserved2);
+    return plugin.callWindow(renderer, &Window::setViewport, view, projection, width, height, reserved1,
+                             reserved2);
 }
 
 static int onSceneBegin(void* renderer)
@@ -111,27 +111,27 @@ static int onIgnoredIntPointer(void* renderer, void* value)
 HostRendererCallbacks hostRendererCallbacks()
 {
     HostRendererCallbacks callbacks{};
-    callbacks.init = onInit;                      // 0
-    callbacks.slot1 = onIgnoredHandle;            // 1
-    callbacks.close = onClose;                    // 2
-    callbacks.viewport = onViewport;              // 3
-    callbacks.sceneBegin = onSceneBegin;          // 4
-    callbacks.sceneEnd = onSceneEnd;              // 5
-    callbacks.modelBegin = onModelBegin;          // 6
-    callbacks.slot7 = onIgnoredItem;              // 7
-    callbacks.modelEnd = onModelEnd;              // 8
-    callbacks.surfaceBegin = onSurfaceBegin;      // 9
-    callbacks.slot10 = onIgnoredTriple;           // 10
-    callbacks.slot11 = onIgnoredItem;             // 11
-    callbacks.triangleStrips = onTriangleStrips;  // 12
-    callbacks.slot13 = onIgnoredHandle;           // 13
-    callbacks.imageGet = onImageGet;              // 14
-    callbacks.imageRelease = onImageRelease;      // 15
-    callbacks.lights = onLights;                  // 16
+    callbacks.init = onInit;                        // 0
+    callbacks.slot1 = onIgnoredHandle;              // 1
+    callbacks.close = onClose;                      // 2
+    callbacks.viewport = onViewport;                // 3
+    callbacks.sceneBegin = onSceneBegin;            // 4
+    callbacks.sceneEnd = onSceneEnd;                // 5
+    callbacks.modelBegin = onModelBegin;            // 6
+    callbacks.slot7 = onIgnoredItem;                // 7
+    callbacks.modelEnd = onModelEnd;                // 8
+    callbacks.surfaceBegin = onSurfaceBegin;        // 9
+    callbacks.slot10 = onIgnoredTriple;             // 10
+    callbacks.slot11 = onIgnoredItem;               // 11
+    callbacks.triangleStrips = onTriangleStrips;    // 12
+    callbacks.slot13 = onIgnoredHandle;             // 13
+    callbacks.imageGet = onImageGet;                // 14
+    callbacks.imageRelease = onImageRelease;        // 15
+    callbacks.lights = onLights;                    // 16
     callbacks.renderingEnable = onRenderingEnable;  // 17
-    callbacks.slot18 = onIgnoredItem;             // 18
-    callbacks.slot19 = onIgnoredInt;              // 19
-    callbacks.slot20 = onIgnoredIntPointer;       // 20
+    callbacks.slot18 = onIgnoredItem;               // 18
+    callbacks.slot19 = onIgnoredInt;                // 19
+    callbacks.slot20 = onIgnoredIntPointer;         // 20
     return callbacks;
 }
 

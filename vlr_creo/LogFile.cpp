@@ -26,8 +26,7 @@ void initLogging(const PluginOptions& options)
     auto backend = boost::make_shared<sinks::text_file_backend>(
         keywords::file_name = boost::filesystem::path(file),
         keywords::open_mode = std::ios_base::out | std::ios_base::trunc,
-        keywords::rotation_size = std::numeric_limits<std::uintmax_t>::max(),
-        keywords::auto_flush = false);
+        keywords::rotation_size = std::numeric_limits<std::uintmax_t>::max(), keywords::auto_flush = false);
     auto sink = boost::make_shared<FileSink>(backend);
 
     const auto core = logging::core::get();

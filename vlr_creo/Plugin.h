@@ -29,8 +29,7 @@ public:
 
     // The start-up sequence; uses argc and argv only and reports every
     // failure by throwing. A failed step leaves the earlier steps' effects.
-    void initialize(int argc, char** argv, const char* version, const char* build,
-                    wchar_t* errorText);
+    void initialize(int argc, char** argv, const char* version, const char* build, wchar_t* errorText);
 
     // Start-up arguments into m_options (see PluginOptions::parse).
     void parseOptions(int argc, char** argv);
@@ -63,8 +62,7 @@ private:
 extern const std::wstring SettingsFileName;
 
 template <typename... Parameters, typename... Arguments>
-int Plugin::callWindow(void* handle, void (Window::*member)(Parameters...),
-                       Arguments&&... arguments) noexcept
+int Plugin::callWindow(void* handle, void (Window::*member)(Parameters...), Arguments&&... arguments) noexcept
 {
     // A window that closed inside the member is destroyed once the member
     // has returned, whatever it returned with.

@@ -45,10 +45,9 @@ void validateCounts(const PluginOptions& options)
 
 }  // namespace
 
-PluginOptions::PluginOptions(bool startRender, std::uint32_t maxIterationsCount,
-                             std::wstring saveImagePath, std::uint32_t displayFrameRate, bool async,
-                             bool ignoreRenderErrors, std::wstring shaderCachePath,
-                             std::wstring workdirPath)
+PluginOptions::PluginOptions(bool startRender, std::uint32_t maxIterationsCount, std::wstring saveImagePath,
+                             std::uint32_t displayFrameRate, bool async, bool ignoreRenderErrors,
+                             std::wstring shaderCachePath, std::wstring workdirPath)
     : m_startRender(startRender),
       m_maxIterationsCount(maxIterationsCount),
       m_saveImagePath(std::move(saveImagePath)),
@@ -75,11 +74,15 @@ void PluginOptions::parse(int argc, const char* const* argv)
         if (key == L"vlr_start_render") {
             if (value.empty() || isTrueText(value)) m_startRender = true;
         } else if (key == L"async") {
-            if (value.empty()) m_async = false;
-            else if (isTrueText(value)) m_async = true;
+            if (value.empty())
+                m_async = false;
+            else if (isTrueText(value))
+                m_async = true;
         } else if (key == L"ignore_render_errors") {
-            if (value.empty()) m_ignoreRenderErrors = false;
-            else if (isTrueText(value)) m_ignoreRenderErrors = true;
+            if (value.empty())
+                m_ignoreRenderErrors = false;
+            else if (isTrueText(value))
+                m_ignoreRenderErrors = true;
         } else if (key == L"vlr_save_image_path") {
             m_saveImagePath = value;
         } else if (key == L"shader_cache_path") {
@@ -114,8 +117,7 @@ void PluginOptions::setDefaultWorkdir()
         throw std::runtime_error("Can't get USERPROFILE env. variable. Logging to file dissabled");
     path = joinPath(joinPath(path, L"AppData"), L"Local");
     if (!fs::is_directory(toPath(path)))
-        throw std::runtime_error("Directory " + quoted(path) +
-                                 " doesn't exists. Logging to file dissabled");
+        throw std::runtime_error("Directory " + quoted(path) + " doesn't exists. Logging to file dissabled");
     path = joinPath(path, L"VeltraLumora");
     createMissingDirectory(path);
     path = joinPath(path, L"Creo2");

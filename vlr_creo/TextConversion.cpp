@@ -12,7 +12,6 @@ namespace {
 
 constexpr bool WideIsUtf16 = sizeof(wchar_t) == 2;
 
-
 void appendWide(std::wstring& out, std::uint32_t code)
 {
     if (WideIsUtf16 && code >= 0x10000) {

@@ -48,12 +48,12 @@ public:
     // Hides what this scene did not push, then hands the scene to the
     // render thread object.
     void endScene();
-    void beginModel(const wchar_t* modelName, const double (*transform)[4], void*, void*, void*,
-                    void*, int* result);
+    void beginModel(const wchar_t* modelName, const double (*transform)[4], void*, void*, void*, void*,
+                    int* result);
     void endModel(void*);
     void beginSurface(void* frontSurfaceProperties, void*);
-    void addTriangleStrips(int stripCount, const int* stripLengths,
-                           const ProARStripVertex* const* vertices, const ProARStripUv* const* uvs);
+    void addTriangleStrips(int stripCount, const int* stripLengths, const ProARStripVertex* const* vertices,
+                           const ProARStripUv* const* uvs);
     void setLights(int count, void** lights);
     // Starts a new mesh in the innermost open model.
     void addShape();

@@ -74,8 +74,10 @@ void Window::stopRender()
 void Window::enableRendering(int enable)
 {
     vlr::RendererThreaded& target = renderer("Enabling rendering");
-    if (enable == 1) target.start();
-    else target.stop();
+    if (enable == 1)
+        target.start();
+    else
+        target.stop();
 }
 
 void Window::getImage(char** image, int* pixelFormat, int* third, int* fourth)

@@ -112,8 +112,8 @@ void Window::hideWhatThisSceneLeftOut()
         if (m_pushed.lightsSky.count(name) == 0) light.skyScale = 0.0;
 }
 
-void Window::beginModel(const wchar_t* modelName, const double (*transform)[4], void*, void*, void*,
-                        void*, int* result)
+void Window::beginModel(const wchar_t* modelName, const double (*transform)[4], void*, void*, void*, void*,
+                        int* result)
 {
     if (result) *result = 3;
     VLR_ASSERT(modelName != nullptr && transform != nullptr);
@@ -225,10 +225,10 @@ void Window::setLights(int count, void** lights)
         int castShadows = 0, fixedToView = 0, ambientOnly = 0;
         double shadowSoftness = 0.0, attenuation = 0.0, spotFalloff = 0.0, reserved = 0.0;
         double intensity = 0.0;
-        checkProStatus(ProARBasicLightParametersGet(
-            m_handle.m_value, lights[index], &type, nameBuffer, color, &spotAngle, &enabled, position,
-            target, &castShadows, &shadowSoftness, &attenuation, &fixedToView, &intensity,
-            &spotFalloff, &ambientOnly, &reserved));
+        checkProStatus(ProARBasicLightParametersGet(m_handle.m_value, lights[index], &type, nameBuffer, color,
+                                                    &spotAngle, &enabled, position, target, &castShadows,
+                                                    &shadowSoftness, &attenuation, &fixedToView, &intensity,
+                                                    &spotFalloff, &ambientOnly, &reserved));
         nameBuffer[PRO_AR_LIGHT_NAME_SIZE - 1] = L'\0';
         const std::wstring name(nameBuffer);
         VLR_ASSERT(!name.empty());
@@ -272,14 +272,13 @@ void Window::setLights(int count, void** lights)
             wchar_t path[PRO_AR_PATH_SIZE] = {};
             double brightness = 0.0, rotation = 0.0, blur = 0.0, hdriReserved = 0.0;
             int hdriShadows = 0, showBackground = 0, reflectionsOnly = 0;
-            checkProStatus(ProARHDRILightParametersGet2(m_handle.m_value, lights[index], path,
-                                                        &brightness, &hdriShadows, &showBackground,
-                                                        &rotation, &blur, &reflectionsOnly,
-                                                        &hdriReserved));
+            checkProStatus(ProARHDRILightParametersGet2(m_handle.m_value, lights[index], path, &brightness,
+                                                        &hdriShadows, &showBackground, &rotation, &blur,
+                                                        &reflectionsOnly, &hdriReserved));
             path[PRO_AR_PATH_SIZE - 1] = L'\0';
             vlr::DataLightEnvironment& light = m_scene.lightsEnvironment[name];
-            light.transform = vlr::multiply(translationMatrix(pos),
-                                            rotationYMatrix(static_cast<float>(rotation)));
+            light.transform =
+                vlr::multiply(translationMatrix(pos), rotationYMatrix(static_cast<float>(rotation)));
             light.transpose = true;
             light.imagePath = path;
             break;

@@ -40,8 +40,8 @@ TEST_P(BadInputTest, EndsWithItsMessageAndLeavesNothingBehind)
     }
     const std::vector<std::string> before = dir.listing();
 
-    std::vector<std::string> arguments = {"--profile", profile.path().string(), "--size", "64x48",
-                                          "--iterations", "4", "--timeout", "60"};
+    std::vector<std::string> arguments = {
+        "--profile", profile.path().string(), "--size", "64x48", "--iterations", "4", "--timeout", "60"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     arguments.insert(arguments.end(), {"model.gltf", "out.png"});
     const RunResult run = runHost(arguments, dir.path(), {{"TMPDIR", temporary.path().string()}});
@@ -56,23 +56,34 @@ TEST_P(BadInputTest, EndsWithItsMessageAndLeavesNothingBehind)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputTest,
     ::testing::Values(
-        BadInputCase{"MalformedJson", {}, "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [", 1,
-                     "cannot read model"},
+        BadInputCase{
+            "MalformedJson", {}, "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [", 1, "cannot read model"},
         BadInputCase{"NotGltf", {}, "solid cube\nendsolid cube\n", 1, "cannot read model"},
-        BadInputCase{"IndexBeyondVertices", {},
+        BadInputCase{"IndexBeyondVertices",
+                     {},
                      R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
                          "buffers": [{"byteLength": 48, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAQAAAAIAAAAJAAAA"}],
                          "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 12}],
                          "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
                                        {"bufferView": 1, "componentType": 5125, "count": 3, "type": "SCALAR"}],
                          "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}]})",
-                     1, "malformed model"},
+                     1,
+                     "malformed model"},
         BadInputCase{"ZeroSizeWindow", {"--size", "0x48"}, nullptr, 1, "zero size"},
-        BadInputCase{"MissingEnvironmentImage", {"--environment", "sky.hdr"}, nullptr, 1,
+        BadInputCase{"MissingEnvironmentImage",
+                     {"--environment", "sky.hdr"},
+                     nullptr,
+                     1,
                      "cannot read environment image"},
-        BadInputCase{"TimeLimit", {"--iterations", "100000000", "--timeout", "0.3"}, nullptr, 4,
+        BadInputCase{"TimeLimit",
+                     {"--iterations", "100000000", "--timeout", "0.3"},
+                     nullptr,
+                     4,
                      "time limit of 0.3 s reached before the add-in saved the image"},
-        BadInputCase{"MissingAddIn", {"--addin", "/nonexistent/vlr_creo.so"}, nullptr, 2,
+        BadInputCase{"MissingAddIn",
+                     {"--addin", "/nonexistent/vlr_creo.so"},
+                     nullptr,
+                     2,
                      "cannot load the add-in /nonexistent/vlr_creo.so"}),
     [](const ::testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
 
@@ -92,8 +103,8 @@ TEST(BadInputTest, MissingTextureWarnsAndTheRenderGoesOn)
     const int material = builder.material("label", {1, 1, 1}, 0.0, 1.0, builder.texture("gone.png"));
     builder.node("part", -1, builder.quadMesh("quad", 0.5, material));
     builder.write(dir / "model.gltf");
-    const RunResult run = runHost({"--profile", (dir / "profile").string(), "--size", "64x48",
-                                   "--iterations", "3", "--timeout", "60", "model.gltf", "out.png"},
+    const RunResult run = runHost({"--profile", (dir / "profile").string(), "--size", "64x48", "--iterations",
+                                   "3", "--timeout", "60", "model.gltf", "out.png"},
                                   dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("gone.png' not found"), std::string::npos) << run.err;
@@ -106,8 +117,8 @@ TEST(BadInputTest, UnknownCommandIsReported)
     GltfBuilder builder;
     builder.node("part", -1, builder.quadMesh("quad", 0.5, builder.material("white", {1, 1, 1})));
     builder.write(dir / "model.gltf");
-    const RunResult run = runHost({"--profile", (dir / "profile").string(), "--size", "64x48",
-                                   "--press", "NoSuchButton", "model.gltf", "out.png"},
+    const RunResult run = runHost({"--profile", (dir / "profile").string(), "--size", "64x48", "--press",
+                                   "NoSuchButton", "model.gltf", "out.png"},
                                   dir.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("unknown command 'NoSuchButton'"), std::string::npos) << run.err;

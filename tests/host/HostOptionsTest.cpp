@@ -9,9 +9,9 @@ namespace {
 
 TEST(HostOptionsTest, OptionsTakeSeparateOrJoinedValuesAndPassPlusArgumentsOn)
 {
-    const HostOptions options = HostOptions::parse(
-        {"--iterations=5", "model.glb", "--size", "64x48", "+display_frame_rate=60", "out.png",
-         "+vlr_max_iterations_count=9"});
+    const HostOptions options =
+        HostOptions::parse({"--iterations=5", "model.glb", "--size", "64x48", "+display_frame_rate=60",
+                            "out.png", "+vlr_max_iterations_count=9"});
     EXPECT_EQ(options.modelPath, "model.glb");
     EXPECT_EQ(options.outputPath, "out.png");
     EXPECT_EQ(options.iterations, 5u);

@@ -68,7 +68,9 @@ std::array<double, 4> quaternionLookingAt(const Vec3& from, const Vec3& to)
 
 }  // namespace
 
-ScratchDirectory::ScratchDirectory() : m_path(makeTemporaryDirectory("vlr_host_test")) {}
+ScratchDirectory::ScratchDirectory() : m_path(makeTemporaryDirectory("vlr_host_test"))
+{
+}
 
 ScratchDirectory::~ScratchDirectory()
 {
@@ -85,8 +87,7 @@ std::vector<std::string> ScratchDirectory::listing() const
     return entries;
 }
 
-RunResult runHost(const std::vector<std::string>& arguments,
-                  const std::filesystem::path& workingDirectory,
+RunResult runHost(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
                   const std::map<std::string, std::string>& environment)
 {
     // Output goes to files outside the working folder, which tests inspect.
@@ -182,8 +183,8 @@ GltfBuilder::GltfBuilder()
     m_model.defaultScene = 0;
 }
 
-int GltfBuilder::material(const std::string& name, const Vec3& color, double metallic,
-                          double roughness, int baseColorTexture)
+int GltfBuilder::material(const std::string& name, const Vec3& color, double metallic, double roughness,
+                          int baseColorTexture)
 {
     tinygltf::Material material;
     material.name = name;
@@ -249,8 +250,10 @@ int GltfBuilder::accessor(const std::vector<float>& values, int type, bool withB
         accessor.minValues.assign(components, 1e30);
         accessor.maxValues.assign(components, -1e30);
         for (std::size_t i = 0; i < values.size(); ++i) {
-            accessor.minValues[i % components] = std::min<double>(accessor.minValues[i % components], values[i]);
-            accessor.maxValues[i % components] = std::max<double>(accessor.maxValues[i % components], values[i]);
+            accessor.minValues[i % components] =
+                std::min<double>(accessor.minValues[i % components], values[i]);
+            accessor.maxValues[i % components] =
+                std::max<double>(accessor.maxValues[i % components], values[i]);
         }
     }
     m_model.accessors.push_back(accessor);
@@ -362,8 +365,8 @@ int GltfBuilder::camera(const Vec3& eye, double yfovDegrees, int parent)
     return index;
 }
 
-int GltfBuilder::light(const std::string& type, const Vec3& position, const Vec3& target,
-                       double intensity, double outerConeRadians, int parent)
+int GltfBuilder::light(const std::string& type, const Vec3& position, const Vec3& target, double intensity,
+                       double outerConeRadians, int parent)
 {
     tinygltf::Light light;
     light.type = type;
@@ -379,8 +382,8 @@ int GltfBuilder::light(const std::string& type, const Vec3& position, const Vec3
     tinygltf::Value::Object reference;
     reference["light"] = tinygltf::Value(static_cast<int>(m_model.lights.size()) - 1);
     m_model.nodes[index].extensions["KHR_lights_punctual"] = tinygltf::Value(reference);
-    if (std::find(m_model.extensionsUsed.begin(), m_model.extensionsUsed.end(),
-                  "KHR_lights_punctual") == m_model.extensionsUsed.end())
+    if (std::find(m_model.extensionsUsed.begin(), m_model.extensionsUsed.end(), "KHR_lights_punctual") ==
+        m_model.extensionsUsed.end())
         m_model.extensionsUsed.push_back("KHR_lights_punctual");
     return index;
 }

@@ -59,8 +59,7 @@ Picture readPicture(const std::filesystem::path& path);
 using Vec3 = std::array<double, 3>;
 
 // A Radiance HDR image of one colour (linear), for image-based light.
-void writeUniformHdr(const std::filesystem::path& path, const Vec3& color, int width = 16,
-                     int height = 8);
+void writeUniformHdr(const std::filesystem::path& path, const Vec3& color, int width = 16, int height = 8);
 
 // A glTF model built in code: parts with matte or metal materials, nested
 // nodes, a camera and lights. Lengths in metres, +Y up.
@@ -69,8 +68,8 @@ public:
     GltfBuilder();
 
     // A material; returns its index.
-    int material(const std::string& name, const Vec3& color, double metallic = 0.0,
-                 double roughness = 1.0, int baseColorTexture = -1);
+    int material(const std::string& name, const Vec3& color, double metallic = 0.0, double roughness = 1.0,
+                 int baseColorTexture = -1);
     // An external image file used as texture; returns the texture index.
     int texture(const std::string& uri);
     // An image stored in the model's buffer used as texture.
@@ -97,9 +96,8 @@ public:
 private:
     int accessor(const std::vector<float>& values, int type, bool withBounds);
     int indexAccessor(const std::vector<std::uint32_t>& values);
-    int mesh(const std::string& name, const std::vector<float>& positions,
-             const std::vector<float>& normals, const std::vector<float>& uvs,
-             const std::vector<std::uint32_t>& indices, int material);
+    int mesh(const std::string& name, const std::vector<float>& positions, const std::vector<float>& normals,
+             const std::vector<float>& uvs, const std::vector<std::uint32_t>& indices, int material);
 
     tinygltf::Model m_model;
 };

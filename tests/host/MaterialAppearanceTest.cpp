@@ -27,8 +27,8 @@ MaterialValues values(std::array<double, 3> color, double metallic, double rough
 
 TEST(MaterialAppearanceTest, MatteDielectricUsesTheBasicParameters)
 {
-    const auto appearance = appearanceOf(values({0.6, 0.5, 0.4}, 0.0, 1.0), L"paint", std::nullopt,
-                                         std::nullopt);
+    const auto appearance =
+        appearanceOf(values({0.6, 0.5, 0.4}, 0.0, 1.0), L"paint", std::nullopt, std::nullopt);
     EXPECT_FALSE(appearance.advanced);
     EXPECT_EQ(appearance.name, L"paint");
     EXPECT_EQ(appearance.color, (std::array<double, 3>{0.6, 0.5, 0.4}));
@@ -38,8 +38,8 @@ TEST(MaterialAppearanceTest, MatteDielectricUsesTheBasicParameters)
 
 TEST(MaterialAppearanceTest, MetalReflectsItsColourWithTheGlossOfItsRoughness)
 {
-    const auto appearance = appearanceOf(values({0.9, 0.6, 0.2}, 1.0, 0.3), L"brass", std::nullopt,
-                                         std::nullopt);
+    const auto appearance =
+        appearanceOf(values({0.9, 0.6, 0.2}, 1.0, 0.3), L"brass", std::nullopt, std::nullopt);
     ASSERT_TRUE(appearance.advanced);
     // A zero flag would make the add-in replace the reflection with a mirror.
     EXPECT_EQ(appearance.advancedFlag, 1);
@@ -64,9 +64,9 @@ TEST(MaterialAppearanceTest, GlassLetsMostLightThroughAndKeepsItsIndex)
 
 TEST(MaterialAppearanceTest, TexturesBecomeTheSurfacesColourTextureAndBumpMap)
 {
-    const auto appearance = appearanceOf(values({1, 1, 1}, 0.0, 1.0), L"label",
-                                         std::filesystem::path("/m/label.png"),
-                                         std::filesystem::path("/m/bumps.png"));
+    const auto appearance =
+        appearanceOf(values({1, 1, 1}, 0.0, 1.0), L"label", std::filesystem::path("/m/label.png"),
+                     std::filesystem::path("/m/bumps.png"));
     ASSERT_TRUE(appearance.colorTexture && appearance.bumpTexture);
     EXPECT_EQ(appearance.colorTexture->path, L"/m/label.png");
     EXPECT_EQ(appearance.bumpTexture->path, L"/m/bumps.png");

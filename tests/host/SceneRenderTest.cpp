@@ -34,10 +34,12 @@ protected:
                    const std::string& model = "model.gltf")
     {
         builder.write(m_dir / model);
-        std::vector<std::string> arguments = {"--profile", (m_dir / "profile").string(), "--size",
-                                              std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                              "--iterations", std::to_string(iterations),
-                                              "--timeout", "120", model, "out.png"};
+        std::vector<std::string> arguments = {
+            "--profile",    (m_dir / "profile").string(),
+            "--size",       std::to_string(kWidth) + "x" + std::to_string(kHeight),
+            "--iterations", std::to_string(iterations),
+            "--timeout",    "120",
+            model,          "out.png"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         // Embedded textures go to a temporary folder that must be gone after.
         const ScratchDirectory temporary;
@@ -88,8 +90,8 @@ TEST_F(SceneRenderTest, PartInATranslatedAssemblyCoversItsProjectedOutline)
         for (int x = 0; x < kWidth; ++x) {
             const double cx = x + 0.5, cy = y + 0.5;
             // Pixels the outline passes through may go either way.
-            const double inside = std::min({cx - topLeft[0], bottomRight[0] - cx, cy - topLeft[1],
-                                            bottomRight[1] - cy});
+            const double inside =
+                std::min({cx - topLeft[0], bottomRight[0] - cx, cy - topLeft[1], bottomRight[1] - cy});
             if (std::abs(inside) < 1.0) continue;
             const bool lit = picture.luminance(x, y) > 20.0;
             if (lit != (inside > 0.0)) ++wrong;
@@ -156,7 +158,8 @@ TEST_P(TexturedPartTest, ShowsItsTextureUprightAndUnmirrored)
         std::filesystem::copy_file(label, m_dir / "label.png");
         texture = builder.texture("label.png");
     }
-    builder.node("label", -1, builder.quadMesh("label", 1.0, builder.material("label", {1, 1, 1}, 0.0, 1.0, texture)));
+    builder.node("label", -1,
+                 builder.quadMesh("label", 1.0, builder.material("label", {1, 1, 1}, 0.0, 1.0, texture)));
     const Vec3 eye{0.0, 0.0, 2.0};
     builder.camera(eye, 40.0);
     builder.light("point", {0.0, 0.0, 3.0}, {0.0, 0.0, 0.0}, 8000.0);
@@ -185,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(ExternalAndEmbedded, TexturedPartTest, ::testing::Bool(
 TEST_F(SceneRenderTest, ModelWithoutLightsOrCameraIsFramedAndLit)
 {
     GltfBuilder builder;
-    builder.node("block", -1, builder.boxMesh("block", {0.4, 0.2, 0.3}, builder.material("grey", {0.6, 0.6, 0.6})),
+    builder.node("block", -1,
+                 builder.boxMesh("block", {0.4, 0.2, 0.3}, builder.material("grey", {0.6, 0.6, 0.6})),
                  {5.0, 2.0, -3.0});
     const Picture picture = render(builder);
 
@@ -229,7 +233,8 @@ TEST_F(SceneRenderTest, EnvironmentImageLightsTheModel)
 TEST_F(SceneRenderTest, SameModelAndSettingsGiveTheSamePicture)
 {
     GltfBuilder builder;
-    builder.node("block", -1, builder.boxMesh("block", {0.4, 0.2, 0.3}, builder.material("grey", {0.6, 0.6, 0.6})));
+    builder.node("block", -1,
+                 builder.boxMesh("block", {0.4, 0.2, 0.3}, builder.material("grey", {0.6, 0.6, 0.6})));
     render(builder, 5);
     std::filesystem::rename(m_dir / "out.png", m_dir / "first.png");
     render(builder, 5);

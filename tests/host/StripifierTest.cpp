@@ -34,8 +34,8 @@ std::map<Triangle, int> fromStrips(const std::vector<IndexStrip>& strips)
     std::map<Triangle, int> triangles;
     for (const IndexStrip& s : strips)
         for (std::size_t t = 0; t + 2 < s.size(); ++t) {
-            const Triangle triangle = t % 2 == 0 ? Triangle{s[t], s[t + 1], s[t + 2]}
-                                                 : Triangle{s[t + 1], s[t], s[t + 2]};
+            const Triangle triangle =
+                t % 2 == 0 ? Triangle{s[t], s[t + 1], s[t + 2]} : Triangle{s[t + 1], s[t], s[t + 2]};
             if (triangle[0] == triangle[1] || triangle[1] == triangle[2] || triangle[0] == triangle[2])
                 continue;  // a degenerate joint adds no surface
             ++triangles[canonical(triangle)];

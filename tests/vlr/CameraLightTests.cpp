@@ -40,8 +40,7 @@ TEST_F(CameraLightTest, DefaultCameraScalesItsLengthsButNotItsPlanes)
         "vlrCameraSetNearPlane(#7, 1e-06)",
     };
     EXPECT_EQ(sdkCalls(), expected);
-    EXPECT_EQ(m_log.messages(vlrtest::Severity::trace),
-              std::vector<std::string>{"Renderer::updateCamera()"});
+    EXPECT_EQ(m_log.messages(vlrtest::Severity::trace), std::vector<std::string>{"Renderer::updateCamera()"});
 }
 
 TEST_F(CameraLightTest, LookAtScalesAllThreeVectorsButNotTheLensShift)
@@ -70,9 +69,9 @@ TEST_F(CameraLightTest, OrthographicCameraSendsItsSizeBeforeTheFocalLength)
     camera.orthoHeight = 300;
     m_renderer->updateCamera(camera, 0.001);
     const std::vector<std::string> expected = {
-        "vlrCameraLookAt",        "vlrCameraSetMode",       "vlrCameraSetOrthoWidth",
+        "vlrCameraLookAt",         "vlrCameraSetMode",        "vlrCameraSetOrthoWidth",
         "vlrCameraSetOrthoHeight", "vlrCameraSetFocalLength", "vlrCameraSetSensorSize",
-        "vlrCameraSetLensShift",  "vlrCameraSetFarPlane",   "vlrCameraSetNearPlane",
+        "vlrCameraSetLensShift",   "vlrCameraSetFarPlane",    "vlrCameraSetNearPlane",
     };
     EXPECT_EQ(sdkCallNames(), expected);
     const auto calls = sdkCalls();

@@ -8,7 +8,8 @@ namespace {
 
 using Type = vlr::DataMaterialxValue::Type;
 
-TEST(DataMaterialxValue, ConstructorsSetTagAndPayload) {
+TEST(DataMaterialxValue, ConstructorsSetTagAndPayload)
+{
     EXPECT_TRUE(vlr::DataMaterialxValue().isTypeOf(Type::None));
     EXPECT_EQ(vlr::DataMaterialxValue(0.25).getDouble4(), (vlr::Double4{0.25, 0.25, 0.25, 1.0}));
     EXPECT_EQ(vlr::DataMaterialxValue(vlr::Double4{1, 2, 3, 4}).getDouble4(), (vlr::Double4{1, 2, 3, 4}));
@@ -18,7 +19,8 @@ TEST(DataMaterialxValue, ConstructorsSetTagAndPayload) {
     EXPECT_EQ(vlr::DataMaterialxValue(Type::TextureOverride, L"t.png").getTextureOverride(), L"t.png");
 }
 
-TEST(DataMaterialxValue, WrongTagsAreAssertionsThatThrow) {
+TEST(DataMaterialxValue, WrongTagsAreAssertionsThatThrow)
+{
     EXPECT_THROW(vlr::DataMaterialxValue(Type::Double4, L"x"), vlr::AssertionError);
     EXPECT_THROW(vlr::DataMaterialxValue(Type::Uint, L"x"), vlr::AssertionError);
     EXPECT_THROW(vlr::DataMaterialxValue(Type::None, L"x"), vlr::AssertionError);
@@ -31,7 +33,8 @@ TEST(DataMaterialxValue, WrongTagsAreAssertionsThatThrow) {
     EXPECT_THROW(vlr::DataMaterialxValue(1.0).getUint(), vlr::AssertionError);
 }
 
-TEST(DataMaterialx, GetValueSearchesOverridesThenNodeLinksThenUberLinksThenDoublesThenUints) {
+TEST(DataMaterialx, GetValueSearchesOverridesThenNodeLinksThenUberLinksThenDoublesThenUints)
+{
     // Each map holds ids from its own position in the search order onwards,
     // so the id k is found first in map k.
     vlr::DataMaterialx material;
@@ -42,8 +45,8 @@ TEST(DataMaterialx, GetValueSearchesOverridesThenNodeLinksThenUberLinksThenDoubl
         if (id <= 4) material.setValue(id, vlr::DataMaterialxValue(0.5));
         material.setValue(id, vlr::DataMaterialxValue(std::uint32_t{7}));
     }
-    const Type expected[] = {Type::TextureOverride, Type::ConnectionNode, Type::ConnectionNodex, Type::Double4,
-                             Type::Uint};
+    const Type expected[] = {Type::TextureOverride, Type::ConnectionNode, Type::ConnectionNodex,
+                             Type::Double4, Type::Uint};
     for (std::uint32_t id = 1; id <= 5; ++id) {
         const auto [value, found] = material.getValue(id);
         EXPECT_TRUE(found) << id;
@@ -54,7 +57,8 @@ TEST(DataMaterialx, GetValueSearchesOverridesThenNodeLinksThenUberLinksThenDoubl
     EXPECT_TRUE(none.isTypeOf(Type::None));
 }
 
-TEST(DataMaterialx, HasValueIgnoresTextureOverrides) {
+TEST(DataMaterialx, HasValueIgnoresTextureOverrides)
+{
     vlr::DataMaterialx material;
     material.setTextureOverride(0x103, L"normal.png");
     EXPECT_FALSE(material.hasValue(0x103));
@@ -68,7 +72,8 @@ TEST(DataMaterialx, HasValueIgnoresTextureOverrides) {
     EXPECT_EQ(material.getValue(0x100).first.getTextureOverride(), L"color.png");
 }
 
-TEST(DataMaterialx, SetValueWritesOnlyTheMapOfItsTag) {
+TEST(DataMaterialx, SetValueWritesOnlyTheMapOfItsTag)
+{
     vlr::DataMaterialx material;
     material.setValue(0x100, vlr::DataMaterialxValue(Type::ConnectionNode, L"node"));
     material.setValue(0x100, vlr::DataMaterialxValue(vlr::Double4{0.1, 0.2, 0.3, 1.0}));
@@ -78,12 +83,14 @@ TEST(DataMaterialx, SetValueWritesOnlyTheMapOfItsTag) {
     EXPECT_EQ(material.double4Values.at(0x100), (vlr::Double4{0.4, 0.5, 0.6, 1.0}));
     EXPECT_EQ(material.getValue(0x100).first.getConnectionNode(), L"node");
 
-    EXPECT_THROW(material.setValue(0x100, vlr::DataMaterialxValue(Type::TextureOverride, L"t")), vlr::AssertionError);
+    EXPECT_THROW(material.setValue(0x100, vlr::DataMaterialxValue(Type::TextureOverride, L"t")),
+                 vlr::AssertionError);
     EXPECT_THROW(material.setValue(0x100, vlr::DataMaterialxValue()), vlr::AssertionError);
     EXPECT_TRUE(material.textureOverrides.empty());
 }
 
-TEST(DataMaterialx, DefaultMaterialLookups) {
+TEST(DataMaterialx, DefaultMaterialLookups)
+{
     const vlr::DataMaterialx material = vlr::createDefaultMaterialx();
 
     EXPECT_FALSE(material.hasValue(0x103));

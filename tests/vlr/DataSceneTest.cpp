@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(DataScene, DefaultsOfTheSceneAndItsCamera) {
+TEST(DataScene, DefaultsOfTheSceneAndItsCamera)
+{
     const vlr::DataScene scene;
     EXPECT_EQ(scene.scale, 0.001);
     EXPECT_TRUE(scene.images.empty());
@@ -36,11 +37,13 @@ TEST(DataScene, DefaultsOfTheSceneAndItsCamera) {
     EXPECT_EQ(camera.lensShiftY, 0.0);
 }
 
-TEST(DataScene, EntriesThatMapsCreateCarryTheRecordDefaults) {
+TEST(DataScene, EntriesThatMapsCreateCarryTheRecordDefaults)
+{
     vlr::DataScene scene;
 
     const vlr::DataShape& shape = scene.shapes[L"model"];
-    EXPECT_TRUE(shape.vertecies.empty() && shape.normals.empty() && shape.uvs.empty() && shape.indices.empty());
+    EXPECT_TRUE(shape.vertecies.empty() && shape.normals.empty() && shape.uvs.empty() &&
+                shape.indices.empty());
     EXPECT_EQ(shape.transform, vlr::Matrix4x4());
     EXPECT_EQ(shape.localTransform, vlr::Matrix4x4());
     EXPECT_TRUE(shape.transpose && shape.localTranspose && shape.visible);
@@ -82,8 +85,9 @@ TEST(DataScene, EntriesThatMapsCreateCarryTheRecordDefaults) {
     const vlr::DataMaterialx& material = scene.materialxNodes[L"m"];
     EXPECT_EQ(material.type, 1u);
     EXPECT_TRUE(material.name.empty());
-    EXPECT_TRUE(material.double4Values.empty() && material.uintValues.empty() && material.connectionNodes.empty() &&
-                material.connectionNodexes.empty() && material.textureOverrides.empty());
+    EXPECT_TRUE(material.double4Values.empty() && material.uintValues.empty() &&
+                material.connectionNodes.empty() && material.connectionNodexes.empty() &&
+                material.textureOverrides.empty());
 
     const vlr::DataMaterialNode& node = scene.materialNodes[L"n"];
     EXPECT_TRUE(node.name.empty());

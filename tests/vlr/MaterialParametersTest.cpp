@@ -76,7 +76,8 @@ const std::vector<Pair> expectedLabels = {
     {0x2, L"Emission Mode Double Sided"},
 };
 
-TEST(MaterialParameters, LabelTableHoldsTheFiftyNinePairsWithEqualIdsInTableOrder) {
+TEST(MaterialParameters, LabelTableHoldsTheFiftyNinePairsWithEqualIdsInTableOrder)
+{
     ASSERT_EQ(vlr::parameterLabels.size(), 59u);
     std::set<std::wstring> labels;
     for (const Pair& pair : expectedLabels) {
@@ -98,7 +99,8 @@ TEST(MaterialParameters, LabelTableHoldsTheFiftyNinePairsWithEqualIdsInTableOrde
     }
 }
 
-TEST(MaterialParameters, LabelOfAnIdIsItsFirstLabel) {
+TEST(MaterialParameters, LabelOfAnIdIsItsFirstLabel)
+{
     const std::vector<Pair> cases = {
         {0x10A, L"Reflection Ior"},
         {0x132, L"Emission Weight"},
@@ -113,14 +115,11 @@ TEST(MaterialParameters, LabelOfAnIdIsItsFirstLabel) {
     for (const Pair& c : cases) EXPECT_EQ(std::wstring(vlr::parameterLabel(c.id)), c.label) << c.id;
 }
 
-TEST(MaterialParameters, IdOfALabelComparesExactly) {
+TEST(MaterialParameters, IdOfALabelComparesExactly)
+{
     const std::vector<Pair> cases = {
-        {266, L"Reflection Metallness"},
-        {306, L"Trwosied Back Face"},
-        {2, L"Coating Mode Metalness"},
-        {0, L"diffuse color"},
-        {0, L"Diffuse Color "},
-        {0, L""},
+        {266, L"Reflection Metallness"}, {306, L"Trwosied Back Face"}, {2, L"Coating Mode Metalness"},
+        {0, L"diffuse color"},           {0, L"Diffuse Color "},       {0, L""},
         {0, L"Unkown Material"},
     };
     for (const Pair& c : cases) EXPECT_EQ(vlr::parameterId(c.label), c.id) << c.label;
@@ -132,7 +131,8 @@ struct DefaultEntry {
     double value;
 };
 
-TEST(MaterialParameters, DefaultMaterialHoldsExactlyTheFortyOneDefaults) {
+TEST(MaterialParameters, DefaultMaterialHoldsExactlyTheFortyOneDefaults)
+{
     const std::vector<DefaultEntry> entries = {
         {0x100, DefaultEntry::Double4, 1},   {0x7FFFFFFE, DefaultEntry::Texture, 0},
         {0x101, DefaultEntry::Double4, 1},   {0x102, DefaultEntry::Double4, 0},
@@ -167,21 +167,21 @@ TEST(MaterialParameters, DefaultMaterialHoldsExactlyTheFortyOneDefaults) {
     std::size_t doubles = 0, uints = 0, textures = 0;
     for (const DefaultEntry& entry : entries) {
         switch (entry.map) {
-            case DefaultEntry::Double4:
-                ++doubles;
-                ASSERT_TRUE(material.double4Values.contains(entry.id)) << entry.id;
-                EXPECT_EQ(material.double4Values.at(entry.id), vlr::makeDouble4(entry.value)) << entry.id;
-                break;
-            case DefaultEntry::Uint:
-                ++uints;
-                ASSERT_TRUE(material.uintValues.contains(entry.id)) << entry.id;
-                EXPECT_EQ(material.uintValues.at(entry.id), static_cast<std::uint32_t>(entry.value)) << entry.id;
-                break;
-            case DefaultEntry::Texture:
-                ++textures;
-                ASSERT_TRUE(material.textureOverrides.contains(entry.id)) << entry.id;
-                EXPECT_EQ(material.textureOverrides.at(entry.id), L"") << entry.id;
-                break;
+        case DefaultEntry::Double4:
+            ++doubles;
+            ASSERT_TRUE(material.double4Values.contains(entry.id)) << entry.id;
+            EXPECT_EQ(material.double4Values.at(entry.id), vlr::makeDouble4(entry.value)) << entry.id;
+            break;
+        case DefaultEntry::Uint:
+            ++uints;
+            ASSERT_TRUE(material.uintValues.contains(entry.id)) << entry.id;
+            EXPECT_EQ(material.uintValues.at(entry.id), static_cast<std::uint32_t>(entry.value)) << entry.id;
+            break;
+        case DefaultEntry::Texture:
+            ++textures;
+            ASSERT_TRUE(material.textureOverrides.contains(entry.id)) << entry.id;
+            EXPECT_EQ(material.textureOverrides.at(entry.id), L"") << entry.id;
+            break;
         }
     }
     EXPECT_EQ(material.double4Values.size(), doubles);

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 const vlr::RendererSettings defaults(16, 0.02, 8, 800, 600, "");
 
-void expectSameSettings(const vlr::RendererSettings& actual, const vlr::RendererSettings& expected) {
+void expectSameSettings(const vlr::RendererSettings& actual, const vlr::RendererSettings& expected)
+{
     EXPECT_EQ(actual.creationFlags, expected.creationFlags);
     // Bit for bit, not merely close.
     EXPECT_EQ(std::memcmp(&actual.rayCastEpsilon, &expected.rayCastEpsilon, sizeof(double)), 0)
@@ -30,7 +31,8 @@ void expectSameSettings(const vlr::RendererSettings& actual, const vlr::Renderer
 }
 
 // ASCII text as the file stores it: one 16-bit little-endian unit per character.
-std::string utf16le(const std::string& text) {
+std::string utf16le(const std::string& text)
+{
     std::string bytes;
     for (char c : text) {
         bytes.push_back(c);
@@ -41,7 +43,8 @@ std::string utf16le(const std::string& text) {
 
 class RendererSettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (fs::temp_directory_path() / "vlr-settings-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_directory = pattern;
@@ -50,20 +53,23 @@ protected:
 
     fs::path file() const { return m_directory / "settings.txt"; }
     // The temporary directory's name is ASCII, so widening it is exact.
-    std::wstring widePath() const {
+    std::wstring widePath() const
+    {
         const std::string narrow = file().string();
         return std::wstring(narrow.begin(), narrow.end());
     }
 
     // Capped, so a device that ended up in place of the file cannot stall the test.
-    std::string readBytes(const fs::path& path) const {
+    std::string readBytes(const fs::path& path) const
+    {
         std::ifstream stream(path, std::ios::binary);
         std::string bytes(4096, '\0');
         stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         bytes.resize(static_cast<std::size_t>(stream.gcount()));
         return bytes;
     }
-    void writeBytes(const fs::path& path, const std::string& bytes) const {
+    void writeBytes(const fs::path& path, const std::string& bytes) const
+    {
         std::ofstream stream(path, std::ios::binary | std::ios::trunc);
         stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
@@ -71,22 +77,28 @@ protected:
     fs::path m_directory;
 };
 
-TEST_F(RendererSettingsFile, DefaultsAreWrittenAsTheExact152Bytes) {
+TEST_F(RendererSettingsFile, DefaultsAreWrittenAsTheExact152Bytes)
+{
     vlr::saveRendererSettings(widePath(), defaults);
-    const std::string expected = utf16le("22 serialization::archive 17 0 0 16 2.00000000000000004e-02 8 800 600 0  1 0");
+    const std::string expected =
+        utf16le("22 serialization::archive 17 0 0 16 2.00000000000000004e-02 8 800 600 0  1 0");
     ASSERT_EQ(expected.size(), 152u);
     EXPECT_EQ(readBytes(file()), expected);
     EXPECT_FALSE(fs::exists(m_directory / "settings.txt_"));
 }
 
-TEST_F(RendererSettingsFile, SampleRecordIsWrittenWithItsPath) {
+TEST_F(RendererSettingsFile, SampleRecordIsWrittenWithItsPath)
+{
     vlr::saveRendererSettings(widePath(), vlr::RendererSettings(16, 0.02, 8, 800, 600, "D:\\cache"));
-    EXPECT_EQ(readBytes(file()),
-              utf16le("22 serialization::archive 17 0 0 16 2.00000000000000004e-02 8 800 600 8 D:\\cache 1 0"));
+    EXPECT_EQ(
+        readBytes(file()),
+        utf16le("22 serialization::archive 17 0 0 16 2.00000000000000004e-02 8 800 600 8 D:\\cache 1 0"));
 }
 
-TEST_F(RendererSettingsFile, SaveThenLoadIsBitExact) {
-    vlr::RendererSettings settings(0x400 | 0x8, 0.1 + 0.2, 0, 4294967295u, 1, "/cache dir/\x80\xC3\xA9\xFF end");
+TEST_F(RendererSettingsFile, SaveThenLoadIsBitExact)
+{
+    vlr::RendererSettings settings(0x400 | 0x8, 0.1 + 0.2, 0, 4294967295u, 1,
+                                   "/cache dir/\x80\xC3\xA9\xFF end");
     settings.preview = false;
     settings.textureCompression = true;
     for (double epsilon : {0.1 + 0.2, std::nextafter(0.02, 1.0), std::numeric_limits<double>::denorm_min(),
@@ -99,13 +111,15 @@ TEST_F(RendererSettingsFile, SaveThenLoadIsBitExact) {
     }
 }
 
-TEST_F(RendererSettingsFile, CachePathBytesAbove127AreStoredAsUnitsOfTheSameValue) {
+TEST_F(RendererSettingsFile, CachePathBytesAbove127AreStoredAsUnitsOfTheSameValue)
+{
     vlr::saveRendererSettings(widePath(), vlr::RendererSettings(16, 0.02, 8, 800, 600, "\xE9\xFF"));
     const std::string bytes = readBytes(file());
     EXPECT_NE(bytes.find(std::string("2\0 \0\xE9\0\xFF\0 \0", 10)), std::string::npos);
 }
 
-TEST_F(RendererSettingsFile, WidePathWithCharactersAbove127RoundTrips) {
+TEST_F(RendererSettingsFile, WidePathWithCharactersAbove127RoundTrips)
+{
     // The file system sees the UTF-8 form of the wide path.
     const std::string utf8Name = "Einstellungen \xC3\xBC \xE8\xA8\xAD\xE5\xAE\x9A";
     const std::wstring wideName = L"Einstellungen \u00FC \u8A2D\u5B9A";
@@ -121,14 +135,16 @@ TEST_F(RendererSettingsFile, WidePathWithCharactersAbove127RoundTrips) {
     expectSameSettings(loaded, settings);
 }
 
-TEST_F(RendererSettingsFile, MissingFileGivesDefaultsAndCreatesNothing) {
+TEST_F(RendererSettingsFile, MissingFileGivesDefaultsAndCreatesNothing)
+{
     const auto [loaded, ok] = vlr::loadRendererSettings(widePath());
     EXPECT_FALSE(ok);
     expectSameSettings(loaded, defaults);
     EXPECT_TRUE(fs::is_empty(m_directory));
 }
 
-TEST_F(RendererSettingsFile, EveryTruncationOfAFileIsRejected) {
+TEST_F(RendererSettingsFile, EveryTruncationOfAFileIsRejected)
+{
     vlr::saveRendererSettings(widePath(), vlr::RendererSettings(16, 0.02, 8, 800, 600, "/a/cache"));
     const std::string whole = readBytes(file());
     for (std::size_t size = 0; size < whole.size(); ++size) {
@@ -137,18 +153,19 @@ TEST_F(RendererSettingsFile, EveryTruncationOfAFileIsRejected) {
     }
 }
 
-TEST_F(RendererSettingsFile, MalformedFilesAreRejected) {
+TEST_F(RendererSettingsFile, MalformedFilesAreRejected)
+{
     const std::string tail = " 0 0 16 2.00000000000000004e-02 8 800 600 0  1 0";
     const std::string cases[] = {
-        "22 serialization::archivf 17" + tail,               // wrongly signed
-        "21 serialization::archiv 17" + tail,                // wrongly signed
-        "22 serialization::archive 18" + tail,               // newer library version
-        "22 serialization::archive 19" + tail,               // newer than this Boost too
+        "22 serialization::archivf 17" + tail,  // wrongly signed
+        "21 serialization::archiv 17" + tail,   // wrongly signed
+        "22 serialization::archive 18" + tail,  // newer library version
+        "22 serialization::archive 19" + tail,  // newer than this Boost too
         "22 serialization::archive 17 0 0 16 2.00000000000000004e-02 8 800 600 0  2 0",  // bool 2
-        "22 serialization::archive 17 0 0 16 1e999 8 800 600 0  1 0",                   // not finite
-        "22 serialization::archive 17 0 0 16 nan 8 800 600 0  1 0",                     // not a number
+        "22 serialization::archive 17 0 0 16 1e999 8 800 600 0  1 0",                    // not finite
+        "22 serialization::archive 17 0 0 16 nan 8 800 600 0  1 0",                      // not a number
         "22 serialization::archive 17 0 0 16 2e-2 8 800 600 20 /a/cache 1 0",  // string runs past its end
-        "22 serialization::archive 17 0 0 x 2e-2 8 800 600 0  1 0",           // missing number
+        "22 serialization::archive 17 0 0 x 2e-2 8 800 600 0  1 0",            // missing number
     };
     for (const std::string& text : cases) {
         writeBytes(file(), utf16le(text));
@@ -160,12 +177,14 @@ TEST_F(RendererSettingsFile, MalformedFilesAreRejected) {
     EXPECT_THROW(vlr::loadRendererSettings(widePath()), std::exception);
 }
 
-TEST_F(RendererSettingsFile, DirectoryInPlaceOfTheFileIsRejected) {
+TEST_F(RendererSettingsFile, DirectoryInPlaceOfTheFileIsRejected)
+{
     fs::create_directory(file());
     EXPECT_THROW(vlr::loadRendererSettings(widePath()), std::exception);
 }
 
-TEST_F(RendererSettingsFile, NonFiniteEpsilonIsNeitherSavedNorWritten) {
+TEST_F(RendererSettingsFile, NonFiniteEpsilonIsNeitherSavedNorWritten)
+{
     vlr::saveRendererSettings(widePath(), defaults);
     const std::string before = readBytes(file());
     for (double epsilon : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
@@ -178,7 +197,8 @@ TEST_F(RendererSettingsFile, NonFiniteEpsilonIsNeitherSavedNorWritten) {
     }
 }
 
-TEST_F(RendererSettingsFile, SaveReplacesTheFileAndOverwritesAStaleTemporary) {
+TEST_F(RendererSettingsFile, SaveReplacesTheFileAndOverwritesAStaleTemporary)
+{
     vlr::saveRendererSettings(widePath(), defaults);
     writeBytes(m_directory / "settings.txt_", std::string(1000, 'x'));
     const vlr::RendererSettings changed(1, 0.5, 2, 3, 4, "p");
@@ -187,7 +207,8 @@ TEST_F(RendererSettingsFile, SaveReplacesTheFileAndOverwritesAStaleTemporary) {
     expectSameSettings(vlr::loadRendererSettings(widePath()).first, changed);
 }
 
-TEST_F(RendererSettingsFile, FailedWriteLeavesTheOldFileIntact) {
+TEST_F(RendererSettingsFile, FailedWriteLeavesTheOldFileIntact)
+{
     vlr::saveRendererSettings(widePath(), defaults);
     const std::string before = readBytes(file());
     const vlr::RendererSettings changed(1, 0.5, 2, 3, 4, "p");

@@ -33,8 +33,7 @@ using Severity = boost::log::trivial::severity_level;
 // A path in the temporary folder that no other test process uses.
 inline std::filesystem::path tempPath(const std::string& name)
 {
-    return std::filesystem::temp_directory_path() /
-           ("vlr-" + std::to_string(::getpid()) + "-" + name);
+    return std::filesystem::temp_directory_path() / ("vlr-" + std::to_string(::getpid()) + "-" + name);
 }
 
 // Every line of the stand-in's call log, "name(arg, ...)".
@@ -74,8 +73,7 @@ inline std::vector<std::string> callsNamed(const std::vector<std::string>& names
 {
     std::vector<std::string> selected;
     for (const std::string& call : sdkCalls())
-        if (std::find(names.begin(), names.end(), callName(call)) != names.end())
-            selected.push_back(call);
+        if (std::find(names.begin(), names.end(), callName(call)) != names.end()) selected.push_back(call);
     return selected;
 }
 
@@ -152,8 +150,7 @@ public:
     }
 
 private:
-    struct Backend
-        : boost::log::sinks::basic_sink_backend<boost::log::sinks::concurrent_feeding> {
+    struct Backend : boost::log::sinks::basic_sink_backend<boost::log::sinks::concurrent_feeding> {
         void consume(const boost::log::record_view& record)
         {
             const auto severity =
@@ -204,10 +201,7 @@ protected:
         SdkTest::TearDown();
     }
 
-    static vlr::RendererSettings tinySettings()
-    {
-        return vlr::RendererSettings(16, 0.02, 8, 16, 16, "");
-    }
+    static vlr::RendererSettings tinySettings() { return vlr::RendererSettings(16, 0.02, 8, 16, 16, ""); }
     vlr::Renderer& makeRenderer(const vlr::RendererSettings& settings = tinySettings())
     {
         m_renderer = std::make_unique<vlr::Renderer>(*m_plugin, settings);

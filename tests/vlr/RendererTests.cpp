@@ -31,21 +31,11 @@ TEST_F(RendererTest, ConstructionMakesTheContextAndSendsTheSettings)
     makeRenderer(settings);
 
     const std::vector<std::string> expected = {
-        "vlrCreateContext",
-        "vlrContextSetActivePlugin",
-        "vlrContextCreateMaterialSystem",
-        "vlrxCreateContext",
-        "vlrContextCreateFrameBuffer",
-        "vlrContextCreateFrameBuffer",
-        "vlrContextCreateScene",
-        "vlrContextCreateCamera",
-        "vlrContextSetAOV",
-        "vlrContextSetParameter1u",
-        "vlrContextSetParameter1f",
-        "vlrContextSetParameter1u",
-        "vlrContextSetParameter1u",
-        "vlrFrameBufferClear",
-        "vlrFrameBufferClear",
+        "vlrCreateContext",         "vlrContextSetActivePlugin",   "vlrContextCreateMaterialSystem",
+        "vlrxCreateContext",        "vlrContextCreateFrameBuffer", "vlrContextCreateFrameBuffer",
+        "vlrContextCreateScene",    "vlrContextCreateCamera",      "vlrContextSetAOV",
+        "vlrContextSetParameter1u", "vlrContextSetParameter1f",    "vlrContextSetParameter1u",
+        "vlrContextSetParameter1u", "vlrFrameBufferClear",         "vlrFrameBufferClear",
     };
     EXPECT_EQ(sdkCallNames(), expected);
     const auto calls = sdkCalls();
@@ -127,9 +117,14 @@ TEST_F(RendererTest, ResizeReplacesBothBuffersAndRestartsTheRevisions)
     EXPECT_TRUE(renderer.resizeFrameBuffer(8, 4));
 
     const std::vector<std::string> expected = {
-        "vlrContextCreateFrameBuffer", "vlrContextCreateFrameBuffer", "vlrContextSetAOV",
-        "vlrObjectDelete",             "vlrObjectDelete",             "vlrContextSetAOV",
-        "vlrFrameBufferClear",         "vlrFrameBufferClear",
+        "vlrContextCreateFrameBuffer",
+        "vlrContextCreateFrameBuffer",
+        "vlrContextSetAOV",
+        "vlrObjectDelete",
+        "vlrObjectDelete",
+        "vlrContextSetAOV",
+        "vlrFrameBufferClear",
+        "vlrFrameBufferClear",
     };
     EXPECT_EQ(sdkCallNames(), expected);
     const auto calls = sdkCalls();
@@ -191,8 +186,7 @@ TEST_F(RendererTest, DestructionDeletesTheSceneBeforeTheContext)
     // Which function made each object.
     std::map<std::string, std::string> makers;
     const auto made = vlrtest::creationCalls();
-    for (std::size_t i = 0; i < made.size(); ++i)
-        makers["#" + std::to_string(i + 1)] = callName(made[i]);
+    for (std::size_t i = 0; i < made.size(); ++i) makers["#" + std::to_string(i + 1)] = callName(made[i]);
 
     vlrTestClearCallLog();
     m_renderer.reset();

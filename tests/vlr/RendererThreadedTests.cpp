@@ -38,8 +38,8 @@ protected:
         vlrTestSetCallLogEnabled(0);
         m_liveBefore = vlrTestLiveObjectCount();
         m_plugin = std::make_unique<vlr::Plugin>("Corvo64.dll");
-        m_renderer = std::make_unique<vlr::RendererThreaded>(
-            *m_plugin, vlr::RendererSettings(16, 0.02, 8, 16, 16, ""));
+        m_renderer = std::make_unique<vlr::RendererThreaded>(*m_plugin,
+                                                             vlr::RendererSettings(16, 0.02, 8, 16, 16, ""));
     }
     void TearDown() override
     {
@@ -123,8 +123,7 @@ TEST_F(RendererThreadedTest, CameraChangeClearsAndRendersTwoPassesInOneCycle)
         const std::string name = callName(call);
         if (name == "vlrFrameBufferClear" || name == "vlrCameraSetFocalLength" ||
             name == "vlrContextRender" || name == "vlrFrameBufferGetInfo") {
-            if (name == "vlrFrameBufferGetInfo" && !steps.empty() && steps.back() == "copy")
-                continue;
+            if (name == "vlrFrameBufferGetInfo" && !steps.empty() && steps.back() == "copy") continue;
             steps.push_back(name == "vlrFrameBufferGetInfo" ? "copy" : name);
         }
     }

@@ -84,12 +84,18 @@ TEST_F(SceneSyncTest, EmptySceneSetsCameraAndSceneOnly)
     EXPECT_EQ(countCalls("vlrxMaterialCommit"), 0u);
     EXPECT_EQ(countCalls("vlrSceneAttachLight"), 0u);
     const std::vector<std::string> traversals = {
-        "Renderer::traversalShapes()",          "Renderer::updateCamera()",
-        "Renderer::traversalImages()",          "Renderer::traversalMaterialNodes()",
-        "Renderer::traversalMaterialLinksAndImages()", "Renderer::traversalMaterialxNodes()",
-        "Renderer::traversalMaterialxConnections()",   "Renderer::traversalShapeMaterialLinks()",
-        "Renderer::traversalLightsPoint()",     "Renderer::traversalLightsDirectional()",
-        "Renderer::traversalLightsSpot()",      "Renderer::traversalLightsEnvironment()",
+        "Renderer::traversalShapes()",
+        "Renderer::updateCamera()",
+        "Renderer::traversalImages()",
+        "Renderer::traversalMaterialNodes()",
+        "Renderer::traversalMaterialLinksAndImages()",
+        "Renderer::traversalMaterialxNodes()",
+        "Renderer::traversalMaterialxConnections()",
+        "Renderer::traversalShapeMaterialLinks()",
+        "Renderer::traversalLightsPoint()",
+        "Renderer::traversalLightsDirectional()",
+        "Renderer::traversalLightsSpot()",
+        "Renderer::traversalLightsEnvironment()",
         "Renderer::traversalLightsSky()",
     };
     EXPECT_EQ(m_log.messages(Severity::trace), traversals);
@@ -100,8 +106,8 @@ TEST_F(SceneSyncTest, FirstUpdateMakesWhatIsMissingSecondOnlyResends)
     const vlr::DataScene scene = texturedScene();
     update(scene);
     const std::vector<std::string> made = {
-        "vlrContextCreateMesh", "vlrContextCreateImage", "vlrMaterialSystemCreateNode",
-        "vlrxCreateMaterial", "vlrContextCreatePointLight",
+        "vlrContextCreateMesh", "vlrContextCreateImage",      "vlrMaterialSystemCreateNode",
+        "vlrxCreateMaterial",   "vlrContextCreatePointLight",
     };
     std::vector<std::string> madeNames;
     for (const auto& call : vlrtest::creationCalls()) madeNames.push_back(callName(call));
@@ -113,8 +119,7 @@ TEST_F(SceneSyncTest, FirstUpdateMakesWhatIsMissingSecondOnlyResends)
     EXPECT_EQ(countCalls("vlrxMaterialCommit"), 1u);
     EXPECT_EQ(countCalls("vlrSceneAttachLight"), 1u);
     // The model entry has no geometry.
-    EXPECT_EQ(m_log.count(Severity::debug,
-                          "Shape \"bracket\" doesn't have payload (vertices). Ignore shape"),
+    EXPECT_EQ(m_log.count(Severity::debug, "Shape \"bracket\" doesn't have payload (vertices). Ignore shape"),
               1u);
 
     const std::size_t live = vlrTestLiveObjectCount();
@@ -132,8 +137,7 @@ TEST_F(SceneSyncTest, FirstUpdateMakesWhatIsMissingSecondOnlyResends)
     EXPECT_EQ(countCalls("vlrxMaterialCommit"), 1u);
     EXPECT_EQ(countCalls("vlrShapeSetTransform"), 1u);
     EXPECT_EQ(countCalls("vlrPointLightSetRadiantPower3f"), 1u);
-    EXPECT_EQ(m_log.count(Severity::debug,
-                          "Shape \"bracket\" doesn't have payload (vertices). Ignore shape"),
+    EXPECT_EQ(m_log.count(Severity::debug, "Shape \"bracket\" doesn't have payload (vertices). Ignore shape"),
               1u);
 }
 
@@ -194,11 +198,12 @@ TEST_F(SceneSyncTest, EntriesWithoutPositionsNeverBecomeMeshes)
     for (int i = 0; i < 2; ++i) {
         update(scene);
         EXPECT_EQ(countCalls("vlrContextCreateMesh"), 0u);
-        EXPECT_EQ(m_log.count(Severity::debug,
-                              "Shape \"hollow\" doesn't have payload (vertices). Ignore shape"),
-                  1u);
-        EXPECT_EQ(m_log.count(Severity::warning, "Shape \"hollow\" not found in core. See shape "
-                                                 "traversal for more information"),
+        EXPECT_EQ(
+            m_log.count(Severity::debug, "Shape \"hollow\" doesn't have payload (vertices). Ignore shape"),
+            1u);
+        EXPECT_EQ(m_log.count(Severity::warning,
+                              "Shape \"hollow\" not found in core. See shape "
+                              "traversal for more information"),
                   1u);
     }
 }
@@ -238,9 +243,9 @@ TEST_F(SceneSyncTest, MissingLinksAreSkippedAndTheRenderGoesOn)
     EXPECT_EQ(countCalls("vlrMaterialNodeSetInputN"), 0u);
     EXPECT_EQ(countCalls("vlrxMaterialSetParameterN"), 0u);
     EXPECT_EQ(countCalls("vlrxMaterialSetParameterUber"), 0u);
-    EXPECT_EQ(m_log.messages(Severity::warning),
-              std::vector<std::string>{
-                  "Didn't found material for shape \"lonely__0\". Material not in core"});
+    EXPECT_EQ(
+        m_log.messages(Severity::warning),
+        std::vector<std::string>{"Didn't found material for shape \"lonely__0\". Material not in core"});
     EXPECT_EQ(m_log.count(Severity::debug, "Shape \"plain__0\" doesn't have material. Ignore"), 1u);
     EXPECT_NO_THROW(m_renderer->render());
     EXPECT_NO_THROW(m_renderer->render());

@@ -8,13 +8,15 @@ namespace {
 
 using Type = vlr::DataMaterialxValue::Type;
 
-vlr::DataMaterialx namedMaterial(const std::wstring& name) {
+vlr::DataMaterialx namedMaterial(const std::wstring& name)
+{
     vlr::DataMaterialx material = vlr::createDefaultMaterialx();
     material.name = name;
     return material;
 }
 
-TEST(TextureOverride, DefaultMaterialProducesNothing) {
+TEST(TextureOverride, DefaultMaterialProducesNothing)
+{
     vlr::DataScene scene;
     scene.materialxNodes[L"id"] = vlr::createDefaultMaterialx();
     scene.convertTextureOverrides();
@@ -25,7 +27,8 @@ TEST(TextureOverride, DefaultMaterialProducesNothing) {
     EXPECT_EQ(vlr::diffuseColorTexturePath(scene.materialxNodes.at(L"id")), L"");
 }
 
-TEST(TextureOverride, DiffuseColorTextureFeedsTheDiffuseColorThroughAnImageTextureNode) {
+TEST(TextureOverride, DiffuseColorTextureFeedsTheDiffuseColorThroughAnImageTextureNode)
+{
     vlr::DataScene scene;
     vlr::DataMaterialx material = namedMaterial(L"Steel");
     material.setTextureOverride(vlr::ParameterDiffuseColorTexture, L"/tex/steel.png");
@@ -61,7 +64,8 @@ TEST(TextureOverride, DiffuseColorTextureFeedsTheDiffuseColorThroughAnImageTextu
     EXPECT_EQ(vlr::diffuseColorTexturePath(converted), L"/tex/steel.png");
 }
 
-TEST(TextureOverride, ConvertedParameterKeepsReportingItsOverrideAndGainsAValue) {
+TEST(TextureOverride, ConvertedParameterKeepsReportingItsOverrideAndGainsAValue)
+{
     vlr::DataScene scene;
     vlr::DataMaterialx material = namedMaterial(L"M");
     material.setTextureOverride(0x103, L"n.png");
@@ -76,7 +80,8 @@ TEST(TextureOverride, ConvertedParameterKeepsReportingItsOverrideAndGainsAValue)
     EXPECT_EQ(vlr::diffuseNormalTexturePath(converted), L"n.png");
 }
 
-TEST(TextureOverride, OneBumpMapPathUnderFourParametersGivesOneNodeAndFourLinks) {
+TEST(TextureOverride, OneBumpMapPathUnderFourParametersGivesOneNodeAndFourLinks)
+{
     vlr::DataScene scene;
     vlr::DataMaterialx material = namedMaterial(L"M");
     for (std::uint32_t id : {0x103u, 0x10Cu, 0x111u, 0x11Cu}) material.setTextureOverride(id, L"bump.png");
@@ -95,7 +100,8 @@ TEST(TextureOverride, OneBumpMapPathUnderFourParametersGivesOneNodeAndFourLinks)
     }
 }
 
-TEST(TextureOverride, NodesAreSharedByDisplayNameAndPath) {
+TEST(TextureOverride, NodesAreSharedByDisplayNameAndPath)
+{
     vlr::DataScene scene;
     vlr::DataMaterialx first = namedMaterial(L"Same");
     first.setTextureOverride(0x103, L"a.png");
@@ -120,7 +126,8 @@ TEST(TextureOverride, NodesAreSharedByDisplayNameAndPath) {
               scene.materialxNodes.at(L"3").connectionNodes.at(0x103));
 }
 
-TEST(TextureOverride, AnExistingImageEntryIsReplacedByThePathOnlyImage) {
+TEST(TextureOverride, AnExistingImageEntryIsReplacedByThePathOnlyImage)
+{
     vlr::DataScene scene;
     vlr::DataImage pixels;
     pixels.pixels = {1, 2, 3, 4};

@@ -39,8 +39,8 @@ const int kFaces[] = {3};
 
 vlr::Shape makeTriangle(vlr::Context& context)
 {
-    return vlr::Shape(context, kPositions, 3, 12, kNormals, 3, 12, kUvs, 3, 8, kIndices, 4,
-                      kIndices, 4, kIndices, 4, kFaces, 1, true);
+    return vlr::Shape(context, kPositions, 3, 12, kNormals, 3, 12, kUvs, 3, 8, kIndices, 4, kIndices, 4,
+                      kIndices, 4, kFaces, 1, true);
 }
 
 class WrapperTest : public vlrtest::SdkTest {
@@ -89,7 +89,9 @@ TEST_F(WrapperTest, SupportObjectsUseTheirOwnDeleteFunctions)
     vlr::MaterialSystem materialSystem(context);
     {
         vlr::Contextx contextx(materialSystem);
-        { vlr::Materialx material(contextx, 1); }
+        {
+            vlr::Materialx material(contextx, 1);
+        }
         EXPECT_EQ(vlrtest::countCalls("vlrxMaterialDelete"), 1u);
         EXPECT_EQ(vlrtest::countCalls("vlrObjectDelete"), 0u);
     }
@@ -109,22 +111,70 @@ TEST_F(WrapperTest, FailedCreationThrowsTheStatusAndLeavesNothing)
         const char* function;
         std::function<void()> make;
     } cases[] = {
-        {"vlrCreateContext", [&] { vlr::Context c(*m_plugin, "", 16); }},
-        {"vlrContextCreateMaterialSystem", [&] { vlr::MaterialSystem m(context); }},
-        {"vlrxCreateContext", [&] { vlr::Contextx c(materialSystem); }},
-        {"vlrContextCreateScene", [&] { vlr::Scene s(context); }},
-        {"vlrContextCreateCamera", [&] { vlr::Camera c(context); }},
-        {"vlrContextCreateMesh", [&] { makeTriangle(context); }},
-        {"vlrMaterialSystemCreateNode", [&] { vlr::MaterialNode n(materialSystem, 14); }},
-        {"vlrContextCreateImage", [&] { vlr::Image i(context, 2, 2, 3, 1, pixels); }},
-        {"vlrContextCreateImageFromFile", [&] { vlr::Image i(context, "/no/such/file.png"); }},
-        {"vlrContextCreateFrameBuffer", [&] { vlr::FrameBuffer f(context, 2, 2, 4, 3); }},
-        {"vlrContextCreatePointLight", [&] { vlr::LightPoint l(context); }},
-        {"vlrContextCreateDirectionalLight", [&] { vlr::LightDirectional l(context); }},
-        {"vlrContextCreateSpotLight", [&] { vlr::LightSpot l(context); }},
-        {"vlrContextCreateEnvironmentLight", [&] { vlr::LightEnvironment l(context); }},
-        {"vlrContextCreateSkyLight", [&] { vlr::LightSky l(context); }},
-        {"vlrxCreateMaterial", [&] { vlr::Materialx m(contextx, 1); }},
+        {"vlrCreateContext",
+         [&] {
+             vlr::Context c(*m_plugin, "", 16);
+         }},
+        {"vlrContextCreateMaterialSystem",
+         [&] {
+             vlr::MaterialSystem m(context);
+         }},
+        {"vlrxCreateContext",
+         [&] {
+             vlr::Contextx c(materialSystem);
+         }},
+        {"vlrContextCreateScene",
+         [&] {
+             vlr::Scene s(context);
+         }},
+        {"vlrContextCreateCamera",
+         [&] {
+             vlr::Camera c(context);
+         }},
+        {"vlrContextCreateMesh",
+         [&] {
+             makeTriangle(context);
+         }},
+        {"vlrMaterialSystemCreateNode",
+         [&] {
+             vlr::MaterialNode n(materialSystem, 14);
+         }},
+        {"vlrContextCreateImage",
+         [&] {
+             vlr::Image i(context, 2, 2, 3, 1, pixels);
+         }},
+        {"vlrContextCreateImageFromFile",
+         [&] {
+             vlr::Image i(context, "/no/such/file.png");
+         }},
+        {"vlrContextCreateFrameBuffer",
+         [&] {
+             vlr::FrameBuffer f(context, 2, 2, 4, 3);
+         }},
+        {"vlrContextCreatePointLight",
+         [&] {
+             vlr::LightPoint l(context);
+         }},
+        {"vlrContextCreateDirectionalLight",
+         [&] {
+             vlr::LightDirectional l(context);
+         }},
+        {"vlrContextCreateSpotLight",
+         [&] {
+             vlr::LightSpot l(context);
+         }},
+        {"vlrContextCreateEnvironmentLight",
+         [&] {
+             vlr::LightEnvironment l(context);
+         }},
+        {"vlrContextCreateSkyLight",
+         [&] {
+             vlr::LightSky l(context);
+         }},
+        {"vlrxCreateMaterial",
+         [&] {
+             vlr::Materialx m(contextx, 1);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
@@ -205,7 +255,9 @@ TEST_F(WrapperTest, CameraKeepsTheMatrixEvenWhenTheSdkRefusesIt)
 
 TEST_F(WrapperTest, ContextIsMadeForThePluginAndDevice)
 {
-    { vlr::Context context(*m_plugin, "/tmp/cache", 16); }
+    {
+        vlr::Context context(*m_plugin, "/tmp/cache", 16);
+    }
     const auto calls = vlrtest::sdkCalls();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(vlrtest::callName(calls[1]), "vlrCreateContext");
@@ -232,8 +284,7 @@ TEST_F(WrapperTest, PathsReachTheSdkAsUtf8)
     std::filesystem::create_directories(directory);
     const std::wstring path = directory.wstring() + L"/caf\u00e9 \u65e5\u672c \U0001F600.png";
     const std::string expected = vlr::toUtf8(path);
-    EXPECT_NE(expected.find("caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"),
-              std::string::npos);
+    EXPECT_NE(expected.find("caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"), std::string::npos);
 
     frameBuffer.saveToFile(path);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(expected)));

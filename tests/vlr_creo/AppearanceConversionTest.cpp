@@ -34,7 +34,8 @@ protected:
         creo_host::reset();
         m_directory = fs::temp_directory_path() / ("vlr_appearance_" + std::to_string(::getpid()));
         fs::create_directories(m_directory);
-        for (const char* name : {"wood.png", "bump.png", "legacy.tx3", "upper.TX3"}) std::ofstream(m_directory / name) << "x";
+        for (const char* name : {"wood.png", "bump.png", "legacy.tx3", "upper.TX3"})
+            std::ofstream(m_directory / name) << "x";
     }
     void TearDown() override
     {
@@ -114,9 +115,10 @@ TEST_F(AppearanceConversion, NameIsReadAloneAndMustNotBeEmpty)
     ProAppearance appearance = creo_host::createAppearance(basic());
     creo_host::clearCallLog();
     EXPECT_EQ(vlr_creo::appearanceName(CreoAppearance(appearance)), L"ref_color1");
-    EXPECT_EQ(creo_host::callLog(),
-              std::vector<std::string>{"ProARBasicAppearanceParametersGet(ptr, null, null, null, null, null, null, "
-                                       "null, null, null, ptr, ptr, null, null)"});
+    EXPECT_EQ(
+        creo_host::callLog(),
+        std::vector<std::string>{"ProARBasicAppearanceParametersGet(ptr, null, null, null, null, null, null, "
+                                 "null, null, null, ptr, ptr, null, null)"});
 
     creo_host::Appearance nameless = basic();
     nameless.name.clear();
@@ -142,15 +144,18 @@ TEST_F(AppearanceConversion, AdvancedParametersMapToUberParameters)
     };
     const AdvancedParameter kind4 = {2, PRO_AR_VALUE_FACTOR, {0.4, 9.0, 9.0}, 0};
     const Case cases[] = {
-        {"later entries win", 1,
+        {"later entries win",
+         1,
          {AdvancedParameter::triple(1, 0.5, 0.5, 0.5), AdvancedParameter::scalar(88, 0.9)},
          {{0x100, grey(0.9)}}},
-        {"glossiness becomes roughness", 1,
+        {"glossiness becomes roughness",
+         1,
          {AdvancedParameter::scalar(5, 0.25), AdvancedParameter::triple(12, 0.0, 0.5, 1.0)},
          {{0x106, grey(0.75)}, {0x10F, {1.0, 0.5, 0.0, 1.0}}}},
         {"reflection mode off", 1, {AdvancedParameter::flagValue(9, 0)}, {}, 1},
         {"reflection mode on", 1, {AdvancedParameter::flagValue(9, 3)}, {}, 2},
-        {"every plain row", 1,
+        {"every plain row",
+         1,
          {AdvancedParameter::scalar(0, 0.1), kind4, AdvancedParameter::scalar(3, 0.3),
           AdvancedParameter::triple(4, 0.1, 0.2, 0.3), AdvancedParameter::scalar(10, 0.6),
           AdvancedParameter::triple(11, 0.7, 0.8, 0.9), AdvancedParameter::scalar(13, 1.33)},
@@ -162,19 +167,27 @@ TEST_F(AppearanceConversion, AdvancedParametersMapToUberParameters)
           {0x10D, {0.7, 0.8, 0.9, 1.0}},
           {0x110, grey(1.33)}}},
         {"id 93 is the diffuse weight", 1, {AdvancedParameter::scalar(93, 0.45)}, {{0x101, grey(0.45)}}},
-        {"unknown ids, id 89 and unaccepted kinds are ignored", 1,
-         {AdvancedParameter::triple(6, 0.1, 0.1, 0.1), AdvancedParameter::triple(89, 0.1, 0.1, 0.1),
-          AdvancedParameter::triple(94, 0.1, 0.1, 0.1), {1, 1, {0.1, 0.1, 0.1}, 0}, {1, 2, {0.1, 0.1, 0.1}, 0},
-          AdvancedParameter::flagValue(1, 1), AdvancedParameter::triple(9, 1.0, 1.0, 1.0)},
+        {"unknown ids, id 89 and unaccepted kinds are ignored",
+         1,
+         {AdvancedParameter::triple(6, 0.1, 0.1, 0.1),
+          AdvancedParameter::triple(89, 0.1, 0.1, 0.1),
+          AdvancedParameter::triple(94, 0.1, 0.1, 0.1),
+          {1, 1, {0.1, 0.1, 0.1}, 0},
+          {1, 2, {0.1, 0.1, 0.1}, 0},
+          AdvancedParameter::flagValue(1, 1),
+          AdvancedParameter::triple(9, 1.0, 1.0, 1.0)},
          {}},
-        {"flag 0 reflects the diffuse colour sharply", 0,
+        {"flag 0 reflects the diffuse colour sharply",
+         0,
          {AdvancedParameter::triple(1, 0.2, 0.3, 0.4), AdvancedParameter::triple(4, 0.9, 0.9, 0.9),
           AdvancedParameter::scalar(5, 0.25)},
          {{0x100, {0.2, 0.3, 0.4, 1.0}}, {0x104, {0.2, 0.3, 0.4, 1.0}}, {0x106, grey(0.0)}}},
-        {"flag 0 without a diffuse entry copies the default", 0,
+        {"flag 0 without a diffuse entry copies the default",
+         0,
          {AdvancedParameter::triple(4, 0.9, 0.9, 0.9)},
          {{0x104, {1.0, 1.0, 1.0, 1.0}}, {0x106, grey(0.0)}}},
-        {"a set flag keeps the entries' reflection", 2,
+        {"a set flag keeps the entries' reflection",
+         2,
          {AdvancedParameter::triple(4, 0.9, 0.8, 0.7), AdvancedParameter::scalar(5, 0.5)},
          {{0x104, {0.9, 0.8, 0.7, 1.0}}, {0x106, grey(0.5)}}},
     };
@@ -212,9 +225,15 @@ TEST_F(AppearanceConversion, TexturesBecomeOverridesWhenTheFileIsUsable)
         {"colour texture of another kind", creo_host::Texture{wood, 2}, std::nullopt, std::nullopt, none},
         {"missing colour file", creo_host::Texture{file("gone.png")}, std::nullopt, std::nullopt, none},
         {"host texture format", creo_host::Texture{file("legacy.tx3")}, std::nullopt, std::nullopt, none},
-        {"upper-case extension is another format", creo_host::Texture{file("upper.TX3")}, std::nullopt,
-         std::nullopt, {{0x7FFFFFFE, file("upper.TX3")}}},
-        {"a directory exists too", creo_host::Texture{m_directory.wstring()}, std::nullopt, std::nullopt,
+        {"upper-case extension is another format",
+         creo_host::Texture{file("upper.TX3")},
+         std::nullopt,
+         std::nullopt,
+         {{0x7FFFFFFE, file("upper.TX3")}}},
+        {"a directory exists too",
+         creo_host::Texture{m_directory.wstring()},
+         std::nullopt,
+         std::nullopt,
          {{0x7FFFFFFE, m_directory.wstring()}}},
         {"bump map", std::nullopt, creo_host::Texture{bump}, std::nullopt, normals(bump)},
         {"bump map of kind 3", std::nullopt, creo_host::Texture{bump, 3}, std::nullopt, none},
@@ -224,8 +243,8 @@ TEST_F(AppearanceConversion, TexturesBecomeOverridesWhenTheFileIsUsable)
              both[0x7FFFFFFE] = wood;
              return both;
          }()},
-        {"types that are not handled", creo_host::Texture{wood}, creo_host::Texture{bump}, std::vector<int>{-1, 2, 7},
-         none},
+        {"types that are not handled", creo_host::Texture{wood}, creo_host::Texture{bump},
+         std::vector<int>{-1, 2, 7}, none},
         {"listed but not placed on the surface", std::nullopt, std::nullopt, std::vector<int>{0, 1}, none},
     };
     const vlr::DataMaterialx defaults = vlr::createDefaultMaterialx();
@@ -237,7 +256,8 @@ TEST_F(AppearanceConversion, TexturesBecomeOverridesWhenTheFileIsUsable)
         const vlr::DataMaterialx material = convert(description);
         Overrides expected(defaults.textureOverrides.begin(), defaults.textureOverrides.end());
         for (const auto& [id, path] : c.expected) expected[id] = path;
-        EXPECT_EQ(Overrides(material.textureOverrides.begin(), material.textureOverrides.end()), expected) << c.what;
+        EXPECT_EQ(Overrides(material.textureOverrides.begin(), material.textureOverrides.end()), expected)
+            << c.what;
     }
 }
 
@@ -270,7 +290,8 @@ TEST_F(AppearanceConversion, HostFailuresThrowExceptForTexturePlacements)
         creo_host::injectFailure(c.function, 1, PRO_TK_E_NOT_FOUND);
         try {
             if (c.textures)
-                vlr_creo::convertTextures(CreoSurfaceProperties(surface), CreoAppearance(appearance), material);
+                vlr_creo::convertTextures(CreoSurfaceProperties(surface), CreoAppearance(appearance),
+                                          material);
             else
                 vlr_creo::convertAppearance(CreoAppearance(appearance), material);
             ADD_FAILURE() << c.function << " failing did not throw";
@@ -288,7 +309,8 @@ TEST_F(AppearanceConversion, HostFailuresThrowExceptForTexturePlacements)
     creo_host::injectFailure("ProSurfpropTexturePropertiesGet2", 1, PRO_TK_GENERAL_ERROR);
     creo_host::injectFailure("ProSurfpropBumpPropertiesGet2", 1, PRO_TK_GENERAL_ERROR);
     vlr::DataMaterialx material = vlr::createDefaultMaterialx();
-    EXPECT_NO_THROW(vlr_creo::convertTextures(CreoSurfaceProperties(surface), CreoAppearance(appearance), material));
+    EXPECT_NO_THROW(
+        vlr_creo::convertTextures(CreoSurfaceProperties(surface), CreoAppearance(appearance), material));
     EXPECT_EQ(material.textureOverrides, vlr::createDefaultMaterialx().textureOverrides);
 }
 

@@ -31,12 +31,14 @@ creo_host::Scene plateScene()
     appearance.name = L"paint";
     creo_host::Scene scene;
     scene.view = creo_host::lookAtView({0, 0, 500}, {0, 0, 0}, {0, 1, 0}, 32, 24);
-    scene.models = {creo_host::Model{
-        L"PLATE", creo_host::identityMatrix(),
-        {creo_host::Surface{creo_host::createSurfaceProperties(appearance),
-                            {creo_host::makeStrip({{0, 0, 0}, {9, 0, 0}, {0, 9, 0}})},
-                            true}},
-        {}, {}}};
+    scene.models = {
+        creo_host::Model{L"PLATE",
+                         creo_host::identityMatrix(),
+                         {creo_host::Surface{creo_host::createSurfaceProperties(appearance),
+                                             {creo_host::makeStrip({{0, 0, 0}, {9, 0, 0}, {0, 9, 0}})},
+                                             true}},
+                         {},
+                         {}}};
     return scene;
 }
 
@@ -51,8 +53,8 @@ protected:
 
     // Starts the add-in in a fresh process, then plays the host: one scene,
     // image requests until the end request (or a bound).
-    std::map<std::string, std::string> run(const std::vector<std::string>& arguments,
-                                           const std::function<void()>& beforeStart = [] {})
+    std::map<std::string, std::string> run(
+        const std::vector<std::string>& arguments, const std::function<void()>& beforeStart = [] {})
     {
         const auto outcome = runInChild([&] {
             creo_host::reset();
@@ -121,8 +123,11 @@ TEST_F(BatchAddIn, AProcessThatEndsWhileRenderingExitsCleanly)
         creo_host::reset();
         vlrTestReset();
         creo_host::AddInLibrary addIn(VLR_ADDIN_PATH);
-        std::string report = "result=" + std::to_string(addIn.initialize({"xtop", "+vlr_start_render"})) + "\n";
-        report += "pushed=" + std::to_string(!creo_host::firstFailure(creo_host::pushScene(1, plateScene()))) + "\n";
+        std::string report =
+            "result=" + std::to_string(addIn.initialize({"xtop", "+vlr_start_render"})) + "\n";
+        report +=
+            "pushed=" + std::to_string(!creo_host::firstFailure(creo_host::pushScene(1, plateScene()))) +
+            "\n";
         report += "image=" + std::to_string(creo_host::requestImage(1).status) + "\n";
         return report;  // no close, no terminate: the process just ends
     });

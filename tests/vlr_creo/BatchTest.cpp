@@ -15,7 +15,8 @@ protected:
         EXPECT_NE(window, nullptr);
         creo_host::Scene scene;
         scene.view = smallView();
-        scene.models = {creo_host::Model{L"PLATE", creo_host::identityMatrix(), {plainSurface(L"m")}, {}, {}}};
+        scene.models = {
+            creo_host::Model{L"PLATE", creo_host::identityMatrix(), {plainSurface(L"m")}, {}, {}}};
         EXPECT_FALSE(creo_host::firstFailure(creo_host::pushScene(id, scene)));
         EXPECT_TRUE(waitForIterations(*window, waitFor));
         return creo_host::requestImage(id);

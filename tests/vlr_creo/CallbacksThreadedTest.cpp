@@ -23,12 +23,14 @@ TEST_F(CallbacksThreaded, WindowLivesThroughPushesImagesAndClose)
 
     creo_host::Scene scene;
     scene.view = smallView();
-    scene.models = {creo_host::Model{L"PLATE", creo_host::identityMatrix(), {plainSurface(L"m")},
-                                     {creo_host::Model{L"PIN", creo_host::translationMatrix(0, 0, 5),
-                                                       {plainSurface(L"n")}, {}, {}}},
-                                     {}}};
-    scene.lights = {creo_host::Light{PRO_AR_LIGHT_POINT, L"lamp", {1, 1, 1}, 1.0, 45.0, true,
-                                     {0, 0, 300}, {0, 0, 0}, L"", 0.0}};
+    scene.models = {creo_host::Model{
+        L"PLATE",
+        creo_host::identityMatrix(),
+        {plainSurface(L"m")},
+        {creo_host::Model{L"PIN", creo_host::translationMatrix(0, 0, 5), {plainSurface(L"n")}, {}, {}}},
+        {}}};
+    scene.lights = {creo_host::Light{
+        PRO_AR_LIGHT_POINT, L"lamp", {1, 1, 1}, 1.0, 45.0, true, {0, 0, 300}, {0, 0, 0}, L"", 0.0}};
 
     int converted = 0;
     for (int step = 0; step < 40; ++step) {

@@ -50,8 +50,8 @@ void expectPattern(const CreoFrameBuffer& image, int width, int height, const st
             const RGB8& pixel = image.buffer()[static_cast<std::size_t>(height - 1 - y) * width + x];
             if (pixel.r != patternByte(x) || pixel.g != patternByte(y) || pixel.b != 127) {
                 if (++wrong <= 3)
-                    ADD_FAILURE() << what << ": frame pixel (" << x << ", " << y << ") became (" << int(pixel.r)
-                                  << ", " << int(pixel.g) << ", " << int(pixel.b) << ")";
+                    ADD_FAILURE() << what << ": frame pixel (" << x << ", " << y << ") became ("
+                                  << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b) << ")";
             }
         }
     }
@@ -72,8 +72,8 @@ TEST_F(CreoFrameBufferTest, EveryRowLandsFlippedForAnySizeAndThreadCount)
     const int threadCounts[] = {1, 3, 8, 16};
     for (int threads : threadCounts) {
         for (const Size& size : sizes) {
-            const std::string what = std::to_string(size.width) + " x " + std::to_string(size.height) + " on " +
-                                     std::to_string(threads) + " threads";
+            const std::string what = std::to_string(size.width) + " x " + std::to_string(size.height) +
+                                     " on " + std::to_string(threads) + " threads";
             auto frame = m_frames.make(size.width, size.height, positionPattern(size.width, size.height));
             CreoFrameBuffer image(threads);
             image.resize(size.width, size.height);

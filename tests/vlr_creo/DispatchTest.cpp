@@ -29,8 +29,9 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
     const ProARStripUv* uvs[] = {strip.uvs.data()};
     const creo_host::Surface surface = plainSurface(L"m");
     const creo_host::Matrix identity = creo_host::identityMatrix();
-    const auto matrix = reinterpret_cast<const double (*)[4]>(identity.data());
-    ProTestLight lightValues{PRO_AR_LIGHT_POINT, L"lamp", {1, 1, 1}, 1.0, 0.0, 1, {0, 0, 0}, {0, 0, -1}, nullptr, 0.0};
+    const auto matrix = reinterpret_cast<const double(*)[4]>(identity.data());
+    ProTestLight lightValues{PRO_AR_LIGHT_POINT, L"lamp",    {1, 1, 1}, 1.0, 0.0, 1,
+                             {0, 0, 0},          {0, 0, -1}, nullptr,   0.0};
     ProARLight light = nullptr;
     ASSERT_EQ(ProTestLightCreate(&lightValues, &light), 0);
     int modelResult = 0;
@@ -39,7 +40,9 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
     int anything = 0;
     const vlr::RendererThreaded* firstRenderer = window->m_viewPortRenderer.get();
 
-    auto call = [&](auto slot, auto... arguments) { return creo_host::callRendererSlot(handle, slot, arguments...); };
+    auto call = [&](auto slot, auto... arguments) {
+        return creo_host::callRendererSlot(handle, slot, arguments...);
+    };
     auto unchanged = [&] {
         EXPECT_EQ(window->m_scene.shapes.size(), 2u);
         EXPECT_TRUE(window->m_modelStack.empty());
@@ -54,46 +57,102 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
              EXPECT_NE(window->m_viewPortRenderer.get(), firstRenderer) << "a new render thread object";
              EXPECT_EQ(window->m_bufferFormatHint, PRO_PIXEL_RGB);
          }},
-        {3, [&] { return call(&Callbacks::viewport, view.view.data(), view.projection.data(), 32, 24, 0, 0); },
-         [&] { EXPECT_TRUE(window->m_scene.camera.useTransform); }},
-        {4, [&] { window->m_modelsCounter = 7; return call(&Callbacks::sceneBegin); },
-         [&] { EXPECT_EQ(window->m_modelsCounter, 0u); }},
-        {6, [&] { return call(&Callbacks::modelBegin, L"M", matrix, nullptr, nullptr, nullptr, nullptr, &modelResult); },
+        {3,
+         [&] { return call(&Callbacks::viewport, view.view.data(), view.projection.data(), 32, 24, 0, 0); },
+         [&] {
+             EXPECT_TRUE(window->m_scene.camera.useTransform);
+         }},
+        {4,
+         [&] {
+             window->m_modelsCounter = 7;
+             return call(&Callbacks::sceneBegin);
+         },
+         [&] {
+             EXPECT_EQ(window->m_modelsCounter, 0u);
+         }},
+        {6,
+         [&] {
+             return call(&Callbacks::modelBegin, L"M", matrix, nullptr, nullptr, nullptr, nullptr,
+                         &modelResult);
+         },
          [&] {
              EXPECT_EQ(window->m_scene.shapes.count(L"M"), 1u);
              EXPECT_EQ(modelResult, 3);
          }},
-        {9, [&] { return call(&Callbacks::surfaceBegin, static_cast<void*>(surface.properties), static_cast<void*>(nullptr)); },
-         [&] { EXPECT_EQ(window->m_currentShape, L"M__0"); }},
+        {9,
+         [&] {
+             return call(&Callbacks::surfaceBegin, static_cast<void*>(surface.properties),
+                         static_cast<void*>(nullptr));
+         },
+         [&] {
+             EXPECT_EQ(window->m_currentShape, L"M__0");
+         }},
         {12, [&] { return call(&Callbacks::triangleStrips, 1, lengths, vertices, uvs); },
-         [&] { EXPECT_EQ(window->m_scene.shapes.at(L"M__0").indices.size(), 6u); }},
+         [&] {
+             EXPECT_EQ(window->m_scene.shapes.at(L"M__0").indices.size(), 6u);
+         }},
         {8, [&] { return call(&Callbacks::modelEnd, static_cast<void*>(nullptr)); },
-         [&] { EXPECT_TRUE(window->m_modelStack.empty()); }},
+         [&] {
+             EXPECT_TRUE(window->m_modelStack.empty());
+         }},
         {16, [&] { return call(&Callbacks::lights, 1, &light); },
-         [&] { EXPECT_EQ(window->m_scene.lightsPoint.count(L"lamp"), 1u); }},
-        {5, [&] { vlrTestClearCallLog(); return call(&Callbacks::sceneEnd); },
-         [&] { EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 1u) << "the scene reached the renderer"; }},
+         [&] {
+             EXPECT_EQ(window->m_scene.lightsPoint.count(L"lamp"), 1u);
+         }},
+        {5,
+         [&] {
+             vlrTestClearCallLog();
+             return call(&Callbacks::sceneEnd);
+         },
+         [&] {
+             EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 1u) << "the scene reached the renderer";
+         }},
         {14, [&] { return call(&Callbacks::imageGet, &image, &format, &third, &fourth); },
          [&] {
              EXPECT_EQ(image, window->m_creoFrameBuffer.imageBytes());
              EXPECT_EQ(third, 2);
          }},
         {15, [&] { return call(&Callbacks::imageRelease, reinterpret_cast<void**>(&image), 0); },
-         [&] { EXPECT_EQ(image, nullptr); }},
+         [&] {
+             EXPECT_EQ(image, nullptr);
+         }},
         {17, [&] { return call(&Callbacks::renderingEnable, 1); },
-         [&] { EXPECT_TRUE(window->m_viewPortRenderer->m_started); }},
+         [&] {
+             EXPECT_TRUE(window->m_viewPortRenderer->m_started);
+         }},
         {17, [&] { return call(&Callbacks::renderingEnable, 0); },
-         [&] { EXPECT_FALSE(window->m_viewPortRenderer->m_started); }},
+         [&] {
+             EXPECT_FALSE(window->m_viewPortRenderer->m_started);
+         }},
         {1, [&] { return call(&Callbacks::slot1); }, unchanged},
-        {7, [&] { return call(&Callbacks::slot7, static_cast<void*>(&anything), static_cast<void*>(&anything)); }, unchanged},
-        {10, [&] { return call(&Callbacks::slot10, static_cast<void*>(&anything), static_cast<void*>(&anything), static_cast<void*>(&anything)); }, unchanged},
-        {11, [&] { return call(&Callbacks::slot11, static_cast<void*>(&anything), static_cast<void*>(&anything)); }, unchanged},
+        {7,
+         [&] {
+             return call(&Callbacks::slot7, static_cast<void*>(&anything), static_cast<void*>(&anything));
+         },
+         unchanged},
+        {10,
+         [&] {
+             return call(&Callbacks::slot10, static_cast<void*>(&anything), static_cast<void*>(&anything),
+                         static_cast<void*>(&anything));
+         },
+         unchanged},
+        {11,
+         [&] {
+             return call(&Callbacks::slot11, static_cast<void*>(&anything), static_cast<void*>(&anything));
+         },
+         unchanged},
         {13, [&] { return call(&Callbacks::slot13); }, unchanged},
-        {18, [&] { return call(&Callbacks::slot18, static_cast<void*>(&anything), static_cast<void*>(&anything)); }, unchanged},
+        {18,
+         [&] {
+             return call(&Callbacks::slot18, static_cast<void*>(&anything), static_cast<void*>(&anything));
+         },
+         unchanged},
         {19, [&] { return call(&Callbacks::slot19, 5); }, unchanged},
         {20, [&] { return call(&Callbacks::slot20, static_cast<void*>(&anything)); }, unchanged},
         {2, [&] { return call(&Callbacks::close); },
-         [&] { EXPECT_EQ(windowOf(id), nullptr) << "closed windows leave the registry"; }},
+         [&] {
+             EXPECT_EQ(windowOf(id), nullptr) << "closed windows leave the registry";
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE("slot " + std::to_string(row.slot));
@@ -126,9 +185,10 @@ TEST_F(Dispatch, ANewHandleBindsToTheCurrentWindowOnce)
     creo_host::setCurrentWindow(1);
     EXPECT_EQ(creo_host::callRendererSlot(&rendererC, &Callbacks::slot13), -1);
     EXPECT_EQ(first->m_handle.m_value, &rendererA);
-    EXPECT_EQ(errors(), (std::vector<std::string>{
-                            "Unknown renderer handle: window " + std::to_string(second) + " has no renderer window",
-                            "Unknown renderer handle: window 1 already has another one"}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{
+                  "Unknown renderer handle: window " + std::to_string(second) + " has no renderer window",
+                  "Unknown renderer handle: window 1 already has another one"}));
     EXPECT_EQ(addIn().m_windows.m_windows.size(), 1u);
 }
 

@@ -27,11 +27,12 @@ vlr::DataMaterialx named(const std::wstring& name)
 class SignalLog {
 public:
     explicit SignalLog(MaterialsManager& manager)
-        : m_added(manager.materialAdded().connect([&](const std::wstring& id) { record(manager, L"added", id); })),
-          m_changed(
-              manager.materialChanged().connect([&](const std::wstring& id) { record(manager, L"changed", id); })),
-          m_removed(
-              manager.materialRemoved().connect([&](const std::wstring& id) { record(manager, L"removed", id); }))
+        : m_added(manager.materialAdded().connect(
+              [&](const std::wstring& id) { record(manager, L"added", id); })),
+          m_changed(manager.materialChanged().connect(
+              [&](const std::wstring& id) { record(manager, L"changed", id); })),
+          m_removed(manager.materialRemoved().connect(
+              [&](const std::wstring& id) { record(manager, L"removed", id); }))
     {
     }
 
@@ -61,7 +62,8 @@ TEST(MaterialsManager, SetInsertsThenReplacesAndSignalsAfterTheChange)
     manager.setMaterial(L"red", named(L"Crimson"));
     manager.setMaterial(L"", named(L"Nameless"));
 
-    EXPECT_EQ(log.entries, (std::vector<std::wstring>{L"added:red=Red", L"changed:red=Crimson", L"added:=Nameless"}));
+    EXPECT_EQ(log.entries,
+              (std::vector<std::wstring>{L"added:red=Red", L"changed:red=Crimson", L"added:=Nameless"}));
     ASSERT_EQ(scene.size(), 2u);
     EXPECT_EQ(scene.at(L"red").name, L"Crimson");
     EXPECT_TRUE(manager.hasMaterial(L""));

@@ -86,12 +86,15 @@ TEST(OptionsText, NumbersReadLikeStoulOn32Bits)
         std::wstring text;
         std::uint32_t value;
     } good[] = {
-        {L"25fps", 25},        {L" \t\n42", 42},         {L"+7", 7},   {L"-1", Unlimited},
-        {L"-4294967295", 1},   {L"4294967295", Unlimited}, {L"0x10", 0}, {L"007", 7},
+        {L"25fps", 25},      {L" \t\n42", 42},           {L"+7", 7},   {L"-1", Unlimited},
+        {L"-4294967295", 1}, {L"4294967295", Unlimited}, {L"0x10", 0}, {L"007", 7},
     };
-    for (const auto& c : good) EXPECT_EQ(vlr_creo::toUnsigned32(c.text), c.value) << vlr_creo::toUtf8String(c.text);
+    for (const auto& c : good)
+        EXPECT_EQ(vlr_creo::toUnsigned32(c.text), c.value) << vlr_creo::toUtf8String(c.text);
 
-    for (const std::wstring text : {L"fps", L"", L"-", L" ", L"+-1", L"\u00A0" L"1"}) {
+    for (const std::wstring text : {L"fps", L"", L"-", L" ", L"+-1",
+                                    L"\u00A0"
+                                    L"1"}) {
         try {
             vlr_creo::toUnsigned32(text);
             ADD_FAILURE() << "accepted " << vlr_creo::toUtf8String(text);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -27,8 +27,8 @@ namespace {
 // One start of the built add-in in a fresh process, as the host does it:
 // load, then user_initialize_plus with the arguments. Returns the result
 // and what the add-in's global object and the host hold afterwards.
-std::map<std::string, std::string> startAddIn(const std::vector<std::string>& arguments,
-                                              const std::function<void()>& beforeStart = [] {})
+std::map<std::string, std::string> startAddIn(
+    const std::vector<std::string>& arguments, const std::function<void()>& beforeStart = [] {})
 {
     const auto outcome = runInChild([&] {
         creo_host::reset();
@@ -101,7 +101,7 @@ TEST_F(Startup, OptionsReachTheGlobalObjectOrFailBeforeTheLogExists)
     const struct {
         std::string argument;
         int result;
-        std::string key = {};    // checked when the start succeeds
+        std::string key = {};  // checked when the start succeeds
         std::string value = {};
     } cases[] = {
         {"+vlr_start_render", 0, "startRender", "1"},

@@ -20,10 +20,10 @@ TEST(TextConversion, Utf8AndWideRoundTrip)
         {"", L""},
         {"plain ASCII", L"plain ASCII"},
         {std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
-        {"\xC3\xBC", L"\u00FC"},                  // two bytes
-        {"\xE2\x82\xAC", L"\u20AC"},              // three bytes
-        {"\xEF\xBF\xBF", L"\uFFFF"},              // largest three-byte value
-        {"\xF0\x9F\x98\x80", L"\U0001F600"},      // astral: one wchar_t here, a pair with 16 bits
+        {"\xC3\xBC", L"\u00FC"},              // two bytes
+        {"\xE2\x82\xAC", L"\u20AC"},          // three bytes
+        {"\xEF\xBF\xBF", L"\uFFFF"},          // largest three-byte value
+        {"\xF0\x9F\x98\x80", L"\U0001F600"},  // astral: one wchar_t here, a pair with 16 bits
         {"\xF4\x8F\xBF\xBF", L"\U0010FFFF"},
         {"C:\\Temp\\\xCE\xA9.png", L"C:\\Temp\\\u03A9.png"},
     };

@@ -38,7 +38,8 @@ TEST(ThreadPool, EveryWorkerRunsItsOwnTaskOncePerCycle)
         for (int cycle = 1; cycle <= 25; ++cycle) {
             pool.run();
             pool.wait();
-            for (int i = 0; i < workers; ++i) ASSERT_EQ(runs[i], cycle) << workers << " workers, worker " << i;
+            for (int i = 0; i < workers; ++i)
+                ASSERT_EQ(runs[i], cycle) << workers << " workers, worker " << i;
         }
         EXPECT_TRUE(pool.takeErrors().empty());
     }

@@ -14,8 +14,10 @@ protected:
         EXPECT_NE(window, nullptr);
         creo_host::Scene scene;
         scene.view = smallView();
-        scene.models = {creo_host::Model{L"PLATE", creo_host::identityMatrix(), {plainSurface(L"m")}, {}, {}}};
-        scene.lights = {creo_host::Light{PRO_AR_LIGHT_POINT, L"lamp", {1, 1, 1}, 1.0, 45.0, true, {0, 0, 300}, {0, 0, 0}, L"", 0.0}};
+        scene.models = {
+            creo_host::Model{L"PLATE", creo_host::identityMatrix(), {plainSurface(L"m")}, {}, {}}};
+        scene.lights = {creo_host::Light{
+            PRO_AR_LIGHT_POINT, L"lamp", {1, 1, 1}, 1.0, 45.0, true, {0, 0, 300}, {0, 0, 0}, L"", 0.0}};
         EXPECT_FALSE(creo_host::firstFailure(creo_host::pushScene(m_id, scene)));
         return *window;
     }

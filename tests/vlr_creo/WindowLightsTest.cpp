@@ -85,7 +85,10 @@ TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
              expectNear(l.radiantPower, power);
          }},
         // Switched off and unknown lights are left out; those after them count.
-        {disabled, [](vlr::DataScene& s) { EXPECT_EQ(s.lightsPoint.count(L"off"), 0u); }},
+        {disabled,
+         [](vlr::DataScene& s) {
+             EXPECT_EQ(s.lightsPoint.count(L"off"), 0u);
+         }},
         {light(PRO_AR_LIGHT_DIRECTIONAL, L"sun", {0, 1000, 0}, {0, 0, 0}),
          [&](vlr::DataScene& s) {
              const auto& l = s.lightsDirectional.at(L"sun");
@@ -100,7 +103,9 @@ TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
                        5u)
                  << "ambient, unknown and switched-off lights make no record";
          }},
-        {light(17, L"unknown"), [](vlr::DataScene&) {}},
+        {light(17, L"unknown"),
+         [](vlr::DataScene&) {
+         }},
         {spot,
          [&](vlr::DataScene& s) {
              const auto& l = s.lightsSpot.at(L"spot");
@@ -153,7 +158,8 @@ TEST_F(WindowLights, LightsTheLatestSceneLeftOutGoDark)
     EXPECT_EQ(scene().lightsSky.at(L"sky").skyScale, 0.0);
     const auto sent = vlrtest::callsNamed({"vlrPointLightSetRadiantPower3f"});
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0].find(", 0, 0, 0)"), std::string::npos) << sent[0] << ": the renderer gets the dark light";
+    EXPECT_NE(sent[0].find(", 0, 0, 0)"), std::string::npos)
+        << sent[0] << ": the renderer gets the dark light";
 
     spot.enabled = true;
     push({spot});
@@ -163,8 +169,8 @@ TEST_F(WindowLights, LightsTheLatestSceneLeftOutGoDark)
 TEST_F(WindowLights, AFailedQueryKeepsTheLightsBeforeIt)
 {
     creo_host::injectFailure("ProARBasicLightParametersGet", 2, PRO_TK_E_NOT_FOUND);
-    const auto report = creo_host::pushLights(m_id, {light(PRO_AR_LIGHT_POINT, L"first"),
-                                                     light(PRO_AR_LIGHT_POINT, L"second")});
+    const auto report = creo_host::pushLights(
+        m_id, {light(PRO_AR_LIGHT_POINT, L"first"), light(PRO_AR_LIGHT_POINT, L"second")});
     EXPECT_EQ(report.at(0).status, PRO_TK_E_NOT_FOUND);
     EXPECT_EQ(scene().lightsPoint.count(L"first"), 1u);
     EXPECT_EQ(scene().lightsPoint.count(L"second"), 0u);

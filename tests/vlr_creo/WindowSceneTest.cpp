@@ -32,9 +32,15 @@ protected:
     // second root model is named like the first.
     Scene assembly(double boltHeight = 50.0)
     {
-        Model bolt{L"BOLT", creo_host::translationMatrix(0, boltHeight, 0),
-                   {plainSurface(L"brass"), plainSurface(L"brass")}, {}, {}};
-        Model base{L"BASE", creo_host::translationMatrix(100, 0, 0), {plainSurface(L"steel")}, {bolt},
+        Model bolt{L"BOLT",
+                   creo_host::translationMatrix(0, boltHeight, 0),
+                   {plainSurface(L"brass"), plainSurface(L"brass")},
+                   {},
+                   {}};
+        Model base{L"BASE",
+                   creo_host::translationMatrix(100, 0, 0),
+                   {plainSurface(L"steel")},
+                   {bolt},
                    {plainSurface(L"steel")}};
         Scene scene;
         scene.view = smallView();
@@ -108,7 +114,7 @@ TEST_F(WindowScene, WhatTheLatestSceneLeftOutIsHidden)
 {
     push(assembly());
     Scene smaller = assembly();
-    smaller.models[0].children.clear();          // the bolt is gone
+    smaller.models[0].children.clear();            // the bolt is gone
     smaller.models[1].surfaces[0].strips.clear();  // BASE0's surface has no strips now
     vlrTestClearCallLog();
     push(smaller);
@@ -161,8 +167,8 @@ TEST_F(WindowScene, BrokenProtocolIsAnErrorNotACrash)
     EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::surfaceBegin,
                                           static_cast<void*>(surface.properties), nullptr),
               -1);
-    EXPECT_EQ(errors(), (std::vector<std::string>{"Triangle strips outside a surface",
-                                                  "A model ends that has not begun",
-                                                  "A surface outside any model"}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{"Triangle strips outside a surface",
+                                        "A model ends that has not begun", "A surface outside any model"}));
     EXPECT_TRUE(m_window->m_scene.shapes.empty());
 }

@@ -32,8 +32,18 @@ TEST_F(WindowSettings, UnusableFilesAreLoggedAndTheWindowRendersWithDefaults)
         std::string reason;  // part of the record
     } cases[] = {
         {"bad bytes", [&] { startup_test::writeFile(settingsFile(), "\x01\x02\x03"); }, "cannot be read"},
-        {"directory", [&] { fs::remove(settingsFile()); fs::create_directory(settingsFile()); }, "cannot be read"},
-        {"zero width", [&] { fs::remove(settingsFile()); writeSettings(0, 24); }, "(frame size 0x24)"},
+        {"directory",
+         [&] {
+             fs::remove(settingsFile());
+             fs::create_directory(settingsFile());
+         },
+         "cannot be read"},
+        {"zero width",
+         [&] {
+             fs::remove(settingsFile());
+             writeSettings(0, 24);
+         },
+         "(frame size 0x24)"},
         {"absurd height", [&] { writeSettings(32, 100000); }, "(frame size 32x100000)"},
         {"unknown device", [&] { writeSettings(32, 24, 0x4); }, "(unknown device 4)"},
     };

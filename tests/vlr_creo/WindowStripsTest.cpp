@@ -76,9 +76,8 @@ TEST(WindowStrips, StripsBecomeIndexedTrianglesWithAlternatingWinding)
                          (withUvs ? " with uvs" : " without uvs"));
             HostStrips strips(c.lengths);
             vlr::DataShape mesh = meshWithVertices(c.prior);
-            vlr_creo::appendTriangleStrips(mesh, static_cast<int>(c.lengths.size()),
-                                           c.lengths.data(), strips.vertices.data(),
-                                           withUvs ? strips.uvs.data() : nullptr);
+            vlr_creo::appendTriangleStrips(mesh, static_cast<int>(c.lengths.size()), c.lengths.data(),
+                                           strips.vertices.data(), withUvs ? strips.uvs.data() : nullptr);
 
             EXPECT_EQ(Indices(mesh.indices.begin(), mesh.indices.end()), c.indices);
             std::size_t added = 0;
@@ -91,7 +90,8 @@ TEST(WindowStrips, StripsBecomeIndexedTrianglesWithAlternatingWinding)
                 for (int k = 0; k < c.lengths[j]; ++k, ++at) {
                     EXPECT_EQ(mesh.vertecies[at], (vlr::Float3{float(j), float(k), 0.0f}));
                     EXPECT_EQ(mesh.normals[at], (vlr::Float3{0.0f, 0.0f, float(j)}));
-                    const vlr::Float2 uv = withUvs ? vlr::Float2{float(k), float(j)} : vlr::Float2{0.0f, 0.0f};
+                    const vlr::Float2 uv =
+                        withUvs ? vlr::Float2{float(k), float(j)} : vlr::Float2{0.0f, 0.0f};
                     EXPECT_EQ(mesh.uvs[at], uv);
                 }
             }
@@ -104,15 +104,15 @@ TEST(WindowStrips, BrokenStripsAreRefusedWithoutTouchingTheMesh)
     HostStrips strips({3, 3});
     std::vector<int> negative{3, -1};
     vlr::DataShape mesh = meshWithVertices(2);
-    EXPECT_THROW(vlr_creo::appendTriangleStrips(mesh, 2, negative.data(), strips.vertices.data(),
-                                                strips.uvs.data()),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        vlr_creo::appendTriangleStrips(mesh, 2, negative.data(), strips.vertices.data(), strips.uvs.data()),
+        std::invalid_argument);
     EXPECT_THROW(vlr_creo::appendTriangleStrips(mesh, 2, strips.lengths.data(), nullptr, nullptr),
                  std::invalid_argument);
     strips.vertices[1] = nullptr;
-    EXPECT_THROW(vlr_creo::appendTriangleStrips(mesh, 2, strips.lengths.data(), strips.vertices.data(),
-                                                nullptr),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        vlr_creo::appendTriangleStrips(mesh, 2, strips.lengths.data(), strips.vertices.data(), nullptr),
+        std::invalid_argument);
     EXPECT_EQ(mesh.vertecies.size(), 2u);
     EXPECT_TRUE(mesh.indices.empty());
     // No strips at all: nothing to read, nothing refused.

@@ -42,7 +42,7 @@ TEST_F(WindowViewport, ProjectionsBecomeCameraFields)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         creo_host::View view = c.view;
-        view.projection[8] = 0.2;   // off-centre terms
+        view.projection[8] = 0.2;  // off-centre terms
         view.projection[9] = -0.4;
         pushView(view);
         EXPECT_EQ(camera().perspective, c.perspective);
@@ -55,7 +55,8 @@ TEST_F(WindowViewport, ProjectionsBecomeCameraFields)
         EXPECT_NEAR(camera().lensShiftY, -0.2, 1e-7);
         EXPECT_TRUE(camera().useTransform);
         EXPECT_FALSE(camera().transpose) << "the host's row-vector matrix read as columns";
-        for (int k = 0; k < 16; ++k) EXPECT_EQ(camera().transform.m[k], static_cast<float>(view.view[k])) << k;
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(camera().transform.m[k], static_cast<float>(view.view[k])) << k;
         EXPECT_EQ(camera().nearPlane, vlr::DataCamera().nearPlane);
     }
 }
@@ -94,10 +95,10 @@ TEST_F(WindowViewport, ViewWithoutRendererOrSizeIsRefused)
     ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
     int fakeRenderer = 0;
     const creo_host::View good = smallView();
-    EXPECT_EQ(creo_host::callRendererSlot(&fakeRenderer, &ProARRendererCallbacks::viewport,
-                                          good.view.data(), good.projection.data(), 32, 24, 0, 0),
+    EXPECT_EQ(creo_host::callRendererSlot(&fakeRenderer, &ProARRendererCallbacks::viewport, good.view.data(),
+                                          good.projection.data(), 32, 24, 0, 0),
               -1);
     ASSERT_EQ(errors().size(), 2u);
-    EXPECT_EQ(errors()[1], "A view in window " + std::to_string(other) +
-                               " before the host initialised it as a renderer");
+    EXPECT_EQ(errors()[1],
+              "A view in window " + std::to_string(other) + " before the host initialised it as a renderer");
 }

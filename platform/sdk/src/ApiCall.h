@@ -61,7 +61,8 @@ void appendArg(std::string& line, const vlr_image_desc* desc);
 void appendArg(std::string& line, const vlr_framebuffer_desc* desc);
 
 template <class... Args>
-std::string formatCall(const char* function, const Args&... args) {
+std::string formatCall(const char* function, const Args&... args)
+{
     std::string line = function;
     line += '(';
     [[maybe_unused]] bool first = true;
@@ -76,7 +77,8 @@ std::string formatCall(const char* function, const Args&... args) {
 // VLR_ERROR_INTERNAL_ERROR for anything else. A function whose result is not
 // a status names the one value it fails with as `kFailure`.
 template <int kFailure = 0, class Body, class... Args>
-int apiCall(const char* function, Body&& body, const Args&... args) {
+int apiCall(const char* function, Body&& body, const Args&... args)
+{
     try {
         CallLog& log = CallLog::instance();
         if (log.enabled()) log.record(formatCall(function, args...));
@@ -97,23 +99,27 @@ int apiCall(const char* function, Body&& body, const Args&... args) {
 }
 
 // Checked before an object is made, so a null out pointer creates nothing.
-inline void requireOut(const void* out) {
+inline void requireOut(const void* out)
+{
     require(out != nullptr, VLR_ERROR_NULLPTR, "null output pointer");
 }
 
 // Registers a new object and hands its handle to the caller.
 template <class Handle>
-void publish(std::shared_ptr<Object> object, Handle* out) {
+void publish(std::shared_ptr<Object> object, Handle* out)
+{
     *out = static_cast<Handle>(Registry::instance().add(std::move(object)));
 }
 
-inline void requireFinite(std::initializer_list<float> values) {
+inline void requireFinite(std::initializer_list<float> values)
+{
     for (const float value : values) {
         require(std::isfinite(value), VLR_ERROR_INVALID_PARAMETER, "non-finite value");
     }
 }
 
-inline void requireName(const char* name) {
+inline void requireName(const char* name)
+{
     require(name != nullptr, VLR_ERROR_NULLPTR, "null name");
 }
 

@@ -5,22 +5,26 @@
 
 namespace vlrsdk {
 
-CallLog& CallLog::instance() {
+CallLog& CallLog::instance()
+{
     static CallLog log;
     return log;
 }
 
-void CallLog::record(std::string line) {
+void CallLog::record(std::string line)
+{
     std::lock_guard<std::mutex> guard(m_mutex);
     m_lines.push_back(std::move(line));
 }
 
-size_t CallLog::size() const {
+size_t CallLog::size() const
+{
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_lines.size();
 }
 
-size_t CallLog::copyEntry(size_t index, char* buffer, size_t size) const {
+size_t CallLog::copyEntry(size_t index, char* buffer, size_t size) const
+{
     std::lock_guard<std::mutex> guard(m_mutex);
     if (index >= m_lines.size()) {
         if (buffer && size > 0) buffer[0] = '\0';
@@ -35,7 +39,8 @@ size_t CallLog::copyEntry(size_t index, char* buffer, size_t size) const {
     return line.size();
 }
 
-void CallLog::clear() {
+void CallLog::clear()
+{
     std::lock_guard<std::mutex> guard(m_mutex);
     m_lines.clear();
 }

@@ -13,17 +13,21 @@ Context::Context(unsigned deviceFlag, std::vector<int> pluginIds)
     : Object(ObjectKind::Context, std::make_shared<ContextLock>()),
       m_deviceFlag(deviceFlag),
       m_pluginIds(std::move(pluginIds)),
-      m_activePlugin(m_pluginIds.empty() ? -1 : m_pluginIds.front()) {}
+      m_activePlugin(m_pluginIds.empty() ? -1 : m_pluginIds.front())
+{
+}
 
 Context::~Context() = default;
 
-void Context::setActivePlugin(int id) {
+void Context::setActivePlugin(int id)
+{
     require(std::find(m_pluginIds.begin(), m_pluginIds.end(), id) != m_pluginIds.end(),
             VLR_ERROR_INVALID_PARAMETER, "plug-in not given to the context");
     m_activePlugin = id;
 }
 
-void Context::setParameter(const std::string& name, unsigned value) {
+void Context::setParameter(const std::string& name, unsigned value)
+{
     if (name == "preview") {
         m_settings.preview = value != 0;
     } else if (name == "maxRecursion") {
@@ -37,7 +41,8 @@ void Context::setParameter(const std::string& name, unsigned value) {
     }
 }
 
-void Context::setParameter(const std::string& name, float value) {
+void Context::setParameter(const std::string& name, float value)
+{
     if (name == "raycastepsilon") {
         require(std::isfinite(value) && value >= 0.f, VLR_ERROR_INVALID_PARAMETER,
                 "ray epsilon must be finite and not negative");
@@ -49,19 +54,22 @@ void Context::setParameter(const std::string& name, float value) {
     }
 }
 
-std::string Context::info(unsigned key) {
+std::string Context::info(unsigned key)
+{
     const auto flag = DeviceTable::flagOfNameKey(key);
     require(flag.has_value(), VLR_ERROR_INVALID_PARAMETER, "unknown context info key");
     const DeviceTable& devices = DeviceTable::instance();
     return devices.isOffered(*flag) ? devices.name(*flag) : std::string();
 }
 
-void Context::setOutput(unsigned output, std::shared_ptr<FrameBuffer> frameBuffer) {
+void Context::setOutput(unsigned output, std::shared_ptr<FrameBuffer> frameBuffer)
+{
     require(output == VLR_AOV_COLOR, VLR_ERROR_INVALID_PARAMETER, "only the colour output exists");
     m_colorOutput = std::move(frameBuffer);
 }
 
-void Context::render() {
+void Context::render()
+{
     require(m_colorOutput != nullptr, VLR_ERROR_INVALID_PARAMETER, "no colour output attached");
     if (m_colorOutput->pixelCount() == 0) return;
     const trace::SceneSnapshot snapshot = m_scene ? m_scene->snapshot() : trace::SceneSnapshot{};
@@ -70,7 +78,8 @@ void Context::render() {
     m_colorOutput->passAdded();
 }
 
-void Context::resolve(const FrameBuffer& source, FrameBuffer& destination, bool displayReady) {
+void Context::resolve(const FrameBuffer& source, FrameBuffer& destination, bool displayReady)
+{
     require(source.width() == destination.width() && source.height() == destination.height(),
             VLR_ERROR_INVALID_PARAMETER, "frame buffers differ in size");
     std::vector<float>& pixels = destination.resolveTarget();

@@ -15,11 +15,15 @@ using api::apiCall;
 
 namespace {
 
-Registry& registry() { return Registry::instance(); }
+Registry& registry()
+{
+    return Registry::instance();
+}
 
 // The single device a context is made for: exactly one device bit, which
 // the stand-in must offer.
-unsigned deviceOf(unsigned creationFlags) {
+unsigned deviceOf(unsigned creationFlags)
+{
     require(creationFlags != 0, VLR_ERROR_INVALID_PARAMETER, "no device requested");
     require(DeviceTable::instance().isOffered(creationFlags), VLR_ERROR_UNSUPPORTED,
             "not one available device");
@@ -30,22 +34,21 @@ unsigned deviceOf(unsigned creationFlags) {
 
 extern "C" {
 
-int vlrRegisterPlugin(const char* libraryName) {
+int vlrRegisterPlugin(const char* libraryName)
+{
     return apiCall<-1>(
         "vlrRegisterPlugin",
-        [&] { return libraryName ? PluginTable::instance().registerPlugin(libraryName) : -1; },
-        libraryName);
+        [&] { return libraryName ? PluginTable::instance().registerPlugin(libraryName) : -1; }, libraryName);
 }
 
-int vlrCreateContext(int apiVersion, const int* pluginIds, size_t pluginCount,
-                     unsigned creationFlags, const void* properties, const char* cachePath,
-                     vlr_context* outContext) {
+int vlrCreateContext(int apiVersion, const int* pluginIds, size_t pluginCount, unsigned creationFlags,
+                     const void* properties, const char* cachePath, vlr_context* outContext)
+{
     return apiCall(
         "vlrCreateContext",
         [&] {
             api::requireOut(outContext);
-            require(apiVersion == VLR_API_VERSION, VLR_ERROR_INVALID_API_VERSION,
-                    "unsupported API version");
+            require(apiVersion == VLR_API_VERSION, VLR_ERROR_INVALID_API_VERSION, "unsupported API version");
             require(pluginIds != nullptr, VLR_ERROR_NULLPTR, "null plug-in list");
             require(pluginCount > 0, VLR_ERROR_INVALID_PARAMETER, "no plug-in");
             std::vector<int> ids(pluginIds, pluginIds + pluginCount);
@@ -56,11 +59,12 @@ int vlrCreateContext(int apiVersion, const int* pluginIds, size_t pluginCount,
             const unsigned device = deviceOf(creationFlags);
             api::publish(std::make_shared<Context>(device, std::move(ids)), outContext);
         },
-        api::Hex{unsigned(apiVersion)}, api::IntList{pluginIds, pluginCount}, pluginCount, api::Hex{creationFlags},
-        properties, cachePath, outContext);
+        api::Hex{unsigned(apiVersion)}, api::IntList{pluginIds, pluginCount}, pluginCount,
+        api::Hex{creationFlags}, properties, cachePath, outContext);
 }
 
-int vlrContextSetActivePlugin(vlr_context context, int pluginId) {
+int vlrContextSetActivePlugin(vlr_context context, int pluginId)
+{
     return apiCall(
         "vlrContextSetActivePlugin",
         [&] {
@@ -71,8 +75,8 @@ int vlrContextSetActivePlugin(vlr_context context, int pluginId) {
         context, pluginId);
 }
 
-int vlrContextGetInfo(vlr_context context, unsigned info, size_t size, void* data,
-                      size_t* sizeRet) {
+int vlrContextGetInfo(vlr_context context, unsigned info, size_t size, void* data, size_t* sizeRet)
+{
     return apiCall(
         "vlrContextGetInfo",
         [&] {
@@ -91,7 +95,8 @@ int vlrContextGetInfo(vlr_context context, unsigned info, size_t size, void* dat
         context, api::Hex{info}, size, static_cast<const void*>(data), sizeRet);
 }
 
-int vlrContextSetParameter1u(vlr_context context, const char* name, unsigned value) {
+int vlrContextSetParameter1u(vlr_context context, const char* name, unsigned value)
+{
     return apiCall(
         "vlrContextSetParameter1u",
         [&] {
@@ -103,7 +108,8 @@ int vlrContextSetParameter1u(vlr_context context, const char* name, unsigned val
         context, name, value);
 }
 
-int vlrContextSetParameter1f(vlr_context context, const char* name, float value) {
+int vlrContextSetParameter1f(vlr_context context, const char* name, float value)
+{
     return apiCall(
         "vlrContextSetParameter1f",
         [&] {
@@ -115,7 +121,8 @@ int vlrContextSetParameter1f(vlr_context context, const char* name, float value)
         context, name, value);
 }
 
-int vlrContextSetScene(vlr_context context, vlr_scene scene) {
+int vlrContextSetScene(vlr_context context, vlr_scene scene)
+{
     return apiCall(
         "vlrContextSetScene",
         [&] {
@@ -128,7 +135,8 @@ int vlrContextSetScene(vlr_context context, vlr_scene scene) {
         context, scene);
 }
 
-int vlrContextSetAOV(vlr_context context, unsigned aov, vlr_framebuffer frameBuffer) {
+int vlrContextSetAOV(vlr_context context, unsigned aov, vlr_framebuffer frameBuffer)
+{
     return apiCall(
         "vlrContextSetAOV",
         [&] {
@@ -141,7 +149,8 @@ int vlrContextSetAOV(vlr_context context, unsigned aov, vlr_framebuffer frameBuf
         context, aov, frameBuffer);
 }
 
-int vlrContextRender(vlr_context context) {
+int vlrContextRender(vlr_context context)
+{
     return apiCall(
         "vlrContextRender",
         [&] {
@@ -152,8 +161,9 @@ int vlrContextRender(vlr_context context) {
         context);
 }
 
-int vlrContextResolveFrameBuffer(vlr_context context, vlr_framebuffer source,
-                                 vlr_framebuffer destination, int displayReady) {
+int vlrContextResolveFrameBuffer(vlr_context context, vlr_framebuffer source, vlr_framebuffer destination,
+                                 int displayReady)
+{
     return apiCall(
         "vlrContextResolveFrameBuffer",
         [&] {

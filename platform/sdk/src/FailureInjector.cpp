@@ -2,19 +2,21 @@
 
 namespace vlrsdk {
 
-FailureInjector& FailureInjector::instance() {
+FailureInjector& FailureInjector::instance()
+{
     static FailureInjector injector;
     return injector;
 }
 
-void FailureInjector::inject(const std::string& function, unsigned nth, int status,
-                             unsigned count) {
+void FailureInjector::inject(const std::string& function, unsigned nth, int status, unsigned count)
+{
     std::lock_guard<std::mutex> guard(m_mutex);
     m_rules.push_back(Rule{function, nth == 0 ? 1u : nth, count, status, 0});
     m_armed.store(true, std::memory_order_release);
 }
 
-std::optional<int> FailureInjector::check(const char* function) {
+std::optional<int> FailureInjector::check(const char* function)
+{
     // Most runs inject nothing; keep the common path free of the mutex.
     if (!m_armed.load(std::memory_order_acquire)) return std::nullopt;
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -29,7 +31,8 @@ std::optional<int> FailureInjector::check(const char* function) {
     return result;
 }
 
-void FailureInjector::clear() {
+void FailureInjector::clear()
+{
     std::lock_guard<std::mutex> guard(m_mutex);
     m_rules.clear();
     m_armed.store(false, std::memory_order_release);

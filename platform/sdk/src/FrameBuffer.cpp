@@ -7,18 +7,22 @@
 
 namespace vlrsdk {
 
-FrameBuffer::FrameBuffer(std::shared_ptr<ContextLock> lock, int width, int height,
-                         int numComponents)
-    : Object(ObjectKind::FrameBuffer, std::move(lock)), m_numComponents(numComponents) {
+FrameBuffer::FrameBuffer(std::shared_ptr<ContextLock> lock, int width, int height, int numComponents)
+    : Object(ObjectKind::FrameBuffer, std::move(lock)), m_numComponents(numComponents)
+{
     m_accumulation.width = width;
     m_accumulation.height = height;
     m_accumulation.sum.assign(size_t(4) * width * height, 0.f);
     m_pixels.assign(size_t(4) * width * height, 0.f);
 }
 
-size_t FrameBuffer::dataSize() const { return pixelCount() * m_numComponents * sizeof(float); }
+size_t FrameBuffer::dataSize() const
+{
+    return pixelCount() * m_numComponents * sizeof(float);
+}
 
-const std::vector<float>& FrameBuffer::pixels() {
+const std::vector<float>& FrameBuffer::pixels()
+{
     // Averaging on read keeps a render pass free of a full-image copy.
     if (m_averagePending) {
         writeAverage(m_accumulation, m_pixels.data());
@@ -27,12 +31,14 @@ const std::vector<float>& FrameBuffer::pixels() {
     return m_pixels;
 }
 
-std::vector<float>& FrameBuffer::resolveTarget() {
+std::vector<float>& FrameBuffer::resolveTarget()
+{
     m_averagePending = false;
     return m_pixels;
 }
 
-size_t FrameBuffer::copyData(void* destination, size_t size) {
+size_t FrameBuffer::copyData(void* destination, size_t size)
+{
     const std::vector<float>& rgba = pixels();
     const size_t bytes = std::min(size, dataSize());
     if (m_numComponents == 4) {
@@ -53,19 +59,22 @@ size_t FrameBuffer::copyData(void* destination, size_t size) {
     return written;
 }
 
-void FrameBuffer::clear() {
+void FrameBuffer::clear()
+{
     std::fill(m_accumulation.sum.begin(), m_accumulation.sum.end(), 0.f);
     m_accumulation.passes = 0;
     std::fill(m_pixels.begin(), m_pixels.end(), 0.f);
     m_averagePending = false;
 }
 
-bool FrameBuffer::saveToPng(const std::string& path) {
+bool FrameBuffer::saveToPng(const std::string& path)
+{
     const std::vector<uint8_t> bytes = PngWriter::toBytes(pixels().data(), width(), height(), 3, false);
     return PngWriter::writeFile(path, bytes, width(), height(), 3);
 }
 
-void FrameBuffer::writeAverage(const trace::Accumulation& accumulation, float* rgba) {
+void FrameBuffer::writeAverage(const trace::Accumulation& accumulation, float* rgba)
+{
     const size_t count = size_t(4) * accumulation.width * accumulation.height;
     if (accumulation.passes == 0 || accumulation.sum.size() < count) {
         std::fill(rgba, rgba + count, 0.f);

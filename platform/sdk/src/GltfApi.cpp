@@ -15,8 +15,8 @@ using api::apiCall;
 extern "C" {
 
 int vlrExportToGLTF(const char* path, vlr_context context, vlr_material_system materialSystem,
-                    vlrx_context uberContext, const vlr_scene* scenes, size_t sceneCount,
-                    unsigned flags) {
+                    vlrx_context uberContext, const vlr_scene* scenes, size_t sceneCount, unsigned flags)
+{
     return apiCall(
         "vlrExportToGLTF",
         [&] {
@@ -27,7 +27,8 @@ int vlrExportToGLTF(const char* path, vlr_context context, vlr_material_system m
             auto ctx = registry.get<Context>(context, ObjectKind::Context);
             // The material system and support context only have to belong
             // to the context: materials are reached through the shapes.
-            if (auto system = registry.getOrNull<MaterialSystem>(materialSystem, ObjectKind::MaterialSystem)) {
+            if (auto system =
+                    registry.getOrNull<MaterialSystem>(materialSystem, ObjectKind::MaterialSystem)) {
                 requireSameContext(*ctx, *system);
             }
             if (auto support = registry.getOrNull<UberContext>(uberContext, ObjectKind::UberContext)) {
@@ -48,8 +49,8 @@ int vlrExportToGLTF(const char* path, vlr_context context, vlr_material_system m
             for (const trace::SceneSnapshot& snapshot : snapshots) exporter.addScene(snapshot);
             exporter.write(path);
         },
-        path, context, materialSystem, uberContext,
-        api::HandleList{scenes, sceneCount}, sceneCount, api::Hex{flags});
+        path, context, materialSystem, uberContext, api::HandleList{scenes, sceneCount}, sceneCount,
+        api::Hex{flags});
 }
 
 }  // extern "C"

@@ -24,7 +24,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kDefaultGrey = 0.5f;
 
 // glTF matrices are column-major.
-std::vector<double> columnMajor(const trace::Matrix& rows) {
+std::vector<double> columnMajor(const trace::Matrix& rows)
+{
     std::vector<double> m(16);
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) m[4 * column + row] = rows[4 * row + column];
@@ -32,11 +33,18 @@ std::vector<double> columnMajor(const trace::Matrix& rows) {
     return m;
 }
 
-bool isIdentity(const trace::Matrix& m) { return m == identityMatrix(); }
+bool isIdentity(const trace::Matrix& m)
+{
+    return m == identityMatrix();
+}
 
-double clamp01(double value) { return value > 0.0 ? std::min(value, 1.0) : 0.0; }
+double clamp01(double value)
+{
+    return value > 0.0 ? std::min(value, 1.0) : 0.0;
+}
 
-bool endsWithGlb(const std::string& path) {
+bool endsWithGlb(const std::string& path)
+{
     if (path.size() < 4) return false;
     std::string extension = path.substr(path.size() - 4);
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -44,13 +52,15 @@ bool endsWithGlb(const std::string& path) {
     return extension == ".glb";
 }
 
-Value object(std::initializer_list<std::pair<const std::string, Value>> members) {
+Value object(std::initializer_list<std::pair<const std::string, Value>> members)
+{
     return Value(Value::Object(members));
 }
 
 // The largest channel of a colour and the colour scaled to it, for glTF's
 // split of light colour and intensity.
-std::pair<std::vector<double>, double> colourAndIntensity(const std::array<float, 3>& power) {
+std::pair<std::vector<double>, double> colourAndIntensity(const std::array<float, 3>& power)
+{
     const double peak = std::max({double(power[0]), double(power[1]), double(power[2])});
     if (!(peak > 0.0)) return {{1.0, 1.0, 1.0}, 0.0};
     return {{power[0] / peak, power[1] / peak, power[2] / peak}, peak};
@@ -58,7 +68,8 @@ std::pair<std::vector<double>, double> colourAndIntensity(const std::array<float
 
 }  // namespace
 
-GltfExporter::GltfExporter() {
+GltfExporter::GltfExporter()
+{
     m_model.asset.version = "2.0";
     m_model.asset.generator = "VeltraLumora glTF exporter";
     m_model.buffers.emplace_back();
@@ -68,7 +79,8 @@ GltfExporter::GltfExporter() {
     m_model.samplers.push_back(sampler);
 }
 
-void GltfExporter::addScene(const trace::SceneSnapshot& snapshot) {
+void GltfExporter::addScene(const trace::SceneSnapshot& snapshot)
+{
     tinygltf::Scene scene;
     for (const trace::Instance& instance : snapshot.instances) {
         if (!instance.visible || !instance.mesh || instance.mesh->indices.empty()) continue;
@@ -98,12 +110,14 @@ void GltfExporter::addScene(const trace::SceneSnapshot& snapshot) {
     if (m_model.defaultScene < 0) m_model.defaultScene = 0;
 }
 
-int GltfExporter::addNode(tinygltf::Node node) {
+int GltfExporter::addNode(tinygltf::Node node)
+{
     m_model.nodes.push_back(std::move(node));
     return int(m_model.nodes.size() - 1);
 }
 
-int GltfExporter::addMesh(const trace::Mesh& mesh, int material) {
+int GltfExporter::addMesh(const trace::Mesh& mesh, int material)
+{
     const auto key = std::make_pair(&mesh, material);
     if (const auto it = m_meshes.find(key); it != m_meshes.end()) return it->second;
 
@@ -124,16 +138,16 @@ int GltfExporter::addMesh(const trace::Mesh& mesh, int material) {
     return index;
 }
 
-const GltfExporter::MeshAccessors& GltfExporter::accessorsOf(const trace::Mesh& mesh) {
+const GltfExporter::MeshAccessors& GltfExporter::accessorsOf(const trace::Mesh& mesh)
+{
     if (const auto it = m_accessors.find(&mesh); it != m_accessors.end()) return it->second;
 
     MeshAccessors accessors;
     const size_t vertexCount = mesh.positions.size() / 3;
 
-    accessors.positions =
-        addAccessor(addBufferView(mesh.positions.data(), vertexCount * 3 * sizeof(float),
-                                  TINYGLTF_TARGET_ARRAY_BUFFER),
-                    TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertexCount);
+    accessors.positions = addAccessor(
+        addBufferView(mesh.positions.data(), vertexCount * 3 * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
+        TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertexCount);
     std::vector<double> low(3, std::numeric_limits<double>::max());
     std::vector<double> high(3, std::numeric_limits<double>::lowest());
     for (size_t v = 0; v < vertexCount; ++v) {
@@ -154,22 +168,22 @@ const GltfExporter::MeshAccessors& GltfExporter::accessorsOf(const trace::Mesh& 
             const bool usable = length > 1e-20f && std::isfinite(length);
             for (int c = 0; c < 3; ++c) unit[3 * v + c] = usable ? n[c] / length : (c == 2 ? 1.f : 0.f);
         }
-        accessors.normals = addAccessor(
-            addBufferView(unit.data(), unit.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
-            TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertexCount);
+        accessors.normals =
+            addAccessor(addBufferView(unit.data(), unit.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
+                        TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertexCount);
     }
     if (mesh.uvs.size() == vertexCount * 2) {
         // The renderer puts v = 0 at an image's bottom row, glTF at its top.
         std::vector<float> uvs(mesh.uvs);
         for (size_t v = 0; v < vertexCount; ++v) uvs[2 * v + 1] = 1.f - uvs[2 * v + 1];
-        accessors.uvs = addAccessor(
-            addBufferView(uvs.data(), uvs.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
-            TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, vertexCount);
+        accessors.uvs =
+            addAccessor(addBufferView(uvs.data(), uvs.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
+                        TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, vertexCount);
     }
-    accessors.indices = addAccessor(
-        addBufferView(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t),
-                      TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-        TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, mesh.indices.size());
+    accessors.indices =
+        addAccessor(addBufferView(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t),
+                                  TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                    TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, mesh.indices.size());
     return m_accessors.emplace(&mesh, accessors).first->second;
 }
 
@@ -178,7 +192,8 @@ const GltfExporter::MeshAccessors& GltfExporter::accessorsOf(const trace::Mesh& 
 // from the reflection (rough when there is none), the diffuse normal map,
 // emission, and refraction as transmission with its IOR. Shapes without a
 // material get the renderer's default, a mid-grey diffuse.
-int GltfExporter::addMaterial(const trace::Material* material) {
+int GltfExporter::addMaterial(const trace::Material* material)
+{
     if (const auto it = m_materials.find(material); it != m_materials.end()) return it->second;
 
     using uber::parameterOf;
@@ -194,7 +209,8 @@ int GltfExporter::addMaterial(const trace::Material* material) {
         gltf.pbrMetallicRoughness.baseColorFactor[c] = clamp01(colour * weight[c]);
     }
     gltf.pbrMetallicRoughness.baseColorFactor[3] = 1.0;
-    if (diffuse.texture) gltf.pbrMetallicRoughness.baseColorTexture.index = addTexture(*diffuse.texture, true);
+    if (diffuse.texture)
+        gltf.pbrMetallicRoughness.baseColorTexture.index = addTexture(*diffuse.texture, true);
 
     if (const auto normal = parameterOf(material, uber::kDiffuseNormal); normal.texture) {
         gltf.normalTexture.index = addTexture(*normal.texture, false);
@@ -212,7 +228,8 @@ int GltfExporter::addMaterial(const trace::Material* material) {
     const auto emissionWeight = parameterOf(material, uber::kEmissionWeight).value;
     std::array<double, 3> emission{};
     for (int c = 0; c < 3; ++c) {
-        emission[c] = std::max(0.0, (emissionColour.texture ? 1.0 : emissionColour.value[c]) * emissionWeight[c]);
+        emission[c] =
+            std::max(0.0, (emissionColour.texture ? 1.0 : emissionColour.value[c]) * emissionWeight[c]);
     }
     const double peak = std::max({emission[0], emission[1], emission[2]});
     if (peak > 0.0) {
@@ -228,8 +245,7 @@ int GltfExporter::addMaterial(const trace::Material* material) {
     const double transmission = clamp01(parameterOf(material, uber::kRefractionWeight).value[0]);
     double ior = 0.0;
     if (transmission > 0.0) {
-        gltf.extensions["KHR_materials_transmission"] =
-            object({{"transmissionFactor", Value(transmission)}});
+        gltf.extensions["KHR_materials_transmission"] = object({{"transmissionFactor", Value(transmission)}});
         useExtension("KHR_materials_transmission");
         ior = parameterOf(material, uber::kRefractionIor).value[0];
     } else if (reflection > 0.0 && !metalnessMode) {
@@ -246,7 +262,8 @@ int GltfExporter::addMaterial(const trace::Material* material) {
     return index;
 }
 
-int GltfExporter::addTexture(const trace::Image& image, bool colour) {
+int GltfExporter::addTexture(const trace::Image& image, bool colour)
+{
     const auto key = std::make_pair(&image, colour);
     if (const auto it = m_textures.find(key); it != m_textures.end()) return it->second;
 
@@ -272,7 +289,8 @@ int GltfExporter::addTexture(const trace::Image& image, bool colour) {
     return index;
 }
 
-int GltfExporter::addCamera(const trace::Camera& camera) {
+int GltfExporter::addCamera(const trace::Camera& camera)
+{
     tinygltf::Camera gltf;
     // glTF needs 0 < znear < zfar; a camera without a usable near plane gets
     // a small one.
@@ -297,12 +315,11 @@ int GltfExporter::addCamera(const trace::Camera& camera) {
 
 // Point, spot and directional lights; glTF has no environment or sky
 // light, so those are left out (-1).
-int GltfExporter::addLight(const trace::Light& light) {
+int GltfExporter::addLight(const trace::Light& light)
+{
     tinygltf::Light gltf;
     switch (light.type) {
-    case trace::LightType::Point:
-        gltf.type = "point";
-        break;
+    case trace::LightType::Point: gltf.type = "point"; break;
     case trace::LightType::Spot: {
         gltf.type = "spot";
         const double outer = std::clamp(double(light.outerAngle), 1e-4, kPi / 2);
@@ -311,11 +328,8 @@ int GltfExporter::addLight(const trace::Light& light) {
         gltf.spot.innerConeAngle = std::clamp(double(light.innerAngle), 0.0, outer * 0.999);
         break;
     }
-    case trace::LightType::Directional:
-        gltf.type = "directional";
-        break;
-    default:
-        return -1;
+    case trace::LightType::Directional: gltf.type = "directional"; break;
+    default: return -1;
     }
     auto [colour, intensity] = colourAndIntensity(light.power);
     gltf.color = colour;
@@ -324,7 +338,8 @@ int GltfExporter::addLight(const trace::Light& light) {
     return int(m_model.lights.size() - 1);
 }
 
-int GltfExporter::addBufferView(const void* data, size_t bytes, int target) {
+int GltfExporter::addBufferView(const void* data, size_t bytes, int target)
+{
     std::vector<unsigned char>& buffer = m_model.buffers[0].data;
     buffer.resize((buffer.size() + 3) & ~size_t(3));  // 4-byte alignment for every view
     tinygltf::BufferView view;
@@ -338,7 +353,8 @@ int GltfExporter::addBufferView(const void* data, size_t bytes, int target) {
     return int(m_model.bufferViews.size() - 1);
 }
 
-int GltfExporter::addAccessor(int bufferView, int componentType, int type, size_t count) {
+int GltfExporter::addAccessor(int bufferView, int componentType, int type, size_t count)
+{
     tinygltf::Accessor accessor;
     accessor.bufferView = bufferView;
     accessor.byteOffset = 0;
@@ -349,12 +365,14 @@ int GltfExporter::addAccessor(int bufferView, int componentType, int type, size_
     return int(m_model.accessors.size() - 1);
 }
 
-void GltfExporter::useExtension(const std::string& name) {
+void GltfExporter::useExtension(const std::string& name)
+{
     auto& used = m_model.extensionsUsed;
     if (std::find(used.begin(), used.end(), name) == used.end()) used.push_back(name);
 }
 
-void GltfExporter::write(const std::string& path) {
+void GltfExporter::write(const std::string& path)
+{
     require(!path.empty(), VLR_ERROR_IO_ERROR, "empty path");
     // A scene without geometry or textures has no buffer at all.
     if (m_model.buffers[0].data.empty()) m_model.buffers.clear();
@@ -372,8 +390,8 @@ void GltfExporter::write(const std::string& path) {
         require(bool(file), VLR_ERROR_IO_ERROR, "cannot write the glTF file");
         return;
     }
-    require(writer.WriteGltfSceneToFile(&m_model, path, false, false, true, false),
-            VLR_ERROR_IO_ERROR, "cannot write the glTF file");
+    require(writer.WriteGltfSceneToFile(&m_model, path, false, false, true, false), VLR_ERROR_IO_ERROR,
+            "cannot write the glTF file");
 }
 
 }  // namespace vlrsdk

@@ -15,7 +15,8 @@ namespace {
 // Refuse sizes whose texel array could not reasonably be allocated.
 constexpr size_t kMaxPixels = size_t(1) << 28;
 
-std::shared_ptr<trace::Image> newImage(int width, int height, bool srgb) {
+std::shared_ptr<trace::Image> newImage(int width, int height, bool srgb)
+{
     auto image = std::make_shared<trace::Image>();
     image->width = width;
     image->height = height;
@@ -35,18 +36,20 @@ struct FileClose {
 }  // namespace
 
 Image::Image(std::shared_ptr<ContextLock> lock, trace::ImagePtr texels)
-    : Object(ObjectKind::Image, std::move(lock)), m_texels(std::move(texels)) {}
+    : Object(ObjectKind::Image, std::move(lock)), m_texels(std::move(texels))
+{
+}
 
-trace::ImagePtr Image::decodePixels(vlr_image_format format, const vlr_image_desc& desc,
-                                    const void* data) {
-    require(format.num_components == 3 || format.num_components == 4,
-            VLR_ERROR_UNSUPPORTED_IMAGE_FORMAT, "images have 3 or 4 components");
+trace::ImagePtr Image::decodePixels(vlr_image_format format, const vlr_image_desc& desc, const void* data)
+{
+    require(format.num_components == 3 || format.num_components == 4, VLR_ERROR_UNSUPPORTED_IMAGE_FORMAT,
+            "images have 3 or 4 components");
     require(format.type == VLR_COMPONENT_TYPE_UINT8 || format.type == VLR_COMPONENT_TYPE_FLOAT32,
             VLR_ERROR_UNSUPPORTED_IMAGE_FORMAT, "component type is uint8 or float32");
-    require(desc.image_width > 0 && desc.image_height > 0 && desc.image_depth <= 1,
-            VLR_ERROR_INVALID_IMAGE, "image size");
-    require(size_t(desc.image_width) * desc.image_height <= kMaxPixels,
-            VLR_ERROR_OUT_OF_SYSTEM_MEMORY, "image too large");
+    require(desc.image_width > 0 && desc.image_height > 0 && desc.image_depth <= 1, VLR_ERROR_INVALID_IMAGE,
+            "image size");
+    require(size_t(desc.image_width) * desc.image_height <= kMaxPixels, VLR_ERROR_OUT_OF_SYSTEM_MEMORY,
+            "image too large");
     require(data != nullptr, VLR_ERROR_NULLPTR, "null pixel data");
 
     const int components = format.num_components;
@@ -75,7 +78,8 @@ trace::ImagePtr Image::decodePixels(vlr_image_format format, const vlr_image_des
     return image;
 }
 
-trace::ImagePtr Image::readFile(const char* path) {
+trace::ImagePtr Image::readFile(const char* path)
+{
     require(path != nullptr, VLR_ERROR_NULLPTR, "null path");
     std::unique_ptr<std::FILE, FileClose> file(std::fopen(path, "rb"));
     require(file != nullptr, VLR_ERROR_IO_ERROR, "cannot open image file");
@@ -85,8 +89,7 @@ trace::ImagePtr Image::readFile(const char* path) {
         std::unique_ptr<float, StbFree> pixels(
             stbi_loadf_from_file(file.get(), &width, &height, &components, 4));
         require(pixels != nullptr, VLR_ERROR_INVALID_IMAGE, "undecodable image file");
-        require(size_t(width) * height <= kMaxPixels, VLR_ERROR_OUT_OF_SYSTEM_MEMORY,
-                "image too large");
+        require(size_t(width) * height <= kMaxPixels, VLR_ERROR_OUT_OF_SYSTEM_MEMORY, "image too large");
         auto image = newImage(width, height, false);
         std::memcpy(image->texels.data(), pixels.get(), image->texels.size() * sizeof(float));
         return image;
@@ -95,8 +98,7 @@ trace::ImagePtr Image::readFile(const char* path) {
     std::unique_ptr<unsigned char, StbFree> pixels(
         stbi_load_from_file(file.get(), &width, &height, &components, 4));
     require(pixels != nullptr, VLR_ERROR_INVALID_IMAGE, "undecodable image file");
-    require(size_t(width) * height <= kMaxPixels, VLR_ERROR_OUT_OF_SYSTEM_MEMORY,
-            "image too large");
+    require(size_t(width) * height <= kMaxPixels, VLR_ERROR_OUT_OF_SYSTEM_MEMORY, "image too large");
     auto image = newImage(width, height, true);
     const unsigned char* source = pixels.get();
     for (float& texel : image->texels) texel = *source++ / 255.f;

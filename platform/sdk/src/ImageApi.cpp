@@ -10,13 +10,17 @@ using api::apiCall;
 
 namespace {
 
-Registry& registry() { return Registry::instance(); }
+Registry& registry()
+{
+    return Registry::instance();
+}
 
 // Frame buffers larger than this many pixels are refused up front rather
 // than failing in the middle of an allocation.
 constexpr size_t kMaxFrameBufferPixels = size_t(1) << 28;
 
-void publishImage(vlr_context context, trace::ImagePtr texels, vlr_image* out) {
+void publishImage(vlr_context context, trace::ImagePtr texels, vlr_image* out)
+{
     auto ctx = registry().get<Context>(context, ObjectKind::Context);
     auto guard = ctx->lock();
     api::publish(std::make_shared<Image>(ctx->contextLock(), std::move(texels)), out);
@@ -27,7 +31,8 @@ void publishImage(vlr_context context, trace::ImagePtr texels, vlr_image* out) {
 extern "C" {
 
 int vlrContextCreateImage(vlr_context context, vlr_image_format format, const vlr_image_desc* desc,
-                          const void* data, vlr_image* out) {
+                          const void* data, vlr_image* out)
+{
     return apiCall(
         "vlrContextCreateImage",
         [&] {
@@ -39,7 +44,8 @@ int vlrContextCreateImage(vlr_context context, vlr_image_format format, const vl
         context, format, desc, data, out);
 }
 
-int vlrContextCreateImageFromFile(vlr_context context, const char* path, vlr_image* out) {
+int vlrContextCreateImageFromFile(vlr_context context, const char* path, vlr_image* out)
+{
     return apiCall(
         "vlrContextCreateImageFromFile",
         [&] {
@@ -53,7 +59,8 @@ int vlrContextCreateImageFromFile(vlr_context context, const char* path, vlr_ima
 }
 
 int vlrContextCreateFrameBuffer(vlr_context context, vlr_image_format format,
-                                const vlr_framebuffer_desc* desc, vlr_framebuffer* out) {
+                                const vlr_framebuffer_desc* desc, vlr_framebuffer* out)
+{
     return apiCall(
         "vlrContextCreateFrameBuffer",
         [&] {
@@ -75,7 +82,8 @@ int vlrContextCreateFrameBuffer(vlr_context context, vlr_image_format format,
 }
 
 int vlrFrameBufferGetInfo(vlr_framebuffer frameBuffer, unsigned info, size_t size, void* data,
-                          size_t* sizeRet) {
+                          size_t* sizeRet)
+{
     return apiCall(
         "vlrFrameBufferGetInfo",
         [&] {
@@ -89,7 +97,8 @@ int vlrFrameBufferGetInfo(vlr_framebuffer frameBuffer, unsigned info, size_t siz
         frameBuffer, api::Hex{info}, size, static_cast<const void*>(data), sizeRet);
 }
 
-int vlrFrameBufferClear(vlr_framebuffer frameBuffer) {
+int vlrFrameBufferClear(vlr_framebuffer frameBuffer)
+{
     return apiCall(
         "vlrFrameBufferClear",
         [&] {
@@ -100,7 +109,8 @@ int vlrFrameBufferClear(vlr_framebuffer frameBuffer) {
         frameBuffer);
 }
 
-int vlrFrameBufferSaveToFile(vlr_framebuffer frameBuffer, const char* path) {
+int vlrFrameBufferSaveToFile(vlr_framebuffer frameBuffer, const char* path)
+{
     return apiCall(
         "vlrFrameBufferSaveToFile",
         [&] {

@@ -15,10 +15,14 @@ using api::apiCall;
 
 namespace {
 
-Registry& registry() { return Registry::instance(); }
+Registry& registry()
+{
+    return Registry::instance();
+}
 
 template <class Apply>
-void withNode(vlr_material_node node, const char* input, Apply apply) {
+void withNode(vlr_material_node node, const char* input, Apply apply)
+{
     api::requireName(input);
     require(input[0] != '\0', VLR_ERROR_INVALID_PARAMETER, "empty input name");
     auto object = registry().get<MaterialNode>(node, ObjectKind::MaterialNode);
@@ -28,7 +32,8 @@ void withNode(vlr_material_node node, const char* input, Apply apply) {
 
 // Runs `apply` on an uber material of `context` under the context's lock.
 template <class Apply>
-void withUberMaterial(vlrx_context context, vlrx_material material, Apply apply) {
+void withUberMaterial(vlrx_context context, vlrx_material material, Apply apply)
+{
     auto uberContext = registry().get<UberContext>(context, ObjectKind::UberContext);
     auto object = registry().get<UberMaterial>(material, ObjectKind::UberMaterial);
     require(&object->uberContext() == uberContext.get(), VLR_ERROR_INVALID_CONTEXT,
@@ -37,15 +42,21 @@ void withUberMaterial(vlrx_context context, vlrx_material material, Apply apply)
     apply(*object);
 }
 
-bool isUberContext(ObjectKind kind) { return kind == ObjectKind::UberContext; }
-bool isUberMaterial(ObjectKind kind) { return kind == ObjectKind::UberMaterial; }
+bool isUberContext(ObjectKind kind)
+{
+    return kind == ObjectKind::UberContext;
+}
+bool isUberMaterial(ObjectKind kind)
+{
+    return kind == ObjectKind::UberMaterial;
+}
 
 }  // namespace
 
 extern "C" {
 
-int vlrContextCreateMaterialSystem(vlr_context context, unsigned reserved,
-                                   vlr_material_system* out) {
+int vlrContextCreateMaterialSystem(vlr_context context, unsigned reserved, vlr_material_system* out)
+{
     return apiCall(
         "vlrContextCreateMaterialSystem",
         [&] {
@@ -58,7 +69,8 @@ int vlrContextCreateMaterialSystem(vlr_context context, unsigned reserved,
         context, reserved, out);
 }
 
-int vlrMaterialSystemCreateNode(vlr_material_system system, unsigned type, vlr_material_node* out) {
+int vlrMaterialSystemCreateNode(vlr_material_system system, unsigned type, vlr_material_node* out)
+{
     return apiCall(
         "vlrMaterialSystemCreateNode",
         [&] {
@@ -70,27 +82,29 @@ int vlrMaterialSystemCreateNode(vlr_material_system system, unsigned type, vlr_m
         system, type, out);
 }
 
-int vlrMaterialNodeSetInputU(vlr_material_node node, const char* input, unsigned value) {
+int vlrMaterialNodeSetInputU(vlr_material_node node, const char* input, unsigned value)
+{
     return apiCall(
         "vlrMaterialNodeSetInputU",
-        [&] { withNode(node, input, [&](MaterialNode& n) { n.setInput(input, value); }); }, node,
-        input, value);
+        [&] { withNode(node, input, [&](MaterialNode& n) { n.setInput(input, value); }); }, node, input,
+        value);
 }
 
-int vlrMaterialNodeSetInputF(vlr_material_node node, const char* input, float x, float y, float z,
-                             float w) {
+int vlrMaterialNodeSetInputF(vlr_material_node node, const char* input, float x, float y, float z, float w)
+{
     return apiCall(
         "vlrMaterialNodeSetInputF",
         [&] {
             api::requireFinite({x, y, z, w});
-            withNode(node, input,
-                     [&](MaterialNode& n) { n.setInput(input, std::array<float, 4>{x, y, z, w}); });
+            withNode(node, input, [&](MaterialNode& n) {
+                n.setInput(input, std::array<float, 4>{x, y, z, w});
+            });
         },
         node, input, x, y, z, w);
 }
 
-int vlrMaterialNodeSetInputN(vlr_material_node node, const char* input,
-                             vlr_material_node input_node) {
+int vlrMaterialNodeSetInputN(vlr_material_node node, const char* input, vlr_material_node input_node)
+{
     return apiCall(
         "vlrMaterialNodeSetInputN",
         [&] {
@@ -103,7 +117,8 @@ int vlrMaterialNodeSetInputN(vlr_material_node node, const char* input,
         node, input, input_node);
 }
 
-int vlrMaterialNodeSetInputImageData(vlr_material_node node, const char* input, vlr_image image) {
+int vlrMaterialNodeSetInputImageData(vlr_material_node node, const char* input, vlr_image image)
+{
     return apiCall(
         "vlrMaterialNodeSetInputImageData",
         [&] {
@@ -116,7 +131,8 @@ int vlrMaterialNodeSetInputImageData(vlr_material_node node, const char* input, 
         node, input, image);
 }
 
-int vlrxCreateContext(vlr_material_system materialSystem, unsigned flags, vlrx_context* out) {
+int vlrxCreateContext(vlr_material_system materialSystem, unsigned flags, vlrx_context* out)
+{
     return apiCall(
         "vlrxCreateContext",
         [&] {
@@ -129,7 +145,8 @@ int vlrxCreateContext(vlr_material_system materialSystem, unsigned flags, vlrx_c
         materialSystem, api::Hex{flags}, out);
 }
 
-int vlrxDeleteContext(vlrx_context context) {
+int vlrxDeleteContext(vlrx_context context)
+{
     return apiCall(
         "vlrxDeleteContext",
         [&] {
@@ -144,13 +161,13 @@ int vlrxDeleteContext(vlrx_context context) {
         context);
 }
 
-int vlrxCreateMaterial(vlrx_context context, unsigned type, vlrx_material* out) {
+int vlrxCreateMaterial(vlrx_context context, unsigned type, vlrx_material* out)
+{
     return apiCall(
         "vlrxCreateMaterial",
         [&] {
             api::requireOut(out);
-            require(type == UberMaterial::kUberType, VLR_ERROR_INVALID_PARAMETER,
-                    "unknown material type");
+            require(type == UberMaterial::kUberType, VLR_ERROR_INVALID_PARAMETER, "unknown material type");
             auto uberContext = registry().get<UberContext>(context, ObjectKind::UberContext);
             auto guard = uberContext->lock();
             api::publish(std::make_shared<UberMaterial>(uberContext), out);
@@ -158,7 +175,8 @@ int vlrxCreateMaterial(vlrx_context context, unsigned type, vlrx_material* out) 
         context, type, out);
 }
 
-int vlrxMaterialDelete(vlrx_context context, vlrx_material material) {
+int vlrxMaterialDelete(vlrx_context context, vlrx_material material)
+{
     return apiCall(
         "vlrxMaterialDelete",
         [&] {
@@ -173,18 +191,19 @@ int vlrxMaterialDelete(vlrx_context context, vlrx_material material) {
 }
 
 int vlrxMaterialSetParameterU(vlrx_context context, vlrx_material material, unsigned parameter,
-                              unsigned value) {
+                              unsigned value)
+{
     return apiCall(
         "vlrxMaterialSetParameterU",
         [&] {
-            withUberMaterial(context, material,
-                             [&](UberMaterial& m) { m.setParameter(parameter, value); });
+            withUberMaterial(context, material, [&](UberMaterial& m) { m.setParameter(parameter, value); });
         },
         context, material, api::Hex{parameter}, value);
 }
 
-int vlrxMaterialSetParameterF(vlrx_context context, vlrx_material material, unsigned parameter,
-                              float x, float y, float z, float w) {
+int vlrxMaterialSetParameterF(vlrx_context context, vlrx_material material, unsigned parameter, float x,
+                              float y, float z, float w)
+{
     return apiCall(
         "vlrxMaterialSetParameterF",
         [&] {
@@ -197,7 +216,8 @@ int vlrxMaterialSetParameterF(vlrx_context context, vlrx_material material, unsi
 }
 
 int vlrxMaterialSetParameterN(vlrx_context context, vlrx_material material, unsigned parameter,
-                              vlr_material_node node) {
+                              vlr_material_node node)
+{
     return apiCall(
         "vlrxMaterialSetParameterN",
         [&] {
@@ -211,7 +231,8 @@ int vlrxMaterialSetParameterN(vlrx_context context, vlrx_material material, unsi
 }
 
 int vlrxMaterialSetParameterUber(vlrx_context context, vlrx_material material, unsigned parameter,
-                                 vlrx_material other) {
+                                 vlrx_material other)
+{
     return apiCall(
         "vlrxMaterialSetParameterUber",
         [&] {
@@ -224,7 +245,8 @@ int vlrxMaterialSetParameterUber(vlrx_context context, vlrx_material material, u
         context, material, api::Hex{parameter}, other);
 }
 
-int vlrxShapeAttachMaterial(vlrx_context context, vlr_shape shape, vlrx_material material) {
+int vlrxShapeAttachMaterial(vlrx_context context, vlr_shape shape, vlrx_material material)
+{
     return apiCall(
         "vlrxShapeAttachMaterial",
         [&] {
@@ -232,19 +254,19 @@ int vlrxShapeAttachMaterial(vlrx_context context, vlr_shape shape, vlrx_material
             auto target = registry().get<Shape>(shape, ObjectKind::Shape);
             auto object = registry().getOrNull<UberMaterial>(material, ObjectKind::UberMaterial);
             requireSameContext(*uberContext, *target);
-            require(!object || &object->uberContext() == uberContext.get(),
-                    VLR_ERROR_INVALID_CONTEXT, "uber material of another support context");
+            require(!object || &object->uberContext() == uberContext.get(), VLR_ERROR_INVALID_CONTEXT,
+                    "uber material of another support context");
             auto guard = target->lock();
             target->setMaterial(std::move(object));
         },
         context, shape, material);
 }
 
-int vlrxMaterialCommit(vlrx_context context, vlrx_material material) {
+int vlrxMaterialCommit(vlrx_context context, vlrx_material material)
+{
     return apiCall(
         "vlrxMaterialCommit",
-        [&] { withUberMaterial(context, material, [](UberMaterial& m) { m.commit(); }); }, context,
-        material);
+        [&] { withUberMaterial(context, material, [](UberMaterial& m) { m.commit(); }); }, context, material);
 }
 
 }  // extern "C"

@@ -7,9 +7,12 @@
 namespace vlrsdk {
 
 MaterialNode::MaterialNode(std::shared_ptr<ContextLock> lock, unsigned type)
-    : Object(ObjectKind::MaterialNode, std::move(lock)), m_type(type) {}
+    : Object(ObjectKind::MaterialNode, std::move(lock)), m_type(type)
+{
+}
 
-void MaterialNode::setInput(const std::string& name, Input value) {
+void MaterialNode::setInput(const std::string& name, Input value)
+{
     const bool removes =
         (std::holds_alternative<std::shared_ptr<MaterialNode>>(value) &&
          !std::get<std::shared_ptr<MaterialNode>>(value)) ||
@@ -22,14 +25,15 @@ void MaterialNode::setInput(const std::string& name, Input value) {
     m_shapeMaterialValid = false;
 }
 
-void MaterialNode::setInputNode(const std::string& name, std::shared_ptr<MaterialNode> node) {
+void MaterialNode::setInputNode(const std::string& name, std::shared_ptr<MaterialNode> node)
+{
     // Links hold their targets alive; a cycle would keep its nodes forever.
-    require(!node || !node->reaches(this), VLR_ERROR_INVALID_PARAMETER,
-            "node link would close a cycle");
+    require(!node || !node->reaches(this), VLR_ERROR_INVALID_PARAMETER, "node link would close a cycle");
     setInput(name, std::move(node));
 }
 
-bool MaterialNode::reaches(const MaterialNode* target) const {
+bool MaterialNode::reaches(const MaterialNode* target) const
+{
     if (this == target) return true;
     for (const auto& [name, input] : m_inputs) {
         if (const auto* node = std::get_if<std::shared_ptr<MaterialNode>>(&input)) {
@@ -39,7 +43,8 @@ bool MaterialNode::reaches(const MaterialNode* target) const {
     return false;
 }
 
-trace::ImagePtr MaterialNode::textureImage() const {
+trace::ImagePtr MaterialNode::textureImage() const
+{
     if (m_type != kImageTexture) return nullptr;
     const auto it = m_inputs.find("data");
     if (it == m_inputs.end()) return nullptr;
@@ -47,7 +52,8 @@ trace::ImagePtr MaterialNode::textureImage() const {
     return image ? (*image)->texels() : nullptr;
 }
 
-trace::MaterialPtr MaterialNode::shapeMaterial() const {
+trace::MaterialPtr MaterialNode::shapeMaterial() const
+{
     if (!m_shapeMaterialValid) {
         m_shapeMaterial = nullptr;
         if (trace::ImagePtr image = textureImage()) {

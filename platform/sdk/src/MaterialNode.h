@@ -19,8 +19,8 @@ class MaterialNode : public Object {
 public:
     static constexpr unsigned kImageTexture = 14;
 
-    using Input = std::variant<unsigned, std::array<float, 4>, std::shared_ptr<MaterialNode>,
-                               std::shared_ptr<Image>>;
+    using Input =
+        std::variant<unsigned, std::array<float, 4>, std::shared_ptr<MaterialNode>, std::shared_ptr<Image>>;
 
     MaterialNode(std::shared_ptr<ContextLock> lock, unsigned type);
 

@@ -9,7 +9,9 @@ namespace vlrsdk {
 class MaterialSystem : public Object {
 public:
     explicit MaterialSystem(std::shared_ptr<ContextLock> lock)
-        : Object(ObjectKind::MaterialSystem, std::move(lock)) {}
+        : Object(ObjectKind::MaterialSystem, std::move(lock))
+    {
+    }
 };
 
 }  // namespace vlrsdk

@@ -11,14 +11,22 @@ namespace {
 
 using Vec3 = std::array<float, 3>;
 
-Vec3 subtract(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec3 cross(const Vec3& a, const Vec3& b) {
+Vec3 subtract(const Vec3& a, const Vec3& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+Vec3 cross(const Vec3& a, const Vec3& b)
+{
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-float length(const Vec3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+float length(const Vec3& v)
+{
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
 // Unit vector along v, or `fallback` when v has no usable length.
-Vec3 normalized(const Vec3& v, const Vec3& fallback) {
+Vec3 normalized(const Vec3& v, const Vec3& fallback)
+{
     const float l = length(v);
     if (!(l > 1e-20f) || !std::isfinite(l)) return fallback;
     return {v[0] / l, v[1] / l, v[2] / l};
@@ -26,11 +34,13 @@ Vec3 normalized(const Vec3& v, const Vec3& fallback) {
 
 }  // namespace
 
-trace::Matrix identityMatrix() {
+trace::Matrix identityMatrix()
+{
     return {1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f};
 }
 
-trace::Matrix rowsFromApi(const float* values, int transpose) {
+trace::Matrix rowsFromApi(const float* values, int transpose)
+{
     require(values != nullptr, VLR_ERROR_NULLPTR, "null matrix");
     trace::Matrix m;
     for (int row = 0; row < 4; ++row) {
@@ -43,7 +53,8 @@ trace::Matrix rowsFromApi(const float* values, int transpose) {
     return m;
 }
 
-trace::Matrix withUnitAxes(const trace::Matrix& m) {
+trace::Matrix withUnitAxes(const trace::Matrix& m)
+{
     trace::Matrix result = m;
     for (int axis = 0; axis < 3; ++axis) {
         Vec3 unit{0.f, 0.f, 0.f};
@@ -54,7 +65,8 @@ trace::Matrix withUnitAxes(const trace::Matrix& m) {
     return result;
 }
 
-trace::Matrix lookAtFrame(const Vec3& eye, const Vec3& at, const Vec3& up) {
+trace::Matrix lookAtFrame(const Vec3& eye, const Vec3& at, const Vec3& up)
+{
     const Vec3 forward = normalized(subtract(at, eye), {0.f, 0.f, -1.f});
     Vec3 right = normalized(cross(forward, up), {0.f, 0.f, 0.f});
     if (length(right) == 0.f) {

@@ -21,12 +21,14 @@ struct Attribute {
     size_t indexStride = 0;
 
     bool present() const { return data != nullptr; }
-    int index(size_t corner) const {
+    int index(size_t corner) const
+    {
         int value;
         std::memcpy(&value, indices + corner * indexStride, sizeof value);
         return value;
     }
-    void append(int element, std::vector<float>& out) const {
+    void append(int element, std::vector<float>& out) const
+    {
         const unsigned char* source = data + size_t(element) * stride;
         for (int i = 0; i < width; ++i) {
             float value;
@@ -36,14 +38,15 @@ struct Attribute {
     }
 };
 
-size_t checkedStride(int stride, size_t minimum, const char* what) {
-    require(stride >= 0 && (stride == 0 || size_t(stride) >= minimum), VLR_ERROR_INVALID_PARAMETER,
-            what);
+size_t checkedStride(int stride, size_t minimum, const char* what)
+{
+    require(stride >= 0 && (stride == 0 || size_t(stride) >= minimum), VLR_ERROR_INVALID_PARAMETER, what);
     return stride == 0 ? minimum : size_t(stride);
 }
 
-Attribute makeAttribute(const StridedArray<float>& array, int width, const int* indices,
-                        int indexStride, const Attribute* fallbackIndices, const char* what) {
+Attribute makeAttribute(const StridedArray<float>& array, int width, const int* indices, int indexStride,
+                        const Attribute* fallbackIndices, const char* what)
+{
     Attribute attribute;
     if (indices || !fallbackIndices) {
         attribute.indices = reinterpret_cast<const unsigned char*>(indices);
@@ -64,12 +67,14 @@ Attribute makeAttribute(const StridedArray<float>& array, int width, const int* 
 // Hash key of one unified vertex: its position, normal and uv indices.
 struct CornerKey {
     int position, normal, uv;
-    bool operator==(const CornerKey& other) const {
+    bool operator==(const CornerKey& other) const
+    {
         return position == other.position && normal == other.normal && uv == other.uv;
     }
 };
 struct CornerKeyHash {
-    size_t operator()(const CornerKey& key) const {
+    size_t operator()(const CornerKey& key) const
+    {
         uint64_t h = uint64_t(uint32_t(key.position)) * 0x9E3779B97F4A7C15ull;
         h ^= uint64_t(uint32_t(key.normal)) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
         h ^= uint64_t(uint32_t(key.uv)) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
@@ -79,16 +84,17 @@ struct CornerKeyHash {
 
 }  // namespace
 
-trace::Mesh MeshSource::build() const {
+trace::Mesh MeshSource::build() const
+{
     trace::Mesh mesh;
     if (faceCount > 0) {
         require(faceVertexCounts != nullptr, VLR_ERROR_NULLPTR, "null face vertex counts");
         require(positionIndices != nullptr, VLR_ERROR_NULLPTR, "null position indices");
     }
-    const Attribute position = makeAttribute(positions, 3, positionIndices, positionIndexStride,
-                                              nullptr, "null positions");
-    const Attribute normal = makeAttribute(normals, 3, normalIndices, normalIndexStride, &position,
-                                           "null normals");
+    const Attribute position =
+        makeAttribute(positions, 3, positionIndices, positionIndexStride, nullptr, "null positions");
+    const Attribute normal =
+        makeAttribute(normals, 3, normalIndices, normalIndexStride, &position, "null normals");
     const Attribute uv = makeAttribute(uvs, 2, uvIndices, uvIndexStride, &position, "null uvs");
 
     size_t corners = 0;
@@ -114,8 +120,7 @@ trace::Mesh MeshSource::build() const {
         }
         if (uv.present()) {
             const int t = uv.index(c);
-            require(t >= 0 && size_t(t) < uv.count, VLR_ERROR_INVALID_PARAMETER,
-                    "uv index out of range");
+            require(t >= 0 && size_t(t) < uv.count, VLR_ERROR_INVALID_PARAMETER, "uv index out of range");
             shared = shared && t == p;
         }
     }

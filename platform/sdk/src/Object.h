@@ -41,7 +41,8 @@ public:
     // Unique over the life of the process; never reused.
     uint64_t uid() const { return m_uid; }
 
-    std::unique_lock<std::recursive_mutex> lock() const {
+    std::unique_lock<std::recursive_mutex> lock() const
+    {
         return std::unique_lock<std::recursive_mutex>(m_lock->mutex);
     }
     bool sameContext(const Object& other) const { return m_lock == other.m_lock; }

@@ -2,12 +2,14 @@
 
 namespace vlrsdk {
 
-PluginTable& PluginTable::instance() {
+PluginTable& PluginTable::instance()
+{
     static PluginTable table;
     return table;
 }
 
-int PluginTable::registerPlugin(const std::string& libraryName) {
+int PluginTable::registerPlugin(const std::string& libraryName)
+{
     if (libraryName != kRenderCoreName) return -1;
     std::lock_guard<std::mutex> guard(m_mutex);
     const int id = m_nextId++;
@@ -15,12 +17,14 @@ int PluginTable::registerPlugin(const std::string& libraryName) {
     return id;
 }
 
-bool PluginTable::isRegistered(int id) const {
+bool PluginTable::isRegistered(int id) const
+{
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_ids.count(id) != 0;
 }
 
-void PluginTable::clear() {
+void PluginTable::clear()
+{
     std::lock_guard<std::mutex> guard(m_mutex);
     m_ids.clear();
     m_nextId = 0;  // call logs after a reset do not depend on earlier tests

@@ -9,19 +9,22 @@ namespace vlrsdk {
 
 namespace {
 
-uint8_t toByte(float value) {
+uint8_t toByte(float value)
+{
     // NaN compares false, so it lands on 0 instead of reaching the cast.
     const float clamped = value > 0.f ? std::min(value, 1.f) : 0.f;
     return uint8_t(std::lround(clamped * 255.f));
 }
 
-float srgbEncode(float linear) {
+float srgbEncode(float linear)
+{
     if (!(linear > 0.f)) return 0.f;
     if (linear <= 0.0031308f) return 12.92f * linear;
     return 1.055f * std::pow(linear, 1.f / 2.4f) - 0.055f;
 }
 
-void appendBytes(void* context, void* data, int size) {
+void appendBytes(void* context, void* data, int size)
+{
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     const auto* bytes = static_cast<const uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
@@ -30,7 +33,8 @@ void appendBytes(void* context, void* data, int size) {
 }  // namespace
 
 std::vector<uint8_t> PngWriter::toBytes(const float* rgba, int width, int height, int channels,
-                                        bool encodeSrgb) {
+                                        bool encodeSrgb)
+{
     const size_t pixels = size_t(width) * height;
     std::vector<uint8_t> bytes(pixels * channels);
     for (size_t i = 0; i < pixels; ++i) {
@@ -42,18 +46,18 @@ std::vector<uint8_t> PngWriter::toBytes(const float* rgba, int width, int height
     return bytes;
 }
 
-bool PngWriter::writeFile(const std::string& path, const std::vector<uint8_t>& bytes, int width,
-                          int height, int channels) {
+bool PngWriter::writeFile(const std::string& path, const std::vector<uint8_t>& bytes, int width, int height,
+                          int channels)
+{
     if (path.empty() || width <= 0 || height <= 0) return false;
     return stbi_write_png(path.c_str(), width, height, channels, bytes.data(), width * channels) != 0;
 }
 
-std::vector<uint8_t> PngWriter::encode(const std::vector<uint8_t>& bytes, int width, int height,
-                                       int channels) {
+std::vector<uint8_t> PngWriter::encode(const std::vector<uint8_t>& bytes, int width, int height, int channels)
+{
     std::vector<uint8_t> png;
     if (width <= 0 || height <= 0) return png;
-    if (!stbi_write_png_to_func(appendBytes, &png, width, height, channels, bytes.data(),
-                                width * channels)) {
+    if (!stbi_write_png_to_func(appendBytes, &png, width, height, channels, bytes.data(), width * channels)) {
         png.clear();
     }
     return png;

@@ -17,8 +17,8 @@ public:
                                         bool encodeSrgb);
 
     // False when the file cannot be written.
-    static bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, int width,
-                          int height, int channels);
+    static bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, int width, int height,
+                          int channels);
     // Empty when encoding fails.
     static std::vector<uint8_t> encode(const std::vector<uint8_t>& bytes, int width, int height,
                                        int channels);

@@ -27,12 +27,14 @@ public:
     // VLR_ERROR_INVALID_OBJECT for unknown handles or another kind.
     std::shared_ptr<Object> get(const void* handle, ObjectKind kind) const;
     template <class T>
-    std::shared_ptr<T> get(const void* handle, ObjectKind kind) const {
+    std::shared_ptr<T> get(const void* handle, ObjectKind kind) const
+    {
         return std::static_pointer_cast<T>(get(handle, kind));
     }
     // As get, but null gives null (for calls where null means "none").
     template <class T>
-    std::shared_ptr<T> getOrNull(const void* handle, ObjectKind kind) const {
+    std::shared_ptr<T> getOrNull(const void* handle, ObjectKind kind) const
+    {
         return handle ? get<T>(handle, kind) : nullptr;
     }
 

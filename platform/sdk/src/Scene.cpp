@@ -2,15 +2,18 @@
 
 namespace vlrsdk {
 
-void Scene::attachShape(std::shared_ptr<Shape> shape) {
+void Scene::attachShape(std::shared_ptr<Shape> shape)
+{
     if (m_attached.insert(shape.get()).second) m_shapes.push_back(std::move(shape));
 }
 
-void Scene::attachLight(std::shared_ptr<Light> light) {
+void Scene::attachLight(std::shared_ptr<Light> light)
+{
     if (m_attached.insert(light.get()).second) m_lights.push_back(std::move(light));
 }
 
-trace::SceneSnapshot Scene::snapshot() const {
+trace::SceneSnapshot Scene::snapshot() const
+{
     trace::SceneSnapshot snapshot;
     snapshot.sceneId = uid();
     snapshot.instances.reserve(m_shapes.size());

@@ -14,19 +14,24 @@ using api::apiCall;
 
 namespace {
 
-Registry& registry() { return Registry::instance(); }
+Registry& registry()
+{
+    return Registry::instance();
+}
 
 // Makes an object of the context through `make` (given the context's lock)
 // and hands its handle out.
 template <class Make, class Handle>
-void createIn(vlr_context context, Handle* out, Make make) {
+void createIn(vlr_context context, Handle* out, Make make)
+{
     api::requireOut(out);
     auto ctx = registry().get<Context>(context, ObjectKind::Context);
     auto guard = ctx->lock();
     api::publish(make(ctx->contextLock()), out);
 }
 
-int createLight(const char* function, vlr_context context, vlr_light* out, trace::LightType type) {
+int createLight(const char* function, vlr_context context, vlr_light* out, trace::LightType type)
+{
     return apiCall(
         function,
         [&] {
@@ -39,7 +44,8 @@ int createLight(const char* function, vlr_context context, vlr_light* out, trace
 
 // Runs `apply` on a light of `type` under its context's lock.
 template <class Apply>
-void withLight(vlr_light light, trace::LightType type, Apply apply) {
+void withLight(vlr_light light, trace::LightType type, Apply apply)
+{
     auto object = registry().get<Light>(light, ObjectKind::Light);
     auto guard = object->lock();
     object->requireType(type);
@@ -47,13 +53,15 @@ void withLight(vlr_light light, trace::LightType type, Apply apply) {
 }
 
 template <class Apply>
-void withCamera(vlr_camera camera, Apply apply) {
+void withCamera(vlr_camera camera, Apply apply)
+{
     auto object = registry().get<Camera>(camera, ObjectKind::Camera);
     auto guard = object->lock();
     apply(*object);
 }
 
-bool isCoreObject(ObjectKind kind) {
+bool isCoreObject(ObjectKind kind)
+{
     return kind != ObjectKind::UberContext && kind != ObjectKind::UberMaterial;
 }
 
@@ -61,24 +69,24 @@ bool isCoreObject(ObjectKind kind) {
 
 extern "C" {
 
-int vlrContextCreateScene(vlr_context context, vlr_scene* out) {
+int vlrContextCreateScene(vlr_context context, vlr_scene* out)
+{
     return apiCall(
         "vlrContextCreateScene",
         [&] {
-            createIn(context, out, [](const std::shared_ptr<ContextLock>& lock) {
-                return std::make_shared<Scene>(lock);
-            });
+            createIn(context, out,
+                     [](const std::shared_ptr<ContextLock>& lock) { return std::make_shared<Scene>(lock); });
         },
         context, out);
 }
 
-int vlrContextCreateMesh(vlr_context context, const float* vertices, size_t numVertices,
-                         int vertexStride, const float* normals, size_t numNormals,
-                         int normalStride, const float* texcoords, size_t numTexcoords,
-                         int texcoordStride, const int* vertexIndices, int vertexIndexStride,
-                         const int* normalIndices, int normalIndexStride,
-                         const int* texcoordIndices, int texcoordIndexStride,
-                         const int* numFaceVertices, size_t numFaces, vlr_shape* out) {
+int vlrContextCreateMesh(vlr_context context, const float* vertices, size_t numVertices, int vertexStride,
+                         const float* normals, size_t numNormals, int normalStride, const float* texcoords,
+                         size_t numTexcoords, int texcoordStride, const int* vertexIndices,
+                         int vertexIndexStride, const int* normalIndices, int normalIndexStride,
+                         const int* texcoordIndices, int texcoordIndexStride, const int* numFaceVertices,
+                         size_t numFaces, vlr_shape* out)
+{
     return apiCall(
         "vlrContextCreateMesh",
         [&] {
@@ -104,44 +112,48 @@ int vlrContextCreateMesh(vlr_context context, const float* vertices, size_t numV
             });
         },
         context, vertices, numVertices, vertexStride, normals, numNormals, normalStride, texcoords,
-        numTexcoords, texcoordStride, vertexIndices, vertexIndexStride, normalIndices,
-        normalIndexStride, texcoordIndices, texcoordIndexStride, numFaceVertices, numFaces, out);
+        numTexcoords, texcoordStride, vertexIndices, vertexIndexStride, normalIndices, normalIndexStride,
+        texcoordIndices, texcoordIndexStride, numFaceVertices, numFaces, out);
 }
 
-int vlrContextCreatePointLight(vlr_context context, vlr_light* out) {
+int vlrContextCreatePointLight(vlr_context context, vlr_light* out)
+{
     return createLight("vlrContextCreatePointLight", context, out, trace::LightType::Point);
 }
 
-int vlrContextCreateDirectionalLight(vlr_context context, vlr_light* out) {
-    return createLight("vlrContextCreateDirectionalLight", context, out,
-                       trace::LightType::Directional);
+int vlrContextCreateDirectionalLight(vlr_context context, vlr_light* out)
+{
+    return createLight("vlrContextCreateDirectionalLight", context, out, trace::LightType::Directional);
 }
 
-int vlrContextCreateSpotLight(vlr_context context, vlr_light* out) {
+int vlrContextCreateSpotLight(vlr_context context, vlr_light* out)
+{
     return createLight("vlrContextCreateSpotLight", context, out, trace::LightType::Spot);
 }
 
-int vlrContextCreateEnvironmentLight(vlr_context context, vlr_light* out) {
-    return createLight("vlrContextCreateEnvironmentLight", context, out,
-                       trace::LightType::Environment);
+int vlrContextCreateEnvironmentLight(vlr_context context, vlr_light* out)
+{
+    return createLight("vlrContextCreateEnvironmentLight", context, out, trace::LightType::Environment);
 }
 
-int vlrContextCreateSkyLight(vlr_context context, vlr_light* out) {
+int vlrContextCreateSkyLight(vlr_context context, vlr_light* out)
+{
     return createLight("vlrContextCreateSkyLight", context, out, trace::LightType::Sky);
 }
 
-int vlrContextCreateCamera(vlr_context context, vlr_camera* out) {
+int vlrContextCreateCamera(vlr_context context, vlr_camera* out)
+{
     return apiCall(
         "vlrContextCreateCamera",
         [&] {
-            createIn(context, out, [](const std::shared_ptr<ContextLock>& lock) {
-                return std::make_shared<Camera>(lock);
-            });
+            createIn(context, out,
+                     [](const std::shared_ptr<ContextLock>& lock) { return std::make_shared<Camera>(lock); });
         },
         context, out);
 }
 
-int vlrObjectDelete(vlr_object object) {
+int vlrObjectDelete(vlr_object object)
+{
     return apiCall(
         "vlrObjectDelete",
         [&] {
@@ -152,7 +164,8 @@ int vlrObjectDelete(vlr_object object) {
         object);
 }
 
-int vlrSceneAttachShape(vlr_scene scene, vlr_shape shape) {
+int vlrSceneAttachShape(vlr_scene scene, vlr_shape shape)
+{
     return apiCall(
         "vlrSceneAttachShape",
         [&] {
@@ -165,7 +178,8 @@ int vlrSceneAttachShape(vlr_scene scene, vlr_shape shape) {
         scene, shape);
 }
 
-int vlrSceneAttachLight(vlr_scene scene, vlr_light light) {
+int vlrSceneAttachLight(vlr_scene scene, vlr_light light)
+{
     return apiCall(
         "vlrSceneAttachLight",
         [&] {
@@ -178,7 +192,8 @@ int vlrSceneAttachLight(vlr_scene scene, vlr_light light) {
         scene, light);
 }
 
-int vlrSceneSetCamera(vlr_scene scene, vlr_camera camera) {
+int vlrSceneSetCamera(vlr_scene scene, vlr_camera camera)
+{
     return apiCall(
         "vlrSceneSetCamera",
         [&] {
@@ -191,7 +206,8 @@ int vlrSceneSetCamera(vlr_scene scene, vlr_camera camera) {
         scene, camera);
 }
 
-int vlrShapeSetTransform(vlr_shape shape, int transpose, const float* transform) {
+int vlrShapeSetTransform(vlr_shape shape, int transpose, const float* transform)
+{
     return apiCall(
         "vlrShapeSetTransform",
         [&] {
@@ -203,7 +219,8 @@ int vlrShapeSetTransform(vlr_shape shape, int transpose, const float* transform)
         shape, transpose, api::Matrix16{transform});
 }
 
-int vlrShapeSetVisibility(vlr_shape shape, int visible) {
+int vlrShapeSetVisibility(vlr_shape shape, int visible)
+{
     return apiCall(
         "vlrShapeSetVisibility",
         [&] {
@@ -214,7 +231,8 @@ int vlrShapeSetVisibility(vlr_shape shape, int visible) {
         shape, visible);
 }
 
-int vlrShapeSetMaterial(vlr_shape shape, vlr_material_node node) {
+int vlrShapeSetMaterial(vlr_shape shape, vlr_material_node node)
+{
     return apiCall(
         "vlrShapeSetMaterial",
         [&] {
@@ -227,7 +245,8 @@ int vlrShapeSetMaterial(vlr_shape shape, vlr_material_node node) {
         shape, node);
 }
 
-int vlrLightSetTransform(vlr_light light, int transpose, const float* transform) {
+int vlrLightSetTransform(vlr_light light, int transpose, const float* transform)
+{
     return apiCall(
         "vlrLightSetTransform",
         [&] {
@@ -239,7 +258,8 @@ int vlrLightSetTransform(vlr_light light, int transpose, const float* transform)
         light, transpose, api::Matrix16{transform});
 }
 
-int vlrPointLightSetRadiantPower3f(vlr_light light, float r, float g, float b) {
+int vlrPointLightSetRadiantPower3f(vlr_light light, float r, float g, float b)
+{
     return apiCall(
         "vlrPointLightSetRadiantPower3f",
         [&] {
@@ -249,7 +269,8 @@ int vlrPointLightSetRadiantPower3f(vlr_light light, float r, float g, float b) {
         light, r, g, b);
 }
 
-int vlrDirectionalLightSetRadiantPower3f(vlr_light light, float r, float g, float b) {
+int vlrDirectionalLightSetRadiantPower3f(vlr_light light, float r, float g, float b)
+{
     return apiCall(
         "vlrDirectionalLightSetRadiantPower3f",
         [&] {
@@ -259,7 +280,8 @@ int vlrDirectionalLightSetRadiantPower3f(vlr_light light, float r, float g, floa
         light, r, g, b);
 }
 
-int vlrSpotLightSetRadiantPower3f(vlr_light light, float r, float g, float b) {
+int vlrSpotLightSetRadiantPower3f(vlr_light light, float r, float g, float b)
+{
     return apiCall(
         "vlrSpotLightSetRadiantPower3f",
         [&] {
@@ -269,18 +291,19 @@ int vlrSpotLightSetRadiantPower3f(vlr_light light, float r, float g, float b) {
         light, r, g, b);
 }
 
-int vlrSpotLightSetConeShape(vlr_light light, float innerAngle, float outerAngle) {
+int vlrSpotLightSetConeShape(vlr_light light, float innerAngle, float outerAngle)
+{
     return apiCall(
         "vlrSpotLightSetConeShape",
         [&] {
             api::requireFinite({innerAngle, outerAngle});
-            withLight(light, trace::LightType::Spot,
-                      [&](Light& l) { l.setCone(innerAngle, outerAngle); });
+            withLight(light, trace::LightType::Spot, [&](Light& l) { l.setCone(innerAngle, outerAngle); });
         },
         light, innerAngle, outerAngle);
 }
 
-int vlrEnvironmentLightSetImage(vlr_light light, vlr_image image) {
+int vlrEnvironmentLightSetImage(vlr_light light, vlr_image image)
+{
     return apiCall(
         "vlrEnvironmentLightSetImage",
         [&] {
@@ -293,7 +316,8 @@ int vlrEnvironmentLightSetImage(vlr_light light, vlr_image image) {
         light, image);
 }
 
-int vlrSkyLightSetDirection(vlr_light light, float x, float y, float z) {
+int vlrSkyLightSetDirection(vlr_light light, float x, float y, float z)
+{
     return apiCall(
         "vlrSkyLightSetDirection",
         [&] {
@@ -303,7 +327,8 @@ int vlrSkyLightSetDirection(vlr_light light, float x, float y, float z) {
         light, x, y, z);
 }
 
-int vlrSkyLightSetScale(vlr_light light, float scale) {
+int vlrSkyLightSetScale(vlr_light light, float scale)
+{
     return apiCall(
         "vlrSkyLightSetScale",
         [&] {
@@ -313,7 +338,8 @@ int vlrSkyLightSetScale(vlr_light light, float scale) {
         light, scale);
 }
 
-int vlrCameraSetMode(vlr_camera camera, unsigned mode) {
+int vlrCameraSetMode(vlr_camera camera, unsigned mode)
+{
     return apiCall(
         "vlrCameraSetMode",
         [&] {
@@ -324,8 +350,9 @@ int vlrCameraSetMode(vlr_camera camera, unsigned mode) {
         camera, mode);
 }
 
-int vlrCameraLookAt(vlr_camera camera, float posx, float posy, float posz, float atx, float aty,
-                    float atz, float upx, float upy, float upz) {
+int vlrCameraLookAt(vlr_camera camera, float posx, float posy, float posz, float atx, float aty, float atz,
+                    float upx, float upy, float upz)
+{
     return apiCall(
         "vlrCameraLookAt",
         [&] {
@@ -337,7 +364,8 @@ int vlrCameraLookAt(vlr_camera camera, float posx, float posy, float posz, float
         camera, posx, posy, posz, atx, aty, atz, upx, upy, upz);
 }
 
-int vlrCameraSetTransform(vlr_camera camera, int transpose, const float* transform) {
+int vlrCameraSetTransform(vlr_camera camera, int transpose, const float* transform)
+{
     return apiCall(
         "vlrCameraSetTransform",
         [&] {
@@ -349,7 +377,8 @@ int vlrCameraSetTransform(vlr_camera camera, int transpose, const float* transfo
 
 // Lengths of the lens and sensor must be positive for the projection to
 // exist; the lens shift may be anything finite.
-int vlrCameraSetFocalLength(vlr_camera camera, float focalLength) {
+int vlrCameraSetFocalLength(vlr_camera camera, float focalLength)
+{
     return apiCall(
         "vlrCameraSetFocalLength",
         [&] {
@@ -360,7 +389,8 @@ int vlrCameraSetFocalLength(vlr_camera camera, float focalLength) {
         camera, focalLength);
 }
 
-int vlrCameraSetSensorSize(vlr_camera camera, float width, float height) {
+int vlrCameraSetSensorSize(vlr_camera camera, float width, float height)
+{
     return apiCall(
         "vlrCameraSetSensorSize",
         [&] {
@@ -371,7 +401,8 @@ int vlrCameraSetSensorSize(vlr_camera camera, float width, float height) {
         camera, width, height);
 }
 
-int vlrCameraSetLensShift(vlr_camera camera, float shiftx, float shifty) {
+int vlrCameraSetLensShift(vlr_camera camera, float shiftx, float shifty)
+{
     return apiCall(
         "vlrCameraSetLensShift",
         [&] {
@@ -381,7 +412,8 @@ int vlrCameraSetLensShift(vlr_camera camera, float shiftx, float shifty) {
         camera, shiftx, shifty);
 }
 
-int vlrCameraSetOrthoWidth(vlr_camera camera, float width) {
+int vlrCameraSetOrthoWidth(vlr_camera camera, float width)
+{
     return apiCall(
         "vlrCameraSetOrthoWidth",
         [&] {
@@ -392,7 +424,8 @@ int vlrCameraSetOrthoWidth(vlr_camera camera, float width) {
         camera, width);
 }
 
-int vlrCameraSetOrthoHeight(vlr_camera camera, float height) {
+int vlrCameraSetOrthoHeight(vlr_camera camera, float height)
+{
     return apiCall(
         "vlrCameraSetOrthoHeight",
         [&] {
@@ -403,7 +436,8 @@ int vlrCameraSetOrthoHeight(vlr_camera camera, float height) {
         camera, height);
 }
 
-int vlrCameraSetNearPlane(vlr_camera camera, float nearPlane) {
+int vlrCameraSetNearPlane(vlr_camera camera, float nearPlane)
+{
     return apiCall(
         "vlrCameraSetNearPlane",
         [&] {
@@ -414,7 +448,8 @@ int vlrCameraSetNearPlane(vlr_camera camera, float nearPlane) {
         camera, nearPlane);
 }
 
-int vlrCameraSetFarPlane(vlr_camera camera, float farPlane) {
+int vlrCameraSetFarPlane(vlr_camera camera, float farPlane)
+{
     return apiCall(
         "vlrCameraSetFarPlane",
         [&] {

@@ -12,19 +12,24 @@ Shape::Shape(std::shared_ptr<ContextLock> lock, trace::MeshPtr mesh)
     : Object(ObjectKind::Shape, std::move(lock)),
       m_mesh(std::move(mesh)),
       m_geometryVersion(g_nextGeometryVersion.fetch_add(1, std::memory_order_relaxed)),
-      m_transform(identityMatrix()) {}
+      m_transform(identityMatrix())
+{
+}
 
-void Shape::setMaterial(std::shared_ptr<MaterialNode> node) {
+void Shape::setMaterial(std::shared_ptr<MaterialNode> node)
+{
     m_node = std::move(node);
     m_uberMaterial.reset();
 }
 
-void Shape::setMaterial(std::shared_ptr<UberMaterial> material) {
+void Shape::setMaterial(std::shared_ptr<UberMaterial> material)
+{
     m_uberMaterial = std::move(material);
     m_node.reset();
 }
 
-trace::Instance Shape::instance() const {
+trace::Instance Shape::instance() const
+{
     trace::Instance instance;
     instance.id = uid();
     instance.geometryVersion = m_geometryVersion;

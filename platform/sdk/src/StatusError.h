@@ -16,7 +16,8 @@ private:
 };
 
 // Throws StatusError(status) unless `condition` holds.
-inline void require(bool condition, int status, const char* what) {
+inline void require(bool condition, int status, const char* what)
+{
     if (!condition) throw StatusError(status, what);
 }
 

@@ -12,7 +12,8 @@ using namespace vlrsdk;
 
 extern "C" {
 
-void vlrTestReset(void) {
+void vlrTestReset(void)
+{
     CallLog::instance().clear();
     FailureInjector::instance().clear();
     PluginTable::instance().clear();
@@ -20,28 +21,44 @@ void vlrTestReset(void) {
     Registry::instance().resetLogNumbers();
 }
 
-void vlrTestSetCallLogEnabled(int enabled) { CallLog::instance().setEnabled(enabled != 0); }
+void vlrTestSetCallLogEnabled(int enabled)
+{
+    CallLog::instance().setEnabled(enabled != 0);
+}
 
-size_t vlrTestCallCount(void) { return CallLog::instance().size(); }
+size_t vlrTestCallCount(void)
+{
+    return CallLog::instance().size();
+}
 
-size_t vlrTestCallAt(size_t index, char* buffer, size_t size) {
+size_t vlrTestCallAt(size_t index, char* buffer, size_t size)
+{
     return CallLog::instance().copyEntry(index, buffer, size);
 }
 
-void vlrTestClearCallLog(void) { CallLog::instance().clear(); }
+void vlrTestClearCallLog(void)
+{
+    CallLog::instance().clear();
+}
 
-void vlrTestInjectFailure(const char* function, unsigned nth, int status, unsigned count) {
+void vlrTestInjectFailure(const char* function, unsigned nth, int status, unsigned count)
+{
     if (function) FailureInjector::instance().inject(function, nth, status, count);
 }
 
-void vlrTestSetDevices(unsigned creationFlagsMask) {
+void vlrTestSetDevices(unsigned creationFlagsMask)
+{
     DeviceTable::instance().setOffered(creationFlagsMask);
 }
 
-void vlrTestSetDeviceName(unsigned creationFlag, const char* name) {
+void vlrTestSetDeviceName(unsigned creationFlag, const char* name)
+{
     DeviceTable::instance().setName(creationFlag, name ? name : "");
 }
 
-size_t vlrTestLiveObjectCount(void) { return Registry::instance().size(); }
+size_t vlrTestLiveObjectCount(void)
+{
+    return Registry::instance().size();
+}
 
 }  // extern "C"

@@ -13,7 +13,9 @@ class UberContext : public Object {
 public:
     explicit UberContext(std::shared_ptr<MaterialSystem> materialSystem)
         : Object(ObjectKind::UberContext, materialSystem->contextLock()),
-          m_materialSystem(std::move(materialSystem)) {}
+          m_materialSystem(std::move(materialSystem))
+    {
+    }
 
 private:
     std::shared_ptr<MaterialSystem> m_materialSystem;

@@ -7,9 +7,12 @@
 namespace vlrsdk {
 
 UberMaterial::UberMaterial(std::shared_ptr<UberContext> context)
-    : Object(ObjectKind::UberMaterial, context->contextLock()), m_context(std::move(context)) {}
+    : Object(ObjectKind::UberMaterial, context->contextLock()), m_context(std::move(context))
+{
+}
 
-void UberMaterial::setParameter(unsigned id, Value value) {
+void UberMaterial::setParameter(unsigned id, Value value)
+{
     require(uber::isParameter(id), VLR_ERROR_INVALID_PARAMETER, "uber parameter id out of range");
     if (const auto* node = std::get_if<std::shared_ptr<MaterialNode>>(&value); node && !*node) {
         m_parameters.erase(id);
@@ -27,7 +30,8 @@ void UberMaterial::setParameter(unsigned id, Value value) {
     m_parameters[id] = std::move(value);
 }
 
-bool UberMaterial::reaches(const UberMaterial* target) const {
+bool UberMaterial::reaches(const UberMaterial* target) const
+{
     if (this == target) return true;
     for (const auto& [id, value] : m_parameters) {
         if (const auto* other = std::get_if<std::shared_ptr<UberMaterial>>(&value)) {
@@ -37,7 +41,8 @@ bool UberMaterial::reaches(const UberMaterial* target) const {
     return false;
 }
 
-void UberMaterial::commit() {
+void UberMaterial::commit()
+{
     auto material = std::make_shared<trace::Material>();
     for (const auto& [id, value] : m_parameters) {
         trace::Parameter parameter;

@@ -29,7 +29,10 @@ constexpr uint32_t kEmissionWeight = 0x132;
 constexpr unsigned kModePbr = 1;
 constexpr unsigned kModeMetalness = 2;
 
-inline bool isParameter(uint32_t id) { return id >= kFirstParameter && id <= kLastParameter; }
+inline bool isParameter(uint32_t id)
+{
+    return id >= kFirstParameter && id <= kLastParameter;
+}
 
 // The value of a parameter the material does not set: white colours, unit
 // diffuse weight, IOR 1.5, PBR reflection mode, zero for everything else.

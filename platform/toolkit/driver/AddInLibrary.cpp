@@ -43,8 +43,8 @@ int AddInLibrary::initialize(const std::vector<std::string>& arguments)
     std::string version = "stand-in";
     std::string build = "0";
     wchar_t errorText[PRO_TK_ERROR_TEXT_SIZE] = {};
-    return initializeEntry(static_cast<int>(storage.size()), argv.data(), version.c_str(),
-                           build.c_str(), errorText);
+    return initializeEntry(static_cast<int>(storage.size()), argv.data(), version.c_str(), build.c_str(),
+                           errorText);
 }
 
 void AddInLibrary::terminate()

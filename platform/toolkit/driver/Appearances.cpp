@@ -97,8 +97,7 @@ ProAppearance createAppearance(const Appearance& appearance)
 
     ProAppearance handle = nullptr;
     check(ProTestAppearanceCreate(&basic, appearance.advancedFlag, parameters.data(),
-                                  static_cast<int>(parameters.size()),
-                                  listsTextures ? typesPointer : nullptr,
+                                  static_cast<int>(parameters.size()), listsTextures ? typesPointer : nullptr,
                                   static_cast<int>(textureTypes.size()), &handle),
           "createAppearance");
     return handle;
@@ -113,8 +112,8 @@ ProSurfaceProperties createSurfaceProperties(ProAppearance appearance,
     if (colorTexture) color = hostTexture(*colorTexture, PRO_TEXTURE_KIND_COLOR);
     if (bumpTexture) bump = hostTexture(*bumpTexture, PRO_TEXTURE_KIND_BUMP);
     ProSurfaceProperties handle = nullptr;
-    check(ProTestSurfacePropertiesCreate(appearance, color ? &*color : nullptr,
-                                         bump ? &*bump : nullptr, &handle),
+    check(ProTestSurfacePropertiesCreate(appearance, color ? &*color : nullptr, bump ? &*bump : nullptr,
+                                         &handle),
           "createSurfaceProperties");
     return handle;
 }

@@ -54,34 +54,33 @@ std::string narrow(const std::wstring& text)
 
 void pushSurface(void* renderer, const Surface& surface, PushReport& report)
 {
-        record(report, "surfaceBegin",
-               callRendererSlot(renderer, &ProARRendererCallbacks::surfaceBegin,
-                                static_cast<void*>(surface.properties), nullptr));
-        std::vector<int> lengths;
-        std::vector<const ProARStripVertex*> vertices;
-        std::vector<const ProARStripUv*> uvs;
-        for (const Strip& strip : surface.strips) {
-            if (surface.withUvs && strip.uvs.size() != strip.vertices.size())
-                throw std::invalid_argument("a strip needs one uv per vertex");
-            lengths.push_back(static_cast<int>(strip.vertices.size()));
-            vertices.push_back(strip.vertices.data());
-            uvs.push_back(strip.uvs.data());
-        }
-        record(report, "triangleStrips",
-               callRendererSlot(renderer, &ProARRendererCallbacks::triangleStrips,
-                                static_cast<int>(lengths.size()), lengths.data(),
-                                static_cast<const ProARStripVertex* const*>(vertices.data()),
-                                surface.withUvs ? static_cast<const ProARStripUv* const*>(uvs.data())
-                                                : nullptr));
+    record(report, "surfaceBegin",
+           callRendererSlot(renderer, &ProARRendererCallbacks::surfaceBegin,
+                            static_cast<void*>(surface.properties), nullptr));
+    std::vector<int> lengths;
+    std::vector<const ProARStripVertex*> vertices;
+    std::vector<const ProARStripUv*> uvs;
+    for (const Strip& strip : surface.strips) {
+        if (surface.withUvs && strip.uvs.size() != strip.vertices.size())
+            throw std::invalid_argument("a strip needs one uv per vertex");
+        lengths.push_back(static_cast<int>(strip.vertices.size()));
+        vertices.push_back(strip.vertices.data());
+        uvs.push_back(strip.uvs.data());
+    }
+    record(
+        report, "triangleStrips",
+        callRendererSlot(renderer, &ProARRendererCallbacks::triangleStrips, static_cast<int>(lengths.size()),
+                         lengths.data(), static_cast<const ProARStripVertex* const*>(vertices.data()),
+                         surface.withUvs ? static_cast<const ProARStripUv* const*>(uvs.data()) : nullptr));
 }
 
 void pushModel(void* renderer, const Model& model, PushReport& report)
 {
-    const auto matrix = reinterpret_cast<const double (*)[4]>(model.matrix.data());
+    const auto matrix = reinterpret_cast<const double(*)[4]>(model.matrix.data());
     int result = 0;
     record(report, "modelBegin " + narrow(model.name),
-           callRendererSlot(renderer, &ProARRendererCallbacks::modelBegin, model.name.c_str(),
-                            matrix, nullptr, nullptr, nullptr, nullptr, &result));
+           callRendererSlot(renderer, &ProARRendererCallbacks::modelBegin, model.name.c_str(), matrix,
+                            nullptr, nullptr, nullptr, nullptr, &result));
     for (const Surface& surface : model.surfaces) pushSurface(renderer, surface, report);
     for (const Model& child : model.children) pushModel(renderer, child, report);
     for (const Surface& surface : model.surfacesAfterChildren) pushSurface(renderer, surface, report);
@@ -170,9 +169,8 @@ PushReport pushView(int windowId, const View& view)
         throw std::logic_error("camera not accepted");
     {
         std::lock_guard lock(viewSizesMutex);
-        viewPixelCounts[windowId] = view.width > 0 && view.height > 0
-                                        ? static_cast<std::size_t>(view.width) * view.height
-                                        : 0;
+        viewPixelCounts[windowId] =
+            view.width > 0 && view.height > 0 ? static_cast<std::size_t>(view.width) * view.height : 0;
     }
     PushReport report;
     record(report, "viewport",
@@ -206,8 +204,8 @@ PushReport pushLights(int windowId, const std::vector<Light>& lights)
     }
     PushReport report;
     record(report, "lights",
-           callRendererSlot(renderer, &ProARRendererCallbacks::lights,
-                            static_cast<int>(handles.size()), handles.data()));
+           callRendererSlot(renderer, &ProARRendererCallbacks::lights, static_cast<int>(handles.size()),
+                            handles.data()));
     return report;
 }
 
@@ -235,8 +233,8 @@ Image requestImage(int windowId, std::size_t pixelCount)
     }
     Image image;
     char* bytes = nullptr;
-    image.status = callRendererSlot(renderer, &ProARRendererCallbacks::imageGet, &bytes,
-                                    &image.pixelFormat, &image.third, &image.fourth);
+    image.status = callRendererSlot(renderer, &ProARRendererCallbacks::imageGet, &bytes, &image.pixelFormat,
+                                    &image.third, &image.fourth);
     image.hasImage = bytes != nullptr;
     if (!bytes) return image;
     image.pixels.assign(reinterpret_cast<const std::uint8_t*>(bytes),

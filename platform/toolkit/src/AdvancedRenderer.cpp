@@ -1,14 +1,14 @@
 #include "HostState.h"
 #include "protk/ProAdvancedRenderer.h"
 
-using protk::HostState;
 using protk::callLine;
+using protk::HostState;
 
 extern "C" ProError ProARRendererInitialize(const ProARRendererCallbacks* callbacks)
 {
     HostState& host = HostState::instance();
-    if (int injected = host.beginCall("ProARRendererInitialize",
-                                      callLine("ProARRendererInitialize", callbacks)))
+    if (int injected =
+            host.beginCall("ProARRendererInitialize", callLine("ProARRendererInitialize", callbacks)))
         return injected;
     if (!callbacks) return PRO_TK_BAD_INPUTS;
     host.setCallbacks(*callbacks);

@@ -32,9 +32,9 @@ std::optional<TexturePlacement> placement(const ProTestTexture& texture)
 }  // namespace
 
 extern "C" ProError ProTestAppearanceCreate(const ProTestAppearanceBasic* basic, int advancedFlag,
-                                           const ProARAdvancedParameter* parameters,
-                                           int parameterCount, const int* textureTypes,
-                                           int textureTypeCount, ProAppearance* appearance)
+                                            const ProARAdvancedParameter* parameters, int parameterCount,
+                                            const int* textureTypes, int textureTypeCount,
+                                            ProAppearance* appearance)
 {
     if (!basic || !appearance || parameterCount < 0 || (parameterCount > 0 && !parameters) ||
         (textureTypes && textureTypeCount < 0))
@@ -61,13 +61,12 @@ extern "C" ProError ProTestAppearanceCreate(const ProTestAppearanceBasic* basic,
 }
 
 extern "C" ProError ProTestSurfacePropertiesCreate(ProAppearance appearance,
-                                                  const ProTestTexture* colorTexture,
-                                                  const ProTestTexture* bumpTexture,
-                                                  ProSurfaceProperties* surfaceProperties)
+                                                   const ProTestTexture* colorTexture,
+                                                   const ProTestTexture* bumpTexture,
+                                                   ProSurfaceProperties* surfaceProperties)
 {
     AppearanceState& state = AppearanceState::instance();
-    if (!surfaceProperties || (appearance && !state.hasAppearance(appearance)))
-        return PRO_TK_BAD_INPUTS;
+    if (!surfaceProperties || (appearance && !state.hasAppearance(appearance))) return PRO_TK_BAD_INPUTS;
     ProSurfacePropertiesObject record;
     record.appearance = appearance;
     if (colorTexture) {

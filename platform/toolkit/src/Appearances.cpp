@@ -8,13 +8,13 @@
 #include "protk/ProAppearance.h"
 
 using protk::AppearanceState;
-using protk::HostArrays;
-using protk::HostState;
-using protk::TexturePlacement;
 using protk::callLine;
 using protk::copyText;
+using protk::HostArrays;
+using protk::HostState;
 using protk::put;
 using protk::putTriple;
+using protk::TexturePlacement;
 
 namespace {
 
@@ -29,8 +29,8 @@ const void* out(const void* pointer)
     return pointer;
 }
 
-ProError putPlacement(const TexturePlacement& placement, int* kind, int* placementKind,
-                      double* scale, double* offset, wchar_t* path)
+ProError putPlacement(const TexturePlacement& placement, int* kind, int* placementKind, double* scale,
+                      double* offset, wchar_t* path)
 {
     put(kind, placement.values.kind);
     put(placementKind, placement.values.placement);
@@ -43,7 +43,7 @@ ProError putPlacement(const TexturePlacement& placement, int* kind, int* placeme
 }  // namespace
 
 extern "C" ProError ProSurfpropAppearanceGet(ProSurfaceProperties surfaceProperties,
-                                            ProAppearance* appearance)
+                                             ProAppearance* appearance)
 {
     if (int injected = HostState::instance().beginCall(
             "ProSurfpropAppearanceGet",
@@ -57,18 +57,17 @@ extern "C" ProError ProSurfpropAppearanceGet(ProSurfaceProperties surfacePropert
 }
 
 extern "C" ProError ProARBasicAppearanceParametersGet(
-    ProAppearance appearance, double* ambient, double color[3], double* diffuse,
-    double highlightColor[3], double* shininess, double* highlight, double* reflection,
-    double* transparency, int* advanced, wchar_t name[PRO_AR_TEXT_SIZE],
-    wchar_t label[PRO_AR_TEXT_SIZE], wchar_t description[PRO_AR_TEXT_SIZE],
+    ProAppearance appearance, double* ambient, double color[3], double* diffuse, double highlightColor[3],
+    double* shininess, double* highlight, double* reflection, double* transparency, int* advanced,
+    wchar_t name[PRO_AR_TEXT_SIZE], wchar_t label[PRO_AR_TEXT_SIZE], wchar_t description[PRO_AR_TEXT_SIZE],
     wchar_t keywords[PRO_AR_TEXT_SIZE])
 {
     if (int injected = HostState::instance().beginCall(
             "ProARBasicAppearanceParametersGet",
             callLine("ProARBasicAppearanceParametersGet", out(appearance), out(ambient), out(color),
-                     out(diffuse), out(highlightColor), out(shininess), out(highlight),
-                     out(reflection), out(transparency), out(advanced), out(name), out(label),
-                     out(description), out(keywords))))
+                     out(diffuse), out(highlightColor), out(shininess), out(highlight), out(reflection),
+                     out(transparency), out(advanced), out(name), out(label), out(description),
+                     out(keywords))))
         return injected;
     const auto record = AppearanceState::instance().appearance(appearance);
     if (!record) return PRO_TK_BAD_INPUTS;
@@ -89,14 +88,13 @@ extern "C" ProError ProARBasicAppearanceParametersGet(
     return PRO_TK_NO_ERROR;
 }
 
-extern "C" ProError ProARAdvancedAppearanceParametersGet(ProAppearance appearance, int* flag,
-                                                        void** reserved,
-                                                        ProARAdvancedParameter** parameters)
+extern "C" ProError ProARAdvancedAppearanceParametersGet(ProAppearance appearance, int* flag, void** reserved,
+                                                         ProARAdvancedParameter** parameters)
 {
-    if (int injected = HostState::instance().beginCall(
-            "ProARAdvancedAppearanceParametersGet",
-            callLine("ProARAdvancedAppearanceParametersGet", out(appearance), out(flag),
-                     out(reserved), out(parameters))))
+    if (int injected =
+            HostState::instance().beginCall("ProARAdvancedAppearanceParametersGet",
+                                            callLine("ProARAdvancedAppearanceParametersGet", out(appearance),
+                                                     out(flag), out(reserved), out(parameters))))
         return injected;
     const auto record = AppearanceState::instance().appearance(appearance);
     if (!record) return PRO_TK_BAD_INPUTS;
@@ -118,21 +116,20 @@ extern "C" ProError ProAppearanceTextureTypesGet(ProAppearance appearance, int**
     const auto record = AppearanceState::instance().appearance(appearance);
     if (!record || !types) return PRO_TK_BAD_INPUTS;
     *types = record->listsTextures
-                 ? static_cast<int*>(HostArrays::instance().create(
-                       record->textureTypes.data(), sizeof(int), record->textureTypes.size()))
+                 ? static_cast<int*>(HostArrays::instance().create(record->textureTypes.data(), sizeof(int),
+                                                                   record->textureTypes.size()))
                  : nullptr;
     return PRO_TK_NO_ERROR;
 }
 
-extern "C" ProError ProSurfpropTexturePropertiesGet2(ProSurfaceProperties surfaceProperties,
-                                                    int* kind, int* placement, double scale[2],
-                                                    double offset[2],
-                                                    wchar_t path[PRO_AR_TEXT_SIZE])
+extern "C" ProError ProSurfpropTexturePropertiesGet2(ProSurfaceProperties surfaceProperties, int* kind,
+                                                     int* placement, double scale[2], double offset[2],
+                                                     wchar_t path[PRO_AR_TEXT_SIZE])
 {
     if (int injected = HostState::instance().beginCall(
             "ProSurfpropTexturePropertiesGet2",
-            callLine("ProSurfpropTexturePropertiesGet2", out(surfaceProperties), out(kind),
-                     out(placement), out(scale), out(offset), out(path))))
+            callLine("ProSurfpropTexturePropertiesGet2", out(surfaceProperties), out(kind), out(placement),
+                     out(scale), out(offset), out(path))))
         return injected;
     const auto record = AppearanceState::instance().surfaceProperties(surfaceProperties);
     if (!record) return PRO_TK_BAD_INPUTS;
@@ -140,15 +137,15 @@ extern "C" ProError ProSurfpropTexturePropertiesGet2(ProSurfaceProperties surfac
     return putPlacement(*record->colorTexture, kind, placement, scale, offset, path);
 }
 
-extern "C" ProError ProSurfpropBumpPropertiesGet2(ProSurfaceProperties surfaceProperties,
-                                                 int* kind, int* placement, double scale[2],
-                                                 double offset[2], double* angle, double* height,
-                                                 wchar_t path[PRO_AR_TEXT_SIZE])
+extern "C" ProError ProSurfpropBumpPropertiesGet2(ProSurfaceProperties surfaceProperties, int* kind,
+                                                  int* placement, double scale[2], double offset[2],
+                                                  double* angle, double* height,
+                                                  wchar_t path[PRO_AR_TEXT_SIZE])
 {
     if (int injected = HostState::instance().beginCall(
             "ProSurfpropBumpPropertiesGet2",
-            callLine("ProSurfpropBumpPropertiesGet2", out(surfaceProperties), out(kind),
-                     out(placement), out(scale), out(offset), out(angle), out(height), out(path))))
+            callLine("ProSurfpropBumpPropertiesGet2", out(surfaceProperties), out(kind), out(placement),
+                     out(scale), out(offset), out(angle), out(height), out(path))))
         return injected;
     const auto record = AppearanceState::instance().surfaceProperties(surfaceProperties);
     if (!record) return PRO_TK_BAD_INPUTS;

@@ -1,8 +1,8 @@
 #include "HostState.h"
 #include "protk/ProApplication.h"
 
-using protk::HostState;
 using protk::callLine;
+using protk::HostState;
 
 extern "C" ProError ProEngineerEnd(void)
 {

@@ -22,9 +22,9 @@ public:
 private:
     struct Injection {
         std::string function;
-        unsigned nth;     // 1-based call number, counted from the injection
+        unsigned nth;  // 1-based call number, counted from the injection
         int status;
-        unsigned count;   // 0: every call from the nth on
+        unsigned count;  // 0: every call from the nth on
         unsigned seen = 0;
     };
 

@@ -6,13 +6,13 @@
 #include "SceneState.h"
 #include "protk/ProARScene.h"
 
-using protk::HostLight;
-using protk::HostState;
-using protk::SceneState;
 using protk::callLine;
 using protk::copyText;
+using protk::HostLight;
+using protk::HostState;
 using protk::put;
 using protk::putTriple;
+using protk::SceneState;
 
 namespace {
 
@@ -24,16 +24,14 @@ const void* out(const void* pointer)
 
 }  // namespace
 
-extern "C" ProError ProARGetCameraParameters(void* renderer, int* projectionType,
-                                             double* fieldOfView, double* aspect,
-                                             double* nearClip, double* farClip,
+extern "C" ProError ProARGetCameraParameters(void* renderer, int* projectionType, double* fieldOfView,
+                                             double* aspect, double* nearClip, double* farClip,
                                              double* focusDistance)
 {
     if (int injected = HostState::instance().beginCall(
             "ProARGetCameraParameters",
-            callLine("ProARGetCameraParameters", out(renderer), out(projectionType),
-                     out(fieldOfView), out(aspect), out(nearClip), out(farClip),
-                     out(focusDistance))))
+            callLine("ProARGetCameraParameters", out(renderer), out(projectionType), out(fieldOfView),
+                     out(aspect), out(nearClip), out(farClip), out(focusDistance))))
         return injected;
     if (!renderer) return PRO_TK_BAD_INPUTS;
     const auto projection = SceneState::instance().projection(renderer);
@@ -48,19 +46,19 @@ extern "C" ProError ProARGetCameraParameters(void* renderer, int* projectionType
     return PRO_TK_NO_ERROR;
 }
 
-extern "C" ProError ProARBasicLightParametersGet(
-    void* renderer, ProARLight light, int* type, wchar_t name[PRO_AR_LIGHT_NAME_SIZE],
-    double color[3], double* spotAngle, int* enabled, double position[3], double target[3],
-    int* castShadows, double* shadowSoftness, double* attenuation, int* fixedToView,
-    double* intensity, double* spotFalloff, int* ambientOnly, double* reserved)
+extern "C" ProError ProARBasicLightParametersGet(void* renderer, ProARLight light, int* type,
+                                                 wchar_t name[PRO_AR_LIGHT_NAME_SIZE], double color[3],
+                                                 double* spotAngle, int* enabled, double position[3],
+                                                 double target[3], int* castShadows, double* shadowSoftness,
+                                                 double* attenuation, int* fixedToView, double* intensity,
+                                                 double* spotFalloff, int* ambientOnly, double* reserved)
 {
     if (int injected = HostState::instance().beginCall(
             "ProARBasicLightParametersGet",
-            callLine("ProARBasicLightParametersGet", out(renderer), out(light), out(type),
-                     out(name), out(color), out(spotAngle), out(enabled), out(position),
-                     out(target), out(castShadows), out(shadowSoftness), out(attenuation),
-                     out(fixedToView), out(intensity), out(spotFalloff), out(ambientOnly),
-                     out(reserved))))
+            callLine("ProARBasicLightParametersGet", out(renderer), out(light), out(type), out(name),
+                     out(color), out(spotAngle), out(enabled), out(position), out(target), out(castShadows),
+                     out(shadowSoftness), out(attenuation), out(fixedToView), out(intensity),
+                     out(spotFalloff), out(ambientOnly), out(reserved))))
         return injected;
     if (!renderer) return PRO_TK_BAD_INPUTS;
     const auto record = SceneState::instance().light(light);
@@ -85,17 +83,15 @@ extern "C" ProError ProARBasicLightParametersGet(
 }
 
 extern "C" ProError ProARHDRILightParametersGet2(void* renderer, ProARLight light,
-                                                 wchar_t path[PRO_AR_PATH_SIZE],
-                                                 double* brightness, int* castShadows,
-                                                 int* showBackground, double* rotation,
-                                                 double* blur, int* reflectionsOnly,
-                                                 double* reserved)
+                                                 wchar_t path[PRO_AR_PATH_SIZE], double* brightness,
+                                                 int* castShadows, int* showBackground, double* rotation,
+                                                 double* blur, int* reflectionsOnly, double* reserved)
 {
     if (int injected = HostState::instance().beginCall(
             "ProARHDRILightParametersGet2",
-            callLine("ProARHDRILightParametersGet2", out(renderer), out(light), out(path),
-                     out(brightness), out(castShadows), out(showBackground), out(rotation),
-                     out(blur), out(reflectionsOnly), out(reserved))))
+            callLine("ProARHDRILightParametersGet2", out(renderer), out(light), out(path), out(brightness),
+                     out(castShadows), out(showBackground), out(rotation), out(blur), out(reflectionsOnly),
+                     out(reserved))))
         return injected;
     if (!renderer) return PRO_TK_BAD_INPUTS;
     const auto record = SceneState::instance().light(light);
@@ -112,8 +108,7 @@ extern "C" ProError ProARHDRILightParametersGet2(void* renderer, ProARLight ligh
     return PRO_TK_NO_ERROR;
 }
 
-extern "C" ProError ProARGSkyLightParametersGet(void* renderer, ProARLight light,
-                                                double* turbidity)
+extern "C" ProError ProARGSkyLightParametersGet(void* renderer, ProARLight light, double* turbidity)
 {
     if (int injected = HostState::instance().beginCall(
             "ProARGSkyLightParametersGet",

@@ -9,9 +9,9 @@
 #include "win32/commdlg.h"
 #include "win32/windows.h"
 
+using protk::describe;
 using protk::DialogState;
 using protk::HostState;
-using protk::describe;
 
 namespace protk {
 
@@ -45,8 +45,7 @@ void DialogState::reset()
 }  // namespace protk
 
 // The host's main frame: the owner every dialog gets.
-struct HWND__ {
-};
+struct HWND__ {};
 
 namespace {
 
@@ -80,8 +79,8 @@ std::string describeRequest(const OPENFILENAMEW* dialog)
     return "GetSaveFileNameW(size=" + std::to_string(dialog->lStructSize) +
            ", owner=" + describe(static_cast<const void*>(dialog->hwndOwner)) +
            ", filter=" + describeFilter(dialog->lpstrFilter) +
-           ", filterIndex=" + std::to_string(dialog->nFilterIndex) +
-           ", file=" + describe(std::wstring(dialog->lpstrFile, wcsnlen(dialog->lpstrFile, dialog->nMaxFile)).c_str()) +
+           ", filterIndex=" + std::to_string(dialog->nFilterIndex) + ", file=" +
+           describe(std::wstring(dialog->lpstrFile, wcsnlen(dialog->lpstrFile, dialog->nMaxFile)).c_str()) +
            ", maxFile=" + std::to_string(dialog->nMaxFile) +
            ", fileTitle=" + describe(static_cast<const void*>(dialog->lpstrFileTitle)) +
            ", initialDir=" + describe(static_cast<const void*>(dialog->lpstrInitialDir)) +
@@ -100,11 +99,11 @@ extern "C" BOOL GetSaveFileNameW(LPOPENFILENAMEW dialog)
 {
     // Only a record the dialog can read is described: a malformed one may
     // hold anything.
-    const bool wellFormed = dialog && dialog->lStructSize == sizeof(OPENFILENAMEW) &&
-                            dialog->lpstrFile && dialog->nMaxFile > 0;
-    if (HostState::instance().beginCall(
-            "GetSaveFileNameW",
-            wellFormed ? describeRequest(dialog) : std::string("GetSaveFileNameW(malformed)")))
+    const bool wellFormed =
+        dialog && dialog->lStructSize == sizeof(OPENFILENAMEW) && dialog->lpstrFile && dialog->nMaxFile > 0;
+    if (HostState::instance().beginCall("GetSaveFileNameW", wellFormed
+                                                                ? describeRequest(dialog)
+                                                                : std::string("GetSaveFileNameW(malformed)")))
         return 0;
     if (!wellFormed) return 0;
     const std::optional<std::wstring> answer = DialogState::instance().takeSaveFileAnswer();
@@ -116,6 +115,5 @@ extern "C" BOOL GetSaveFileNameW(LPOPENFILENAMEW dialog)
 
 extern "C" void Win32TestQueueSaveFileAnswer(const wchar_t* path)
 {
-    DialogState::instance().queueSaveFileAnswer(path ? std::optional<std::wstring>(path)
-                                                     : std::nullopt);
+    DialogState::instance().queueSaveFileAnswer(path ? std::optional<std::wstring>(path) : std::nullopt);
 }

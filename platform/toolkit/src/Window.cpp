@@ -1,8 +1,8 @@
 #include "HostState.h"
 #include "protk/ProWindow.h"
 
-using protk::HostState;
 using protk::callLine;
+using protk::HostState;
 
 extern "C" ProError ProWindowCurrentGet(int* windowId)
 {

@@ -5,7 +5,8 @@ namespace {
 
 class CallLog : public SdkFixture {};
 
-TEST_F(CallLog, RecordsEveryCallWithItsArguments) {
+TEST_F(CallLog, RecordsEveryCallWithItsArguments)
+{
     vlrTestReset();
     vlrTestSetCallLogEnabled(1);
     const int plugin = vlrRegisterPlugin("Corvo64.dll");
@@ -51,7 +52,8 @@ TEST_F(CallLog, RecordsEveryCallWithItsArguments) {
     EXPECT_EQ(0u, vlrTestCallCount());
 }
 
-TEST_F(CallLog, InjectedFailuresSkipTheWorkOfTheChosenCalls) {
+TEST_F(CallLog, InjectedFailuresSkipTheWorkOfTheChosenCalls)
+{
     vlr_scene scene = makeScene();
     vlr_shape shape = makeSquare();
     const size_t before = vlrTestLiveObjectCount();

@@ -9,7 +9,8 @@ namespace {
 
 class Context : public SdkFixture {
 protected:
-    int create(unsigned flags, vlr_context* out, int apiVersion = VLR_API_VERSION) {
+    int create(unsigned flags, vlr_context* out, int apiVersion = VLR_API_VERSION)
+    {
         const int status = vlrCreateContext(apiVersion, &m_plugin, 1, flags, nullptr, "cache", out);
         if (status == VLR_SUCCESS) keep(*out);
         return status;
@@ -17,7 +18,8 @@ protected:
 
     // The device name the way a caller probes it: size, then the text
     // through a buffer one byte larger.
-    std::string deviceName(vlr_context context, unsigned key) {
+    std::string deviceName(vlr_context context, unsigned key)
+    {
         size_t size = 99;
         EXPECT_EQ(VLR_SUCCESS, vlrContextGetInfo(context, key, 0, nullptr, &size));
         std::string buffer(size + 1, 'x');
@@ -28,7 +30,8 @@ protected:
     }
 };
 
-TEST_F(Context, OnlyTheRenderCoreRegisters) {
+TEST_F(Context, OnlyTheRenderCoreRegisters)
+{
     const int second = vlrRegisterPlugin("Corvo64.dll");
     EXPECT_GE(second, 0);
     EXPECT_NE(m_plugin, second);
@@ -37,7 +40,8 @@ TEST_F(Context, OnlyTheRenderCoreRegisters) {
     EXPECT_EQ(-1, vlrRegisterPlugin(nullptr));
 }
 
-TEST_F(Context, CreationChecksVersionPluginsAndDevice) {
+TEST_F(Context, CreationChecksVersionPluginsAndDevice)
+{
     vlr_context context = nullptr;
     const int unknownPlugin = m_plugin + 100;
     EXPECT_EQ(VLR_ERROR_INVALID_API_VERSION, create(0x10, &context, 0x103304));
@@ -55,12 +59,13 @@ TEST_F(Context, CreationChecksVersionPluginsAndDevice) {
     EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, create(0x10, &context));
 }
 
-TEST_F(Context, DeviceProbeFindsTheOfferedDevicesByName) {
+TEST_F(Context, DeviceProbeFindsTheOfferedDevicesByName)
+{
     vlrTestSetDevices(0x10 | 0x1 | 0x800 | 0x2);
     vlrTestSetDeviceName(0x1, "Test GPU");
     vlrTestSetDeviceName(0x2, "");
 
-    const std::map<unsigned, unsigned> nameKeys = {{0x10, 0x12B}, {0x1, 0x127}, {0x2, 0x128},
+    const std::map<unsigned, unsigned> nameKeys = {{0x10, 0x12B}, {0x1, 0x127},   {0x2, 0x128},
                                                    {0x4, 0x129},  {0x800, 0x142}, {0x40000, 0x149}};
     std::map<unsigned, std::string> found;
     for (const auto& [flag, key] : nameKeys) {
@@ -78,7 +83,8 @@ TEST_F(Context, DeviceProbeFindsTheOfferedDevicesByName) {
     EXPECT_NE(std::string::npos, found[0x10].find(" threads)"));
 }
 
-TEST_F(Context, InfoCopiesNoMoreThanAsked) {
+TEST_F(Context, InfoCopiesNoMoreThanAsked)
+{
     vlrTestSetDeviceName(0x10, "ABCDEF");
     size_t size = 0;
     ASSERT_EQ(VLR_SUCCESS, vlrContextGetInfo(m_context, VLR_CONTEXT_CPU_NAME, 0, nullptr, &size));
@@ -100,7 +106,8 @@ TEST_F(Context, InfoCopiesNoMoreThanAsked) {
     EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrContextGetInfo(m_context, 0x1303, 0, nullptr, &size));
 }
 
-TEST_F(Context, ParametersByName) {
+TEST_F(Context, ParametersByName)
+{
     EXPECT_EQ(VLR_SUCCESS, vlrContextSetParameter1u(m_context, "preview", 1));
     EXPECT_EQ(VLR_SUCCESS, vlrContextSetParameter1f(m_context, "raycastepsilon", 0.02f));
     EXPECT_EQ(VLR_SUCCESS, vlrContextSetParameter1u(m_context, "maxRecursion", 5));
@@ -113,7 +120,8 @@ TEST_F(Context, ParametersByName) {
     EXPECT_EQ(VLR_ERROR_NULLPTR, vlrContextSetParameter1u(m_context, nullptr, 1));
 }
 
-TEST_F(Context, RenderNeedsAColourOutputButNoScene) {
+TEST_F(Context, RenderNeedsAColourOutputButNoScene)
+{
     EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrContextRender(m_context));
     vlr_framebuffer output = makeFrameBuffer(8, 4);
     ASSERT_EQ(VLR_SUCCESS, vlrContextSetAOV(m_context, VLR_AOV_COLOR, output));

@@ -10,7 +10,8 @@ namespace {
 
 class ContextThreaded : public SdkFixture {};
 
-TEST_F(ContextThreaded, SceneEditsWhileRendering) {
+TEST_F(ContextThreaded, SceneEditsWhileRendering)
+{
     vlr_scene scene = makeScene();
     vlr_framebuffer aov = makeFrameBuffer(16, 8);
     vlr_framebuffer output = makeFrameBuffer(16, 8);
@@ -36,8 +37,8 @@ TEST_F(ContextThreaded, SceneEditsWhileRendering) {
             if (vlrContextRender(m_context) != VLR_SUCCESS) ++failures;
             ++passes;
             if (vlrContextResolveFrameBuffer(m_context, aov, output, 1) != VLR_SUCCESS) ++failures;
-            if (vlrFrameBufferGetInfo(output, VLR_FRAMEBUFFER_DATA, pixels.size() * 4, pixels.data(), &written) !=
-                VLR_SUCCESS)
+            if (vlrFrameBufferGetInfo(output, VLR_FRAMEBUFFER_DATA, pixels.size() * 4, pixels.data(),
+                                      &written) != VLR_SUCCESS)
                 ++failures;
         }
     });
@@ -50,7 +51,8 @@ TEST_F(ContextThreaded, SceneEditsWhileRendering) {
         const float transform[16] = {1, 0, 0, -offset, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         EXPECT_EQ(VLR_SUCCESS, vlrShapeSetTransform(shape, 1, transform));
         vlrx_material material = makeUberMaterial(uber);
-        EXPECT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, material, VLRX_UBER_DIFFUSE_COLOR, 0.5f, 0.1f, 0.1f, 1));
+        EXPECT_EQ(VLR_SUCCESS,
+                  vlrxMaterialSetParameterF(uber, material, VLRX_UBER_DIFFUSE_COLOR, 0.5f, 0.1f, 0.1f, 1));
         EXPECT_EQ(VLR_SUCCESS, vlrxMaterialCommit(uber, material));
         EXPECT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(uber, shape, material));
         EXPECT_EQ(VLR_SUCCESS, vlrSceneAttachShape(scene, shape));
@@ -69,7 +71,8 @@ TEST_F(ContextThreaded, SceneEditsWhileRendering) {
     editing.store(false);
     renderThread.join();
     EXPECT_EQ(0, failures.load());
-    EXPECT_EQ(VLR_SUCCESS, vlrExportToGLTF(path("scene.glb").c_str(), m_context, nullptr, uber, &scene, 1, 0));
+    EXPECT_EQ(VLR_SUCCESS,
+              vlrExportToGLTF(path("scene.glb").c_str(), m_context, nullptr, uber, &scene, 1, 0));
 }
 
 }  // namespace

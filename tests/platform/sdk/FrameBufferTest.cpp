@@ -13,24 +13,28 @@ namespace {
 
 class FrameBuffers : public SdkFixture {
 protected:
-    std::vector<float> read(vlr_framebuffer frameBuffer) {
+    std::vector<float> read(vlr_framebuffer frameBuffer)
+    {
         size_t size = 0;
         EXPECT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, 0, nullptr, &size));
         std::vector<float> data(size / sizeof(float));
         size_t written = 0;
-        EXPECT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, size, data.data(), &written));
+        EXPECT_EQ(VLR_SUCCESS,
+                  vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, size, data.data(), &written));
         EXPECT_EQ(size, written);
         return data;
     }
 
     // Renders `passes` passes of an empty scene into `aov`.
-    void render(vlr_framebuffer aov, int passes) {
+    void render(vlr_framebuffer aov, int passes)
+    {
         ASSERT_EQ(VLR_SUCCESS, vlrContextSetAOV(m_context, VLR_AOV_COLOR, aov));
         for (int i = 0; i < passes; ++i) ASSERT_EQ(VLR_SUCCESS, vlrContextRender(m_context));
     }
 };
 
-TEST_F(FrameBuffers, SizeQueryThenBoundedCopy) {
+TEST_F(FrameBuffers, SizeQueryThenBoundedCopy)
+{
     struct Case {
         unsigned width, height;
         int components;
@@ -43,11 +47,12 @@ TEST_F(FrameBuffers, SizeQueryThenBoundedCopy) {
         EXPECT_EQ(c.bytes, size);
         std::vector<unsigned char> data(size + 8, 0xAB);
         size_t written = 0;
-        ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, 10, data.data(), &written));
+        ASSERT_EQ(VLR_SUCCESS,
+                  vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, 10, data.data(), &written));
         EXPECT_EQ(10u, written);
         EXPECT_EQ(0xAB, data[10]) << "nothing past the size given";
-        ASSERT_EQ(VLR_SUCCESS,
-                  vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, data.size(), data.data(), &written));
+        ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(frameBuffer, VLR_FRAMEBUFFER_DATA, data.size(),
+                                                     data.data(), &written));
         EXPECT_EQ(size, written) << "never more than the buffer holds";
     }
     vlr_framebuffer frameBuffer = makeFrameBuffer(2, 2);
@@ -56,11 +61,14 @@ TEST_F(FrameBuffers, SizeQueryThenBoundedCopy) {
 
     vlr_framebuffer refused = nullptr;
     const vlr_framebuffer_desc desc{2, 2};
-    EXPECT_EQ(VLR_ERROR_UNSUPPORTED_IMAGE_FORMAT, vlrContextCreateFrameBuffer(m_context, {4, 1}, &desc, &refused));
-    EXPECT_EQ(VLR_ERROR_UNSUPPORTED_IMAGE_FORMAT, vlrContextCreateFrameBuffer(m_context, {2, 3}, &desc, &refused));
+    EXPECT_EQ(VLR_ERROR_UNSUPPORTED_IMAGE_FORMAT,
+              vlrContextCreateFrameBuffer(m_context, {4, 1}, &desc, &refused));
+    EXPECT_EQ(VLR_ERROR_UNSUPPORTED_IMAGE_FORMAT,
+              vlrContextCreateFrameBuffer(m_context, {2, 3}, &desc, &refused));
 }
 
-TEST_F(FrameBuffers, ResolveNeedsEqualSizesAndClearRestarts) {
+TEST_F(FrameBuffers, ResolveNeedsEqualSizesAndClearRestarts)
+{
     vlr_framebuffer aov = makeFrameBuffer(4, 2);
     vlr_framebuffer output = makeFrameBuffer(4, 2);
     render(aov, 2);
@@ -79,7 +87,8 @@ TEST_F(FrameBuffers, ResolveNeedsEqualSizesAndClearRestarts) {
     ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferClear(output));
 }
 
-TEST_F(FrameBuffers, ThreeComponentBuffersDropAlpha) {
+TEST_F(FrameBuffers, ThreeComponentBuffersDropAlpha)
+{
     vlr_framebuffer frameBuffer = makeFrameBuffer(2, 1, 3);
     vlrsdk::Registry::instance()
         .get<vlrsdk::FrameBuffer>(frameBuffer, vlrsdk::ObjectKind::FrameBuffer)
@@ -92,13 +101,14 @@ TEST_F(FrameBuffers, ThreeComponentBuffersDropAlpha) {
     EXPECT_EQ(2.f, partial[1]);
 }
 
-TEST_F(FrameBuffers, SavesDisplayReadyPixelsAsRgbPng) {
+TEST_F(FrameBuffers, SavesDisplayReadyPixelsAsRgbPng)
+{
     vlr_framebuffer frameBuffer = makeFrameBuffer(3, 1);
     {
         auto object = vlrsdk::Registry::instance().get<vlrsdk::FrameBuffer>(frameBuffer,
-                                                                           vlrsdk::ObjectKind::FrameBuffer);
-        object->resolveTarget() = {-1.f, 0.5f, 2.f, 0.3f, 0.25f, 0.999f, 0.0019f, 1.f,
-                                   std::nanf(""), 1.f / 255.f, 254.6f / 255.f, 0.f};
+                                                                            vlrsdk::ObjectKind::FrameBuffer);
+        object->resolveTarget() = {-1.f,    0.5f, 2.f,           0.3f,        0.25f,          0.999f,
+                                   0.0019f, 1.f,  std::nanf(""), 1.f / 255.f, 254.6f / 255.f, 0.f};
     }
     const std::string file = path("out.png");
     ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferSaveToFile(frameBuffer, file.c_str()));

@@ -10,18 +10,21 @@ namespace {
 
 class GltfExport : public SdkFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SdkFixture::SetUp();
         m_scene = makeScene();
         m_system = makeMaterialSystem();
         m_uber = makeUberContext(m_system);
     }
 
-    int exportTo(const std::string& file) {
+    int exportTo(const std::string& file)
+    {
         return vlrExportToGLTF(file.c_str(), m_context, nullptr, m_uber, &m_scene, 1, 0);
     }
 
-    tinygltf::Model load(const std::string& file) {
+    tinygltf::Model load(const std::string& file)
+    {
         tinygltf::TinyGLTF loader;
         tinygltf::Model model;
         std::string error, warning;
@@ -32,15 +35,18 @@ protected:
         return model;
     }
 
-    vlrx_material material(float r, float g, float b, float weight) {
+    vlrx_material material(float r, float g, float b, float weight)
+    {
         vlrx_material m = makeUberMaterial(m_uber);
         EXPECT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, m, VLRX_UBER_DIFFUSE_COLOR, r, g, b, 1));
-        EXPECT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, m, VLRX_UBER_DIFFUSE_WEIGHT, weight, weight, weight, 1));
+        EXPECT_EQ(VLR_SUCCESS,
+                  vlrxMaterialSetParameterF(m_uber, m, VLRX_UBER_DIFFUSE_WEIGHT, weight, weight, weight, 1));
         EXPECT_EQ(VLR_SUCCESS, vlrxMaterialCommit(m_uber, m));
         return m;
     }
 
-    const tinygltf::Node* nodeNamed(const tinygltf::Model& model, const std::string& prefix) {
+    const tinygltf::Node* nodeNamed(const tinygltf::Model& model, const std::string& prefix)
+    {
         for (const auto& node : model.nodes) {
             if (node.name.rfind(prefix, 0) == 0) return &node;
         }
@@ -58,7 +64,8 @@ struct ExportedShape {
     std::vector<double> low, high, matrix, baseColour;
 };
 
-std::vector<ExportedShape> shapesOf(const tinygltf::Model& model) {
+std::vector<ExportedShape> shapesOf(const tinygltf::Model& model)
+{
     std::vector<ExportedShape> shapes;
     for (const int index : model.scenes.at(0).nodes) {
         const tinygltf::Node& node = model.nodes.at(index);
@@ -66,13 +73,14 @@ std::vector<ExportedShape> shapesOf(const tinygltf::Model& model) {
         const tinygltf::Primitive& primitive = model.meshes.at(node.mesh).primitives.at(0);
         const tinygltf::Accessor& positions = model.accessors.at(primitive.attributes.at("POSITION"));
         const auto& material = model.materials.at(primitive.material).pbrMetallicRoughness;
-        shapes.push_back({model.accessors.at(primitive.indices).count / 3, positions.minValues, positions.maxValues,
-                          node.matrix, material.baseColorFactor});
+        shapes.push_back({model.accessors.at(primitive.indices).count / 3, positions.minValues,
+                          positions.maxValues, node.matrix, material.baseColorFactor});
     }
     return shapes;
 }
 
-TEST_F(GltfExport, RoundTripOfShapesMaterialsCameraAndLights) {
+TEST_F(GltfExport, RoundTripOfShapesMaterialsCameraAndLights)
+{
     vlr_shape square = makeSquare();
     vlr_shape triangle = makeMesh({0, 0, 0, 2, 0, 0, 0, 3, 1}, {0, 1, 2});
     vlr_shape hidden = makeSquare();
@@ -80,7 +88,8 @@ TEST_F(GltfExport, RoundTripOfShapesMaterialsCameraAndLights) {
     ASSERT_EQ(VLR_SUCCESS, vlrShapeSetTransform(square, 1, moved));
     ASSERT_EQ(VLR_SUCCESS, vlrShapeSetVisibility(hidden, 0));
     ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(m_uber, square, material(0.8f, 0.4f, 0.2f, 0.5f)));
-    for (vlr_shape shape : {square, triangle, hidden}) ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, shape));
+    for (vlr_shape shape : {square, triangle, hidden})
+        ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, shape));
 
     vlr_camera camera = nullptr;
     ASSERT_EQ(VLR_SUCCESS, vlrContextCreateCamera(m_context, &camera));
@@ -136,35 +145,46 @@ TEST_F(GltfExport, RoundTripOfShapesMaterialsCameraAndLights) {
     EXPECT_TRUE(std::filesystem::exists(path("scene.bin")));
 }
 
-TEST_F(GltfExport, MaterialsMapToMetallicRoughnessTransmissionAndTextures) {
+TEST_F(GltfExport, MaterialsMapToMetallicRoughnessTransmissionAndTextures)
+{
     vlr_shape textured = makeSquare();
     vlr_shape glass = makeSquare();
     vlr_shape metal = makeSquare();
     vlr_material_node node = nullptr;
     ASSERT_EQ(VLR_SUCCESS, vlrMaterialSystemCreateNode(m_system, VLR_MATERIAL_NODE_IMAGE_TEXTURE, &node));
     keep(node);
-    ASSERT_EQ(VLR_SUCCESS, vlrMaterialNodeSetInputImageData(node, "data", makeImage(2, 1, {255, 0, 0, 255, 0, 0, 255, 255})));
+    ASSERT_EQ(VLR_SUCCESS, vlrMaterialNodeSetInputImageData(
+                               node, "data", makeImage(2, 1, {255, 0, 0, 255, 0, 0, 255, 255})));
 
     vlrx_material texturedMaterial = material(1, 1, 1, 1);
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterN(m_uber, texturedMaterial, VLRX_UBER_DIFFUSE_COLOR, node));
+    ASSERT_EQ(VLR_SUCCESS,
+              vlrxMaterialSetParameterN(m_uber, texturedMaterial, VLRX_UBER_DIFFUSE_COLOR, node));
     ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(m_uber, texturedMaterial));
     vlrx_material glassMaterial = material(1, 1, 1, 1);
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, glassMaterial, VLRX_UBER_REFRACTION_WEIGHT, 1, 1, 1, 1));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, glassMaterial, VLRX_UBER_REFRACTION_IOR, 1.33f, 1.33f, 1.33f, 1));
+    ASSERT_EQ(VLR_SUCCESS,
+              vlrxMaterialSetParameterF(m_uber, glassMaterial, VLRX_UBER_REFRACTION_WEIGHT, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, glassMaterial, VLRX_UBER_REFRACTION_IOR, 1.33f,
+                                                     1.33f, 1.33f, 1));
     ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(m_uber, glassMaterial));
     vlrx_material metalMaterial = material(1, 1, 1, 1);
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_WEIGHT, 1, 1, 1, 1));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_ROUGHNESS, .25f, .25f, .25f, 1));
+    ASSERT_EQ(VLR_SUCCESS,
+              vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_WEIGHT, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_ROUGHNESS,
+                                                     .25f, .25f, .25f, 1));
     ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterU(m_uber, metalMaterial, VLRX_UBER_REFLECTION_MODE, 2));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_METALNESS, 1, 1, 1, 1));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_EMISSION_COLOR, 1, 0.5f, 0, 1));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_EMISSION_WEIGHT, 4, 4, 4, 1));
+    ASSERT_EQ(VLR_SUCCESS,
+              vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_METALNESS, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS,
+              vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_EMISSION_COLOR, 1, 0.5f, 0, 1));
+    ASSERT_EQ(VLR_SUCCESS,
+              vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_EMISSION_WEIGHT, 4, 4, 4, 1));
     ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(m_uber, metalMaterial));
 
     ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(m_uber, textured, texturedMaterial));
     ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(m_uber, glass, glassMaterial));
     ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(m_uber, metal, metalMaterial));
-    for (vlr_shape shape : {textured, glass, metal}) ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, shape));
+    for (vlr_shape shape : {textured, glass, metal})
+        ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, shape));
 
     ASSERT_EQ(VLR_SUCCESS, exportTo(path("materials.glb")));
     const tinygltf::Model model = load(path("materials.glb"));
@@ -182,7 +202,9 @@ TEST_F(GltfExport, MaterialsMapToMetallicRoughnessTransmissionAndTextures) {
 
     const tinygltf::Material& glassOut = model.materials[1];
     ASSERT_TRUE(glassOut.extensions.count("KHR_materials_transmission"));
-    EXPECT_DOUBLE_EQ(1.0, glassOut.extensions.at("KHR_materials_transmission").Get("transmissionFactor").GetNumberAsDouble());
+    EXPECT_DOUBLE_EQ(
+        1.0,
+        glassOut.extensions.at("KHR_materials_transmission").Get("transmissionFactor").GetNumberAsDouble());
     ASSERT_TRUE(glassOut.extensions.count("KHR_materials_ior"));
     EXPECT_NEAR(1.33, glassOut.extensions.at("KHR_materials_ior").Get("ior").GetNumberAsDouble(), 1e-6);
 
@@ -190,10 +212,13 @@ TEST_F(GltfExport, MaterialsMapToMetallicRoughnessTransmissionAndTextures) {
     EXPECT_DOUBLE_EQ(1.0, metalOut.pbrMetallicRoughness.metallicFactor);
     EXPECT_DOUBLE_EQ(0.25, metalOut.pbrMetallicRoughness.roughnessFactor);
     EXPECT_EQ((std::vector<double>{1, 0.5, 0}), metalOut.emissiveFactor);
-    EXPECT_DOUBLE_EQ(4.0, metalOut.extensions.at("KHR_materials_emissive_strength").Get("emissiveStrength").GetNumberAsDouble());
+    EXPECT_DOUBLE_EQ(4.0, metalOut.extensions.at("KHR_materials_emissive_strength")
+                              .Get("emissiveStrength")
+                              .GetNumberAsDouble());
 }
 
-TEST_F(GltfExport, FailuresReturnAStatus) {
+TEST_F(GltfExport, FailuresReturnAStatus)
+{
     ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, makeSquare()));
     EXPECT_EQ(VLR_ERROR_IO_ERROR, exportTo((directory() / "missing" / "scene.gltf").string()));
     EXPECT_EQ(VLR_ERROR_IO_ERROR, exportTo((directory() / "missing" / "scene.glb").string()));

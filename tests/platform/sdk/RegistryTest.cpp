@@ -6,7 +6,8 @@ namespace {
 
 class Registry : public SdkFixture {};
 
-TEST_F(Registry, ObjectsDeletedInAnyOrderStayUsableThroughTheirUsers) {
+TEST_F(Registry, ObjectsDeletedInAnyOrderStayUsableThroughTheirUsers)
+{
     const size_t before = vlrTestLiveObjectCount();
     vlr_scene scene = nullptr;
     vlr_camera camera = nullptr;
@@ -67,7 +68,8 @@ TEST_F(Registry, ObjectsDeletedInAnyOrderStayUsableThroughTheirUsers) {
     EXPECT_EQ(VLR_SUCCESS, vlrContextRender(m_context));
 }
 
-TEST_F(Registry, DeletingTheContextFirstLeavesItsObjectsSafe) {
+TEST_F(Registry, DeletingTheContextFirstLeavesItsObjectsSafe)
+{
     vlr_context context = nullptr;
     ASSERT_EQ(VLR_SUCCESS, vlrCreateContext(VLR_API_VERSION, &m_plugin, 1, VLR_CREATION_FLAGS_ENABLE_CPU,
                                             nullptr, "", &context));
@@ -92,7 +94,8 @@ TEST_F(Registry, DeletingTheContextFirstLeavesItsObjectsSafe) {
     EXPECT_EQ(VLR_SUCCESS, vlrObjectDelete(frameBuffer));
 }
 
-TEST_F(Registry, BadHandlesAreRefused) {
+TEST_F(Registry, BadHandlesAreRefused)
+{
     vlr_scene scene = makeScene();
     vlr_camera camera = nullptr;
     ASSERT_EQ(VLR_SUCCESS, vlrContextCreateCamera(m_context, &camera));
@@ -116,7 +119,8 @@ TEST_F(Registry, BadHandlesAreRefused) {
     EXPECT_EQ(VLR_ERROR_INVALID_OBJECT, vlrxDeleteContext(reinterpret_cast<vlrx_context>(uber)));
 }
 
-TEST_F(Registry, LinksThatWouldCloseACycleAreRefused) {
+TEST_F(Registry, LinksThatWouldCloseACycleAreRefused)
+{
     vlr_material_system system = makeMaterialSystem();
     vlr_material_node a = nullptr, b = nullptr;
     ASSERT_EQ(VLR_SUCCESS, vlrMaterialSystemCreateNode(system, 3, &a));

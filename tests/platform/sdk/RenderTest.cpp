@@ -6,7 +6,8 @@ namespace {
 
 class Render : public SdkFixture {};
 
-TEST_F(Render, EmissiveSquareAppearsWhereTheCameraSeesIt) {
+TEST_F(Render, EmissiveSquareAppearsWhereTheCameraSeesIt)
+{
     constexpr unsigned kWidth = 24, kHeight = 16;
     vlr_scene scene = makeScene();
     vlr_camera camera = nullptr;
@@ -18,8 +19,8 @@ TEST_F(Render, EmissiveSquareAppearsWhereTheCameraSeesIt) {
     ASSERT_EQ(VLR_SUCCESS, vlrSceneSetCamera(scene, camera));
 
     // A square in the upper half of the view, glowing white on both sides.
-    vlr_shape square = makeMesh({-0.5f, 0.2f, 0, 0.5f, 0.2f, 0, 0.5f, 0.9f, 0, -0.5f, 0.9f, 0}, {0, 1, 2, 0, 2, 3},
-                                {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
+    vlr_shape square = makeMesh({-0.5f, 0.2f, 0, 0.5f, 0.2f, 0, 0.5f, 0.9f, 0, -0.5f, 0.9f, 0},
+                                {0, 1, 2, 0, 2, 3}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
     vlrx_context uber = makeUberContext(makeMaterialSystem());
     vlrx_material glow = makeUberMaterial(uber);
     ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_COLOR, 1, 1, 1, 1));
@@ -40,7 +41,9 @@ TEST_F(Render, EmissiveSquareAppearsWhereTheCameraSeesIt) {
     size_t written = 0;
     ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(output, VLR_FRAMEBUFFER_DATA, pixels.size() * sizeof(float),
                                                  pixels.data(), &written));
-    auto red = [&](unsigned x, unsigned y) { return pixels[4 * (size_t(y) * kWidth + x)]; };
+    auto red = [&](unsigned x, unsigned y) {
+        return pixels[4 * (size_t(y) * kWidth + x)];
+    };
     EXPECT_GT(red(kWidth / 2, kHeight / 4), 0.9f) << "the square, in the top half of the rows";
     EXPECT_LT(red(kWidth / 2, 3 * kHeight / 4), 0.1f) << "below the square";
     EXPECT_LT(red(1, kHeight / 4), 0.1f) << "beside the square";

@@ -12,18 +12,21 @@ using vlrsdk::trace::Matrix;
 
 class Snapshot : public SdkFixture {
 protected:
-    vlrsdk::trace::SceneSnapshot snapshot(vlr_scene scene) {
+    vlrsdk::trace::SceneSnapshot snapshot(vlr_scene scene)
+    {
         auto object = vlrsdk::Registry::instance().get<vlrsdk::Scene>(scene, vlrsdk::ObjectKind::Scene);
         auto guard = object->lock();
         return object->snapshot();
     }
 
-    static void expectNear(const Matrix& expected, const Matrix& actual) {
+    static void expectNear(const Matrix& expected, const Matrix& actual)
+    {
         for (int i = 0; i < 16; ++i) EXPECT_NEAR(expected[i], actual[i], 1e-6f) << "element " << i;
     }
 };
 
-TEST_F(Snapshot, InstancesKeepTheirIdsAndShareTheirMeshes) {
+TEST_F(Snapshot, InstancesKeepTheirIdsAndShareTheirMeshes)
+{
     vlr_scene scene = makeScene();
     vlr_shape a = makeSquare();
     vlr_shape b = makeSquare();
@@ -48,10 +51,12 @@ TEST_F(Snapshot, InstancesKeepTheirIdsAndShareTheirMeshes) {
     }
     EXPECT_FALSE(second.instances[0].visible);
     expectNear({1, 0, 0, 7, 0, 1, 0, 8, 0, 0, 1, 9, 0, 0, 0, 1}, second.instances[1].transform);
-    EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrShapeSetTransform(b, 1, std::vector<float>(16, std::nanf("")).data()));
+    EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER,
+              vlrShapeSetTransform(b, 1, std::vector<float>(16, std::nanf("")).data()));
 }
 
-TEST_F(Snapshot, CameraBecomesAUnitCameraToWorldFrame) {
+TEST_F(Snapshot, CameraBecomesAUnitCameraToWorldFrame)
+{
     vlr_scene scene = makeScene();
     EXPECT_FALSE(snapshot(scene).hasCamera);
     vlr_camera camera = nullptr;
@@ -87,7 +92,8 @@ TEST_F(Snapshot, CameraBecomesAUnitCameraToWorldFrame) {
     EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrCameraSetSensorSize(camera, 0.036f, -1));
 }
 
-TEST_F(Snapshot, LightsOfEachKind) {
+TEST_F(Snapshot, LightsOfEachKind)
+{
     vlr_scene scene = makeScene();
     vlr_light point = nullptr, spot = nullptr, directional = nullptr, environment = nullptr, sky = nullptr;
     ASSERT_EQ(VLR_SUCCESS, vlrContextCreatePointLight(m_context, &point));
@@ -106,7 +112,8 @@ TEST_F(Snapshot, LightsOfEachKind) {
     ASSERT_EQ(VLR_SUCCESS, vlrEnvironmentLightSetImage(environment, makeImage(1, 1, {0, 0, 255, 255})));
     ASSERT_EQ(VLR_SUCCESS, vlrSkyLightSetDirection(sky, 0, 1, 1));
     ASSERT_EQ(VLR_SUCCESS, vlrSkyLightSetScale(sky, 2));
-    EXPECT_EQ(VLR_ERROR_INVALID_OBJECT, vlrSpotLightSetConeShape(point, 0.1f, 0.2f)) << "a setter of another kind";
+    EXPECT_EQ(VLR_ERROR_INVALID_OBJECT, vlrSpotLightSetConeShape(point, 0.1f, 0.2f))
+        << "a setter of another kind";
     EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrPointLightSetRadiantPower3f(point, HUGE_VALF, 0, 0));
 
     const auto lights = snapshot(scene).lights;

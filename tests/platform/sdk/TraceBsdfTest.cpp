@@ -15,7 +15,8 @@ struct Case {
     bool front = true;
 };
 
-std::vector<Case> cases() {
+std::vector<Case> cases()
+{
     std::vector<Case> out;
     SurfaceParameters p;
     p.diffuseRoughness = 0.8f;
@@ -46,7 +47,8 @@ std::vector<Case> cases() {
     return out;
 }
 
-TEST(TraceBsdf, SamplingAgreesWithEvaluation) {
+TEST(TraceBsdf, SamplingAgreesWithEvaluation)
+{
     const Vec3 ng(0.f, 0.f, 1.f);
     const Vec3 wo = normalize(Vec3(0.4f, -0.3f, 0.8f));
     Frame frames[int(NormalLayer::Count)];
@@ -86,7 +88,8 @@ TEST(TraceBsdf, SamplingAgreesWithEvaluation) {
     }
 }
 
-TEST(TraceBsdf, SmoothDielectricSplitsEnergyByFresnel) {
+TEST(TraceBsdf, SmoothDielectricSplitsEnergyByFresnel)
+{
     SurfaceParameters p;
     p.refractionWeight = 1.f;
     const Vec3 ng(0.f, 0.f, 1.f);

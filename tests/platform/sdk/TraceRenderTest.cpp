@@ -15,10 +15,17 @@ using namespace tracetest;
 constexpr int kSize = 32;
 
 // Pixel centre -> world (x, y) for orthoDown(.., width) at kSize.
-float worldX(int px, float width) { return ((float(px) + 0.5f) / kSize - 0.5f) * width; }
-float worldY(int py, float width) { return (0.5f - (float(py) + 0.5f) / kSize) * width; }
+float worldX(int px, float width)
+{
+    return ((float(px) + 0.5f) / kSize - 0.5f) * width;
+}
+float worldY(int py, float width)
+{
+    return (0.5f - (float(py) + 0.5f) / kSize) * width;
+}
 
-TEST(TraceFurnace, EnergyIsConservedInAUniformWhiteEnvironment) {
+TEST(TraceFurnace, EnergyIsConservedInAUniformWhiteEnvironment)
+{
     struct Case {
         const char* name;
         MeshPtr mesh;
@@ -40,7 +47,8 @@ TEST(TraceFurnace, EnergyIsConservedInAUniformWhiteEnvironment) {
         PathTracer tracer;
         RenderSettings settings;
         settings.maxRecursion = 64;
-        const auto scene = snapshot({instance(1, c.mesh, material(params))}, {whiteEnvironment()}, orthoDown(5, 3));
+        const auto scene =
+            snapshot({instance(1, c.mesh, material(params))}, {whiteEnvironment()}, orthoDown(5, 3));
         const auto image = render(tracer, scene, 64, kSize, settings);
         double mean = 0;
         for (int y = 0; y < kSize; ++y)
@@ -53,11 +61,18 @@ TEST(TraceFurnace, EnergyIsConservedInAUniformWhiteEnvironment) {
     }
 }
 
-TEST(TraceFurnace, LayeredMaterialsNeverCreateEnergy) {
+TEST(TraceFurnace, LayeredMaterialsNeverCreateEnergy)
+{
     const std::pair<const char*, Params> cases[] = {
         {"rough metal", {{0x101, s(0)}, {0x105, s(1)}, {0x106, s(0.5f)}, {0x109, s(2)}, {0x10A, s(1)}}},
         {"anisotropic metal",
-         {{0x101, s(0)}, {0x105, s(1)}, {0x106, s(0.6f)}, {0x107, s(0.8f)}, {0x108, s(0.1f)}, {0x109, s(2)}, {0x10A, s(1)}}},
+         {{0x101, s(0)},
+          {0x105, s(1)},
+          {0x106, s(0.6f)},
+          {0x107, s(0.8f)},
+          {0x108, s(0.1f)},
+          {0x109, s(2)},
+          {0x10A, s(1)}}},
         {"plastic", {{0x105, s(1)}, {0x106, s(0.3f)}, {0x10A, s(1.5f)}}},
         {"coated rough diffuse", {{0x102, s(1)}, {0x117, s(1)}, {0x118, s(0.2f)}, {0x11A, s(1.6f)}}},
         {"sheen", {{0x121, s(1)}, {0x11F, s(1)}}},
@@ -69,7 +84,8 @@ TEST(TraceFurnace, LayeredMaterialsNeverCreateEnergy) {
         PathTracer tracer;
         RenderSettings settings;
         settings.maxRecursion = 32;
-        const auto scene = snapshot({instance(1, sphere(1.f), material(params))}, {whiteEnvironment()}, orthoDown(5, 1.2f));
+        const auto scene =
+            snapshot({instance(1, sphere(1.f), material(params))}, {whiteEnvironment()}, orthoDown(5, 1.2f));
         const auto image = render(tracer, scene, 32, 16, settings);
         double mean = 0;
         for (size_t i = 0; i < image.size(); i += 4) mean += (image[i] + image[i + 1] + image[i + 2]) / 3.0;
@@ -79,7 +95,8 @@ TEST(TraceFurnace, LayeredMaterialsNeverCreateEnergy) {
     }
 }
 
-TEST(TraceDirectLight, DiffusePlaneMatchesClosedForms) {
+TEST(TraceDirectLight, DiffusePlaneMatchesClosedForms)
+{
     const float albedo = 0.5f, h = 2.f, width = 6.f;
     const float inner = 20.f * float(M_PI) / 180.f, outer = 40.f * float(M_PI) / 180.f;
     auto smooth = [](float e0, float e1, float x) {
@@ -97,7 +114,8 @@ TEST(TraceDirectLight, DiffusePlaneMatchesClosedForms) {
     Light directional;
     directional.type = LightType::Directional;
     const float a = 30.f * float(M_PI) / 180.f;
-    directional.transform = {1, 0, 0, 0, 0, std::cos(a), -std::sin(a), 0, 0, std::sin(a), std::cos(a), 0, 0, 0, 0, 1};
+    directional.transform = {1, 0, 0, 0, 0, std::cos(a), -std::sin(a), 0, 0, std::sin(a), std::cos(a),
+                             0, 0, 0, 0, 1};
     directional.power = {3.f, 3.f, 3.f};
 
     struct Case {
@@ -106,16 +124,22 @@ TEST(TraceDirectLight, DiffusePlaneMatchesClosedForms) {
         std::function<float(float, float)> expected;
     };
     const Case cases[] = {
-        {"point", point, [&](float x, float y) {
+        {"point", point,
+         [&](float x, float y) {
              const float r2 = x * x + y * y + h * h;
              return albedo / float(M_PI) * 10.f * (h / std::sqrt(r2)) / r2;
          }},
-        {"spot", spot, [&](float x, float y) {
+        {"spot", spot,
+         [&](float x, float y) {
              const float r2 = x * x + y * y + h * h;
              const float cosAxis = h / std::sqrt(r2);
-             return albedo / float(M_PI) * 10.f * cosAxis / r2 * smooth(std::cos(outer), std::cos(inner), cosAxis);
+             return albedo / float(M_PI) * 10.f * cosAxis / r2 *
+                    smooth(std::cos(outer), std::cos(inner), cosAxis);
          }},
-        {"directional", directional, [&](float, float) { return albedo / float(M_PI) * 3.f * std::cos(a); }},
+        {"directional", directional,
+         [&](float, float) {
+             return albedo / float(M_PI) * 3.f * std::cos(a);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,15 +153,18 @@ TEST(TraceDirectLight, DiffusePlaneMatchesClosedForms) {
             float expected = 0.f;
             for (int sy = 0; sy < 16; ++sy)
                 for (int sx = 0; sx < 16; ++sx)
-                    expected += c.expected(worldX(px, width) + (float(sx) + 0.5f - 8.f) / 16.f * width / kSize,
-                                           worldY(py, width) - (float(sy) + 0.5f - 8.f) / 16.f * width / kSize);
+                    expected +=
+                        c.expected(worldX(px, width) + (float(sx) + 0.5f - 8.f) / 16.f * width / kSize,
+                                   worldY(py, width) - (float(sy) + 0.5f - 8.f) / 16.f * width / kSize);
             expected /= 256.f;
-            EXPECT_NEAR(channel(image, kSize, px, py, 0), expected, 0.02f * expected + 1e-4f) << px << "," << py;
+            EXPECT_NEAR(channel(image, kSize, px, py, 0), expected, 0.02f * expected + 1e-4f)
+                << px << "," << py;
         }
     }
 }
 
-TEST(TraceDirectLight, EveryPointAndSpotLightIsSampledAtEveryShadingPoint) {
+TEST(TraceDirectLight, EveryPointAndSpotLightIsSampledAtEveryShadingPoint)
+{
     // A narrow, bright spot and a weak point light over a diffuse plane. By
     // rough power the point light is the likelier pick, yet the spot gives
     // nearly all the light in its cone: picking one of them per sample would
@@ -157,14 +184,15 @@ TEST(TraceDirectLight, EveryPointAndSpotLightIsSampledAtEveryShadingPoint) {
     point.power = {3.f, 3.f, 3.f};
     auto expected = [&](float x, float y) {
         const float rs2 = x * x + y * y + h * h, cosAxis = h / std::sqrt(rs2);
-        const float t = std::clamp((cosAxis - std::cos(outer)) / (std::cos(inner) - std::cos(outer)), 0.f, 1.f);
+        const float t =
+            std::clamp((cosAxis - std::cos(outer)) / (std::cos(inner) - std::cos(outer)), 0.f, 1.f);
         const float rp2 = (x - 0.3f) * (x - 0.3f) + y * y + h * h;
         return albedo / float(M_PI) *
                (100.f * cosAxis / rs2 * t * t * (3 - 2 * t) + 3.f * (h / std::sqrt(rp2)) / rp2);
     };
     PathTracer tracer;
-    const auto scene =
-        snapshot({instance(1, quad(100.f), material({{0x100, s(albedo)}}))}, {spot, point}, orthoDown(5, width));
+    const auto scene = snapshot({instance(1, quad(100.f), material({{0x100, s(albedo)}}))}, {spot, point},
+                                orthoDown(5, width));
     const auto image = render(tracer, scene, 16);
     // Pixels well inside the spot's inner cone and well outside its outer
     // one, where the closed form barely changes across a pixel.
@@ -180,7 +208,8 @@ TEST(TraceDirectLight, EveryPointAndSpotLightIsSampledAtEveryShadingPoint) {
     EXPECT_GT(checked, 20);
 }
 
-TEST(TraceDirectLight, TooManyPointLightsToLightEachStillAddUp) {
+TEST(TraceDirectLight, TooManyPointLightsToLightEachStillAddUp)
+{
     // Past the cap one light is picked per shading point: the picks must
     // still be weighted so the image mean matches the sum of all lights.
     constexpr int kLights = 12;
@@ -214,7 +243,8 @@ TEST(TraceDirectLight, TooManyPointLightsToLightEachStillAddUp) {
     EXPECT_NEAR(mean, expected, 0.02 * expected);
 }
 
-TEST(TraceDirectLight, TransparentOccluderPassesItsShareOfLight) {
+TEST(TraceDirectLight, TransparentOccluderPassesItsShareOfLight)
+{
     Light point;
     point.type = LightType::Point;
     point.transform = translation(0, 0, 2);
@@ -231,7 +261,8 @@ TEST(TraceDirectLight, TransparentOccluderPassesItsShareOfLight) {
     EXPECT_NEAR(channel(image, 8, 4, 4, 0), unshadowed * 0.7f * 0.7f, 0.03f * unshadowed);
 }
 
-TEST(TraceEmission, EmissiveQuadShowsItsRadianceOnTheEmittingSides) {
+TEST(TraceEmission, EmissiveQuadShowsItsRadianceOnTheEmittingSides)
+{
     Camera fromBelow = orthoDown(5, 2);
     fromBelow.cameraToWorld = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -5, 0, 0, 0, 1};
     struct Case {
@@ -248,7 +279,8 @@ TEST(TraceEmission, EmissiveQuadShowsItsRadianceOnTheEmittingSides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PathTracer tracer;
-        const auto mat = material({{0x100, s(0)}, {0x122, rgb(2.f, 1.f, 0.5f)}, {0x132, s(1.5f)}, {0x124, s(float(c.mode))}});
+        const auto mat = material(
+            {{0x100, s(0)}, {0x122, rgb(2.f, 1.f, 0.5f)}, {0x132, s(1.5f)}, {0x124, s(float(c.mode))}});
         const auto image = render(tracer, snapshot({instance(1, quad(10.f), mat)}, {}, c.camera), 2, 8);
         EXPECT_NEAR(channel(image, 8, 3, 5, 0), 3.f * c.factor, 1e-4f);
         EXPECT_NEAR(channel(image, 8, 3, 5, 1), 1.5f * c.factor, 1e-4f);
@@ -256,12 +288,14 @@ TEST(TraceEmission, EmissiveQuadShowsItsRadianceOnTheEmittingSides) {
     }
 }
 
-TEST(TraceEmission, EmissiveQuadLightsAPlaneAsSolidAngleSays) {
+TEST(TraceEmission, EmissiveQuadLightsAPlaneAsSolidAngleSays)
+{
     // A 0.2 x 0.2 emitter of radiance 5 facing down at height 1 over a white
     // plane: irradiance ~ L A cos cos / r^2 at the point below it.
     PathTracer tracer;
     const Matrix facingDown = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 1, 0, 0, 0, 1};
-    const auto lamp = instance(2, quad(0.2f), material({{0x100, s(0)}, {0x122, s(5)}, {0x132, s(1)}}), facingDown);
+    const auto lamp =
+        instance(2, quad(0.2f), material({{0x100, s(0)}, {0x122, s(5)}, {0x132, s(1)}}), facingDown);
     const auto plane = instance(1, quad(100.f), material({{0x100, s(1)}}));
     RenderSettings settings;
     settings.maxRecursion = 1;
@@ -270,7 +304,8 @@ TEST(TraceEmission, EmissiveQuadLightsAPlaneAsSolidAngleSays) {
     EXPECT_NEAR(channel(image, 4, 1, 1, 0), expected, 0.03f * expected);
 }
 
-TEST(TraceTexture, CheckerLandsWhereItsUvsSay) {
+TEST(TraceTexture, CheckerLandsWhereItsUvsSay)
+{
     // 8x8 image, stored top row first: top-left quadrant red, top-right
     // green, bottom-left blue, bottom-right grey 0.5 (sRGB, so 0.214 linear).
     auto image = std::make_shared<Image>();
@@ -293,19 +328,23 @@ TEST(TraceTexture, CheckerLandsWhereItsUvsSay) {
     mat->parameters[0x132].texture = half;
     PathTracer tracer;
     const auto out = render(tracer, snapshot({instance(1, quad(2.f), mat)}, {}, orthoDown(5, 2)), 1, 8);
-    auto px = [&](int x, int y) { return Vec3(channel(out, 8, x, y, 0), channel(out, 8, x, y, 1), channel(out, 8, x, y, 2)); };
+    auto px = [&](int x, int y) {
+        return Vec3(channel(out, 8, x, y, 0), channel(out, 8, x, y, 1), channel(out, 8, x, y, 2));
+    };
     const float grey = 0.5f * 0.21404f;
     const std::tuple<int, int, Vec3> expected[] = {
         {1, 1, {0.5f, 0, 0}}, {6, 1, {0, 0.5f, 0}}, {1, 6, {0, 0, 0.5f}}, {6, 6, {grey, grey, grey}}};
     for (const auto& [x, y, colour] : expected)
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(px(x, y)[c], colour[c], 2e-3f) << x << "," << y << " channel " << c;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(px(x, y)[c], colour[c], 2e-3f) << x << "," << y << " channel " << c;
 }
 
-TEST(TraceConvergence, NoiseFallsAsOneOverSquareRootOfPasses) {
+TEST(TraceConvergence, NoiseFallsAsOneOverSquareRootOfPasses)
+{
     auto rmsError = [](int passes) {
         PathTracer tracer;
-        const auto scene = snapshot({instance(1, quad(1000.f), material({{0x100, s(0.5f)}}))}, {whiteEnvironment()},
-                                    orthoDown(5, 2));
+        const auto scene = snapshot({instance(1, quad(1000.f), material({{0x100, s(0.5f)}}))},
+                                    {whiteEnvironment()}, orthoDown(5, 2));
         const auto image = render(tracer, scene, passes);
         double e = 0;
         for (size_t i = 0; i < image.size(); i += 4) e += (image[i] - 0.5) * (image[i] - 0.5);
@@ -316,7 +355,8 @@ TEST(TraceConvergence, NoiseFallsAsOneOverSquareRootOfPasses) {
     EXPECT_NEAR(few / many, 4.0, 1.2);
 }
 
-TEST(TraceDeterminism, ThreadedRendersOfTheSameSceneGiveBitIdenticalSums) {
+TEST(TraceDeterminism, ThreadedRendersOfTheSameSceneGiveBitIdenticalSums)
+{
     Light point;
     point.type = LightType::Point;
     point.transform = translation(1, 2, 3);
@@ -327,10 +367,11 @@ TEST(TraceDeterminism, ThreadedRendersOfTheSameSceneGiveBitIdenticalSums) {
     sky.direction = {0.3f, 0.8f, 0.2f};
     Camera camera;
     camera.cameraToWorld = translation(0, 0, 6);
-    auto scene = snapshot({instance(1, sphere(1.f, 16, 32), material({{0x105, s(1)}, {0x106, s(0.3f)}})),
-                           instance(2, box(1, 1, 1), material({{0x10E, s(1)}, {0x10F, s(0.2f)}}), translation(1.5f, 0, 0)),
-                           instance(3, quad(20.f), nullptr, translation(0, 0, -1))},
-                          {point, sky}, camera);
+    auto scene = snapshot(
+        {instance(1, sphere(1.f, 16, 32), material({{0x105, s(1)}, {0x106, s(0.3f)}})),
+         instance(2, box(1, 1, 1), material({{0x10E, s(1)}, {0x10F, s(0.2f)}}), translation(1.5f, 0, 0)),
+         instance(3, quad(20.f), nullptr, translation(0, 0, -1))},
+        {point, sky}, camera);
     auto sums = [&] {
         PathTracer tracer;
         Accumulation acc;
@@ -347,7 +388,8 @@ TEST(TraceDeterminism, ThreadedRendersOfTheSameSceneGiveBitIdenticalSums) {
     EXPECT_GT(total, 32 * 32 * 3);  // lit, not just the alpha channel
 }
 
-TEST(TraceResolve, AveragesPassesThroughSrgbAndClamps) {
+TEST(TraceResolve, AveragesPassesThroughSrgbAndClamps)
+{
     Accumulation acc;
     acc.width = 2;
     acc.height = 1;

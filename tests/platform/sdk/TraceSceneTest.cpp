@@ -7,7 +7,10 @@ namespace {
 
 using namespace tracetest;
 
-MaterialPtr glow(float radiance = 1.f) { return material({{0x100, s(0)}, {0x122, s(radiance)}, {0x132, s(1)}}); }
+MaterialPtr glow(float radiance = 1.f)
+{
+    return material({{0x100, s(0)}, {0x122, s(radiance)}, {0x132, s(1)}});
+}
 
 // Radiance of the green channel at a pixel after one pass (emitters only,
 // so one pass is exact).
@@ -19,7 +22,8 @@ struct OnePass {
     float at(int x, int y) const { return channel(image, size, x, y, 1); }
 };
 
-TEST(TraceScene, FollowsTransformVisibilityMeshAndRemovalChanges) {
+TEST(TraceScene, FollowsTransformVisibilityMeshAndRemovalChanges)
+{
     OnePass r;
     // A 1x1 emitter in the left half of a 2-wide ortho view.
     auto scene = snapshot({instance(7, quad(1.f), glow(), translation(-0.5f, 0, 0))}, {}, orthoDown(5, 2));
@@ -55,7 +59,8 @@ TEST(TraceScene, FollowsTransformVisibilityMeshAndRemovalChanges) {
     EXPECT_EQ(r.at(1, 4), 0.f);
 }
 
-TEST(TraceScene, NoSceneOrEmptySceneGivesTheBackground) {
+TEST(TraceScene, NoSceneOrEmptySceneGivesTheBackground)
+{
     OnePass r;
     SceneSnapshot none;  // scene id 0
     none.lights = {whiteEnvironment(0.5f)};
@@ -72,7 +77,8 @@ TEST(TraceScene, NoSceneOrEmptySceneGivesTheBackground) {
     EXPECT_EQ(r.at(3, 3), 0.f);  // no lights: black
 }
 
-TEST(TraceScene, EnvironmentIsMappedAroundPlusY) {
+TEST(TraceScene, EnvironmentIsMappedAroundPlusY)
+{
     // Left half of the image (u < 0.5, towards -X) red, right half green.
     auto image = std::make_shared<Image>();
     image->width = 16;
@@ -80,7 +86,8 @@ TEST(TraceScene, EnvironmentIsMappedAroundPlusY) {
     image->srgb = false;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x) {
-            const std::array<float, 4> t = x < 8 ? std::array<float, 4>{1, 0, 0, 1} : std::array<float, 4>{0, 1, 0, 1};
+            const std::array<float, 4> t =
+                x < 8 ? std::array<float, 4>{1, 0, 0, 1} : std::array<float, 4>{0, 1, 0, 1};
             image->texels.insert(image->texels.end(), t.begin(), t.end());
         }
     Light env;
@@ -97,14 +104,15 @@ TEST(TraceScene, EnvironmentIsMappedAroundPlusY) {
     EXPECT_NEAR(channel(r.image, 8, 4, 4, 0), 1.f, 1e-3f);
 }
 
-TEST(TraceCamera, PerspectiveFitsSensorWidthAndShiftsByFractions) {
+TEST(TraceCamera, PerspectiveFitsSensorWidthAndShiftsByFractions)
+{
     const float f = 0.035f, sw = 0.036f;
     struct Case {
         const char* name;
         float shiftX;
-        float scale;        // uniform scale in the camera transform (ignored)
-        Vec3 point;         // emitter position, camera at origin looking down -Z
-        float px, py;       // image position (pixels, from the top-left corner) at 32x32
+        float scale;   // uniform scale in the camera transform (ignored)
+        Vec3 point;    // emitter position, camera at origin looking down -Z
+        float px, py;  // image position (pixels, from the top-left corner) at 32x32
     };
     const Case cases[] = {
         {"right of centre", 0.f, 1.f, {0.25f * sw / f, 0, -1}, 24, 16},
@@ -121,8 +129,11 @@ TEST(TraceCamera, PerspectiveFitsSensorWidthAndShiftsByFractions) {
         camera.sensorHeight = 0.024f;
         camera.lensShiftX = c.shiftX;
         PathTracer tracer;
-        const auto image = render(
-            tracer, snapshot({instance(1, quad(0.05f), glow(), translation(c.point.x, c.point.y, c.point.z))}, {}, camera), 4);
+        const auto image =
+            render(tracer,
+                   snapshot({instance(1, quad(0.05f), glow(), translation(c.point.x, c.point.y, c.point.z))},
+                            {}, camera),
+                   4);
         // Centroid of what the small emitter lights.
         double sum = 0, cx = 0, cy = 0;
         for (int y = 0; y < 32; ++y)
@@ -136,7 +147,8 @@ TEST(TraceCamera, PerspectiveFitsSensorWidthAndShiftsByFractions) {
     }
 }
 
-TEST(TraceCamera, NearAndFarPlanesClipCameraRays) {
+TEST(TraceCamera, NearAndFarPlanesClipCameraRays)
+{
     const std::tuple<const char*, float, float, float> cases[] = {
         {"between", 1.f, 3.f, 1.f}, {"beyond far", 0.f, 1.5f, 0.f}, {"before near", 2.5f, 10.f, 0.f}};
     for (const auto& [name, nearPlane, farPlane, expected] : cases) {
@@ -151,7 +163,8 @@ TEST(TraceCamera, NearAndFarPlanesClipCameraRays) {
     }
 }
 
-TEST(TraceScene, RefractionAbsorbsByBeerLambert) {
+TEST(TraceScene, RefractionAbsorbsByBeerLambert)
+{
     // An index-matched slab 0.5 thick, absorption colour 0.5 at distance 0.25:
     // light through it keeps 0.5^(0.5/0.25) = 0.25.
     PathTracer tracer;
@@ -160,13 +173,16 @@ TEST(TraceScene, RefractionAbsorbsByBeerLambert) {
                                translation(0, 0, 1));
     RenderSettings settings;
     settings.maxRecursion = 4;
-    const auto image = render(tracer, snapshot({instance(1, quad(10.f), glow()), slab}, {}, orthoDown(5, 1)), 1, 4, settings);
+    const auto image = render(tracer, snapshot({instance(1, quad(10.f), glow()), slab}, {}, orthoDown(5, 1)),
+                              1, 4, settings);
     EXPECT_NEAR(channel(image, 4, 1, 1, 0), 0.25f, 1e-4f);
 }
 
-TEST(TraceScene, NormalMapTiltsShadingAlongTheUvTangent) {
+TEST(TraceScene, NormalMapTiltsShadingAlongTheUvTangent)
+{
     // Texel (0.933, 0.5, 0.75): the normal leans 60 degrees towards +u (+X).
-    auto map = constantImage(0.5f + 0.5f * std::sin(float(M_PI) / 3), 0.5f, 0.5f + 0.5f * std::cos(float(M_PI) / 3), 2, 2, true);
+    auto map = constantImage(0.5f + 0.5f * std::sin(float(M_PI) / 3), 0.5f,
+                             0.5f + 0.5f * std::cos(float(M_PI) / 3), 2, 2, true);
     auto mat = std::make_shared<Material>();
     mat->parameters[0x100].value = s(0.5f);
     mat->parameters[0x103].texture = map;
@@ -178,11 +194,13 @@ TEST(TraceScene, NormalMapTiltsShadingAlongTheUvTangent) {
     PathTracer tracer;
     RenderSettings settings;
     settings.maxRecursion = 1;
-    const auto image = render(tracer, snapshot({instance(1, quad(100.f), mat)}, {sun}, orthoDown(5, 1)), 1, 4, settings);
+    const auto image =
+        render(tracer, snapshot({instance(1, quad(100.f), mat)}, {sun}, orthoDown(5, 1)), 1, 4, settings);
     EXPECT_NEAR(channel(image, 4, 1, 1, 0), 0.5f / float(M_PI) * 2.f, 1e-3f);  // faces the light
 }
 
-TEST(TraceScene, BadGeometryAndTransformsRenderWithoutHarm) {
+TEST(TraceScene, BadGeometryAndTransformsRenderWithoutHarm)
+{
     auto outOfRange = std::make_shared<Mesh>(*quad(1.f));
     outOfRange->indices.insert(outOfRange->indices.end(), {0, 1, 99});
     auto notFinite = std::make_shared<Mesh>(*quad(1.f));

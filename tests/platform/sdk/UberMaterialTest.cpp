@@ -10,7 +10,8 @@ using vlrsdk::trace::MaterialPtr;
 
 class UberMaterials : public SdkFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SdkFixture::SetUp();
         m_system = makeMaterialSystem();
         m_uber = makeUberContext(m_system);
@@ -20,18 +21,21 @@ protected:
     }
 
     // The material a render pass would use for the shape.
-    MaterialPtr rendered() {
+    MaterialPtr rendered()
+    {
         return vlrsdk::Registry::instance()
             .get<vlrsdk::Shape>(m_shape, vlrsdk::ObjectKind::Shape)
             ->instance()
             .material;
     }
 
-    vlr_material_node makeTextureNode() {
+    vlr_material_node makeTextureNode()
+    {
         vlr_material_node node = nullptr;
         EXPECT_EQ(VLR_SUCCESS, vlrMaterialSystemCreateNode(m_system, VLR_MATERIAL_NODE_IMAGE_TEXTURE, &node));
         keep(node);
-        EXPECT_EQ(VLR_SUCCESS, vlrMaterialNodeSetInputImageData(node, "data", makeImage(1, 1, {255, 0, 0, 255})));
+        EXPECT_EQ(VLR_SUCCESS,
+                  vlrMaterialNodeSetInputImageData(node, "data", makeImage(1, 1, {255, 0, 0, 255})));
         return node;
     }
 
@@ -43,11 +47,13 @@ protected:
     vlr_shape m_shape = nullptr;
 };
 
-TEST_F(UberMaterials, LatestSetOfAnIdWinsAtCommit) {
+TEST_F(UberMaterials, LatestSetOfAnIdWinsAtCommit)
+{
     EXPECT_EQ(nullptr, rendered()) << "nothing committed: the default material";
     vlr_material_node texture = makeTextureNode();
 
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, m_material, VLRX_UBER_DIFFUSE_COLOR, .2f, .3f, .4f, 1));
+    ASSERT_EQ(VLR_SUCCESS,
+              vlrxMaterialSetParameterF(m_uber, m_material, VLRX_UBER_DIFFUSE_COLOR, .2f, .3f, .4f, 1));
     ASSERT_EQ(VLR_SUCCESS, commit());
     MaterialPtr first = rendered();
     ASSERT_NE(nullptr, first);
@@ -63,18 +69,21 @@ TEST_F(UberMaterials, LatestSetOfAnIdWinsAtCommit) {
     EXPECT_EQ((std::vector<float>{1, 0, 0, 1}), linked.texture->texels);
 
     // And a value replaces the link again.
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, m_material, VLRX_UBER_DIFFUSE_COLOR, 1, 1, 0, 1));
+    ASSERT_EQ(VLR_SUCCESS,
+              vlrxMaterialSetParameterF(m_uber, m_material, VLRX_UBER_DIFFUSE_COLOR, 1, 1, 0, 1));
     ASSERT_EQ(VLR_SUCCESS, commit());
     EXPECT_EQ(nullptr, rendered()->parameters.at(VLRX_UBER_DIFFUSE_COLOR).texture);
     EXPECT_EQ((std::array<float, 4>{1, 1, 0, 1}), rendered()->parameters.at(VLRX_UBER_DIFFUSE_COLOR).value);
 }
 
-TEST_F(UberMaterials, ValuesOfEveryKindAndTheIdRange) {
+TEST_F(UberMaterials, ValuesOfEveryKindAndTheIdRange)
+{
     vlr_material_node plain = nullptr;
     ASSERT_EQ(VLR_SUCCESS, vlrMaterialSystemCreateNode(m_system, 7, &plain));
     keep(plain);
     EXPECT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterU(m_uber, m_material, VLRX_UBER_REFLECTION_MODE, 2));
-    EXPECT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, m_material, VLRX_UBER_EMISSION_WEIGHT, 1, 2, 3, 4));
+    EXPECT_EQ(VLR_SUCCESS,
+              vlrxMaterialSetParameterF(m_uber, m_material, VLRX_UBER_EMISSION_WEIGHT, 1, 2, 3, 4));
     EXPECT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterN(m_uber, m_material, VLRX_UBER_DIFFUSE_NORMAL, plain));
     EXPECT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterUber(m_uber, m_material, VLRX_UBER_BLEND_COLOR0,
                                                         makeUberMaterial(m_uber)));
@@ -87,8 +96,10 @@ TEST_F(UberMaterials, ValuesOfEveryKindAndTheIdRange) {
 
     for (unsigned id : {0xFFu, 0x134u, 0x7FFFFFFEu}) {
         EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrxMaterialSetParameterU(m_uber, m_material, id, 1)) << id;
-        EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrxMaterialSetParameterF(m_uber, m_material, id, 1, 1, 1, 1)) << id;
-        EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrxMaterialSetParameterN(m_uber, m_material, id, plain)) << id;
+        EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrxMaterialSetParameterF(m_uber, m_material, id, 1, 1, 1, 1))
+            << id;
+        EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrxMaterialSetParameterN(m_uber, m_material, id, plain))
+            << id;
     }
     vlrx_material refused = nullptr;
     vlrx_context refusedContext = nullptr;
@@ -96,7 +107,8 @@ TEST_F(UberMaterials, ValuesOfEveryKindAndTheIdRange) {
     EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER, vlrxCreateContext(m_system, 0, &refusedContext));
 }
 
-TEST_F(UberMaterials, TheShapesLatestMaterialCallWins) {
+TEST_F(UberMaterials, TheShapesLatestMaterialCallWins)
+{
     ASSERT_EQ(VLR_SUCCESS, commit());
     MaterialPtr uber = rendered();
     ASSERT_NE(nullptr, uber);
@@ -105,7 +117,8 @@ TEST_F(UberMaterials, TheShapesLatestMaterialCallWins) {
     MaterialPtr node = rendered();
     ASSERT_NE(nullptr, node);
     EXPECT_NE(uber, node);
-    ASSERT_NE(nullptr, node->parameters.at(VLRX_UBER_DIFFUSE_COLOR).texture) << "the node's image as diffuse colour";
+    ASSERT_NE(nullptr, node->parameters.at(VLRX_UBER_DIFFUSE_COLOR).texture)
+        << "the node's image as diffuse colour";
 
     ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(m_uber, m_shape, m_material));
     EXPECT_EQ(uber, rendered());

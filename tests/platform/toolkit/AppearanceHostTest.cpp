@@ -46,8 +46,8 @@ TEST_F(AppearanceHost, BasicParametersComeBackAsDescribed)
     wchar_t name[PRO_AR_TEXT_SIZE], label[PRO_AR_TEXT_SIZE], description[PRO_AR_TEXT_SIZE],
         keywords[PRO_AR_TEXT_SIZE];
     ASSERT_EQ(ProARBasicAppearanceParametersGet(appearance, &ambient, color, &diffuse, highlightColor,
-                                                &shininess, &highlight, &reflection, &transparency,
-                                                &advanced, name, label, description, keywords),
+                                                &shininess, &highlight, &reflection, &transparency, &advanced,
+                                                name, label, description, keywords),
               PRO_TK_NO_ERROR);
     EXPECT_EQ(ambient, 0.1);
     EXPECT_EQ(std::vector<double>(color, color + 3), (std::vector<double>{0.2, 0.4, 0.6}));
@@ -65,10 +65,10 @@ TEST_F(AppearanceHost, BasicParametersComeBackAsDescribed)
 
     // Null outputs ask for nothing.
     wchar_t onlyName[PRO_AR_TEXT_SIZE];
-    EXPECT_EQ(ProARBasicAppearanceParametersGet(appearance, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr, nullptr, onlyName, nullptr,
-                                                nullptr, nullptr),
-              PRO_TK_NO_ERROR);
+    EXPECT_EQ(
+        ProARBasicAppearanceParametersGet(appearance, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, onlyName, nullptr, nullptr, nullptr),
+        PRO_TK_NO_ERROR);
     EXPECT_EQ(std::wstring(onlyName), L"ref_color1");
 }
 
@@ -85,7 +85,8 @@ TEST_F(AppearanceHost, AdvancedParametersAreAFreshHostArrayInHostLayout)
     int flag = 0;
     void* reserved = &flag;
     ProARAdvancedParameter* parameters = nullptr;
-    ASSERT_EQ(ProARAdvancedAppearanceParametersGet(appearance, &flag, &reserved, &parameters), PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProARAdvancedAppearanceParametersGet(appearance, &flag, &reserved, &parameters),
+              PRO_TK_NO_ERROR);
     EXPECT_EQ(flag, 7);
     EXPECT_EQ(reserved, nullptr);
     int count = 0;
@@ -95,7 +96,9 @@ TEST_F(AppearanceHost, AdvancedParametersAreAFreshHostArrayInHostLayout)
 
     // Read through the byte offsets the host documents, not the struct.
     const auto* bytes = reinterpret_cast<const unsigned char*>(parameters);
-    auto intAt = [&](int entry, int offset) { return *reinterpret_cast<const int*>(bytes + 56 * entry + offset); };
+    auto intAt = [&](int entry, int offset) {
+        return *reinterpret_cast<const int*>(bytes + 56 * entry + offset);
+    };
     auto doubleAt = [&](int entry, int offset) {
         return *reinterpret_cast<const double*>(bytes + 56 * entry + offset);
     };
@@ -162,7 +165,8 @@ TEST_F(AppearanceHost, TextureTypesFollowThePlacementsUnlessGiven)
         if (c.bump) description.bumpTexture = creo_host::Texture{L"/tmp/b.png"};
         description.textureTypes = c.given;
         int* types = reinterpret_cast<int*>(&description);
-        ASSERT_EQ(ProAppearanceTextureTypesGet(creo_host::createAppearance(description), &types), PRO_TK_NO_ERROR);
+        ASSERT_EQ(ProAppearanceTextureTypesGet(creo_host::createAppearance(description), &types),
+                  PRO_TK_NO_ERROR);
         ASSERT_EQ(types != nullptr, c.expectArray);
         if (!types) continue;
         int count = 0;
@@ -177,7 +181,8 @@ TEST_F(AppearanceHost, PlacementsBelongToTheSurfaceProperties)
 {
     creo_host::Appearance description = basicAppearance();
     description.colorTexture = creo_host::Texture{L"/textures/wood.png"};
-    description.bumpTexture = creo_host::Texture{L"/textures/bump.png", -1, 2, {2.0, 3.0}, {0.5, 0.25}, 45.0, 0.7};
+    description.bumpTexture =
+        creo_host::Texture{L"/textures/bump.png", -1, 2, {2.0, 3.0}, {0.5, 0.25}, 45.0, 0.7};
     ProSurfaceProperties surface = creo_host::createSurfaceProperties(description);
 
     int kind = 0;
@@ -185,7 +190,8 @@ TEST_F(AppearanceHost, PlacementsBelongToTheSurfaceProperties)
     double scale[2] = {};
     double offset[2] = {};
     wchar_t path[PRO_AR_TEXT_SIZE];
-    ASSERT_EQ(ProSurfpropTexturePropertiesGet2(surface, &kind, &placement, scale, offset, path), PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProSurfpropTexturePropertiesGet2(surface, &kind, &placement, scale, offset, path),
+              PRO_TK_NO_ERROR);
     EXPECT_EQ(kind, PRO_TEXTURE_KIND_COLOR);
     EXPECT_EQ(std::wstring(path), L"/textures/wood.png");
     EXPECT_EQ(scale[0], 1.0);
@@ -206,7 +212,8 @@ TEST_F(AppearanceHost, PlacementsBelongToTheSurfaceProperties)
     ProAppearance appearance = nullptr;
     ASSERT_EQ(ProSurfpropAppearanceGet(surface, &appearance), PRO_TK_NO_ERROR);
     ProSurfaceProperties bare = creo_host::createSurfaceProperties(appearance, std::nullopt, std::nullopt);
-    EXPECT_EQ(ProSurfpropTexturePropertiesGet2(bare, &kind, nullptr, nullptr, nullptr, path), PRO_TK_E_NOT_FOUND);
+    EXPECT_EQ(ProSurfpropTexturePropertiesGet2(bare, &kind, nullptr, nullptr, nullptr, path),
+              PRO_TK_E_NOT_FOUND);
     EXPECT_EQ(ProSurfpropBumpPropertiesGet2(bare, &kind, nullptr, nullptr, nullptr, nullptr, nullptr, path),
               PRO_TK_E_NOT_FOUND);
 }
@@ -227,11 +234,13 @@ TEST_F(AppearanceHost, UnknownOrStaleHandlesAreRefused)
     wchar_t name[PRO_AR_TEXT_SIZE];
     int* types = nullptr;
     EXPECT_EQ(ProSurfpropAppearanceGet(surface, &found), PRO_TK_BAD_INPUTS);
-    EXPECT_EQ(ProARBasicAppearanceParametersGet(appearance, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr, name, nullptr, nullptr, nullptr),
-              PRO_TK_BAD_INPUTS);
+    EXPECT_EQ(
+        ProARBasicAppearanceParametersGet(appearance, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, name, nullptr, nullptr, nullptr),
+        PRO_TK_BAD_INPUTS);
     EXPECT_EQ(ProAppearanceTextureTypesGet(appearance, &types), PRO_TK_BAD_INPUTS);
-    EXPECT_THROW(creo_host::createSurfaceProperties(appearance, std::nullopt, std::nullopt), std::runtime_error);
+    EXPECT_THROW(creo_host::createSurfaceProperties(appearance, std::nullopt, std::nullopt),
+                 std::runtime_error);
 }
 
 TEST_F(AppearanceHost, TextsThatDoNotFitTheHostBuffersAreRefused)
@@ -258,13 +267,14 @@ TEST_F(AppearanceHost, CallsAreLoggedAndCanBeMadeToFail)
     EXPECT_EQ(ProSurfpropAppearanceGet(surface, &untouched), PRO_TK_GENERAL_ERROR);
     EXPECT_EQ(untouched, nullptr);
     wchar_t name[PRO_AR_TEXT_SIZE];
-    ProARBasicAppearanceParametersGet(appearance, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr, name, nullptr, nullptr, nullptr);
+    ProARBasicAppearanceParametersGet(appearance, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr, name, nullptr, nullptr, nullptr);
 
     const std::vector<std::string> expected = {
         "ProSurfpropAppearanceGet(ptr, ptr)",
         "ProSurfpropAppearanceGet(ptr, ptr)",
-        "ProARBasicAppearanceParametersGet(ptr, null, null, null, null, null, null, null, null, null, ptr, null, "
+        "ProARBasicAppearanceParametersGet(ptr, null, null, null, null, null, null, null, null, null, ptr, "
+        "null, "
         "null, null)",
     };
     EXPECT_EQ(creo_host::callLog(), expected);

@@ -10,10 +10,18 @@ TEST(ErrorNames, KnownCodesHaveTheirNamesOthersAreEmpty)
         int status;
         const char* name;
     } cases[] = {
-        {0, "PRO_TK_NO_ERROR"},     {-1, "PRO_TK_GENERAL_ERROR"}, {-2, "PRO_TK_BAD_INPUTS"},
-        {-4, "PRO_TK_E_NOT_FOUND"}, {-23, "PRO_TK_NOT_EXIST"},    {-58, "PRO_TK_UNSUPPORTED"},
-        {-67, ""},                  {-80, ""},                    {-92, ""},
-        {-100, ""},                 {1, ""},                      {-2147483647 - 1, ""},
+        {0, "PRO_TK_NO_ERROR"},
+        {-1, "PRO_TK_GENERAL_ERROR"},
+        {-2, "PRO_TK_BAD_INPUTS"},
+        {-4, "PRO_TK_E_NOT_FOUND"},
+        {-23, "PRO_TK_NOT_EXIST"},
+        {-58, "PRO_TK_UNSUPPORTED"},
+        {-67, ""},
+        {-80, ""},
+        {-92, ""},
+        {-100, ""},
+        {1, ""},
+        {-2147483647 - 1, ""},
     };
     for (const auto& c : cases) EXPECT_STREQ(ProToolkitErrorName(c.status), c.name) << c.status;
 }

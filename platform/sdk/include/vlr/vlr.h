@@ -153,16 +153,14 @@ VLR_API int vlrRegisterPlugin(const char* libraryName);
 
 /* Contexts. creationFlags names exactly one device the library offers;
    others give VLR_ERROR_UNSUPPORTED. */
-VLR_API int vlrCreateContext(int apiVersion, const int* pluginIds, size_t pluginCount,
-                             unsigned creationFlags, const void* properties,
-                             const char* cachePath, vlr_context* outContext);
+VLR_API int vlrCreateContext(int apiVersion, const int* pluginIds, size_t pluginCount, unsigned creationFlags,
+                             const void* properties, const char* cachePath, vlr_context* outContext);
 VLR_API int vlrContextSetActivePlugin(vlr_context context, int pluginId);
 /* Device names by info key (VLR_CONTEXT_*_NAME; empty for a device that is
    not offered). With data null, *sizeRet is the length of the name without
    a terminating NUL. Otherwise at most `size` bytes are written: the name,
    then a NUL when room is left; *sizeRet counts the bytes written. */
-VLR_API int vlrContextGetInfo(vlr_context context, unsigned info, size_t size, void* data,
-                              size_t* sizeRet);
+VLR_API int vlrContextGetInfo(vlr_context context, unsigned info, size_t size, void* data, size_t* sizeRet);
 /* Parameters: "preview", "maxRecursion", "texturecompression" (1u) and
    "raycastepsilon" (1f). */
 VLR_API int vlrContextSetParameter1u(vlr_context context, const char* name, unsigned value);
@@ -185,11 +183,10 @@ VLR_API int vlrContextCreateScene(vlr_context context, vlr_scene* out);
    vertex indices. Faces have 3 or 4 (split in two) vertices. Normals and
    texcoords may be absent (null or count 0). The arrays are copied. */
 VLR_API int vlrContextCreateMesh(vlr_context context, const float* vertices, size_t numVertices,
-                                 int vertexStride, const float* normals, size_t numNormals,
-                                 int normalStride, const float* texcoords, size_t numTexcoords,
-                                 int texcoordStride, const int* vertexIndices, int vertexIndexStride,
-                                 const int* normalIndices, int normalIndexStride,
-                                 const int* texcoordIndices, int texcoordIndexStride,
+                                 int vertexStride, const float* normals, size_t numNormals, int normalStride,
+                                 const float* texcoords, size_t numTexcoords, int texcoordStride,
+                                 const int* vertexIndices, int vertexIndexStride, const int* normalIndices,
+                                 int normalIndexStride, const int* texcoordIndices, int texcoordIndexStride,
                                  const int* numFaceVertices, size_t numFaces, vlr_shape* out);
 VLR_API int vlrContextCreatePointLight(vlr_context context, vlr_light* out);
 VLR_API int vlrContextCreateDirectionalLight(vlr_context context, vlr_light* out);
@@ -199,8 +196,8 @@ VLR_API int vlrContextCreateSkyLight(vlr_context context, vlr_light* out);
 VLR_API int vlrContextCreateCamera(vlr_context context, vlr_camera* out);
 /* 3 or 4 components of type UINT8 (sRGB-encoded) or FLOAT32 (linear);
    depth 1; row pitch 0 means packed rows. */
-VLR_API int vlrContextCreateImage(vlr_context context, vlr_image_format format,
-                                  const vlr_image_desc* desc, const void* data, vlr_image* out);
+VLR_API int vlrContextCreateImage(vlr_context context, vlr_image_format format, const vlr_image_desc* desc,
+                                  const void* data, vlr_image* out);
 /* PNG, JPEG, BMP (sRGB-encoded) or HDR (linear). A file that cannot be
    opened gives VLR_ERROR_IO_ERROR, one that cannot be decoded
    VLR_ERROR_INVALID_IMAGE. */
@@ -208,8 +205,7 @@ VLR_API int vlrContextCreateImageFromFile(vlr_context context, const char* path,
 /* 3 or 4 components of type FLOAT32. */
 VLR_API int vlrContextCreateFrameBuffer(vlr_context context, vlr_image_format format,
                                         const vlr_framebuffer_desc* desc, vlr_framebuffer* out);
-VLR_API int vlrContextCreateMaterialSystem(vlr_context context, unsigned reserved,
-                                           vlr_material_system* out);
+VLR_API int vlrContextCreateMaterialSystem(vlr_context context, unsigned reserved, vlr_material_system* out);
 
 /* Objects: releases the caller's handle. Support-library objects (vlrx.h)
    are released there instead. */
@@ -243,8 +239,8 @@ VLR_API int vlrSkyLightSetScale(vlr_light light, float scale);
 
 /* Cameras */
 VLR_API int vlrCameraSetMode(vlr_camera camera, unsigned mode);
-VLR_API int vlrCameraLookAt(vlr_camera camera, float posx, float posy, float posz, float atx,
-                            float aty, float atz, float upx, float upy, float upz);
+VLR_API int vlrCameraLookAt(vlr_camera camera, float posx, float posy, float posz, float atx, float aty,
+                            float atz, float upx, float upy, float upz);
 VLR_API int vlrCameraSetTransform(vlr_camera camera, int transpose, const float* transform);
 VLR_API int vlrCameraSetFocalLength(vlr_camera camera, float focalLength);
 VLR_API int vlrCameraSetSensorSize(vlr_camera camera, float width, float height);
@@ -257,8 +253,8 @@ VLR_API int vlrCameraSetFarPlane(vlr_camera camera, float farPlane);
 /* Frame buffers. VLR_FRAMEBUFFER_DATA: with data null, *sizeRet is the size
    of the pixel data (4 bytes per component); otherwise at most `size` bytes
    are copied and *sizeRet counts them. */
-VLR_API int vlrFrameBufferGetInfo(vlr_framebuffer frameBuffer, unsigned info, size_t size,
-                                  void* data, size_t* sizeRet);
+VLR_API int vlrFrameBufferGetInfo(vlr_framebuffer frameBuffer, unsigned info, size_t size, void* data,
+                                  size_t* sizeRet);
 /* Clears the pixels and restarts the accumulation of passes. */
 VLR_API int vlrFrameBufferClear(vlr_framebuffer frameBuffer);
 /* Writes the frame buffer as an 8-bit RGB PNG (values taken as
@@ -269,15 +265,12 @@ VLR_API int vlrFrameBufferSaveToFile(vlr_framebuffer frameBuffer, const char* pa
 /* Material system (reserved: 0) and nodes of any type with named inputs; the
    latest set of an input wins, a null node or image unsets it, and a link
    that would close a cycle gives VLR_ERROR_INVALID_PARAMETER. */
-VLR_API int vlrMaterialSystemCreateNode(vlr_material_system system, unsigned type,
-                                        vlr_material_node* out);
+VLR_API int vlrMaterialSystemCreateNode(vlr_material_system system, unsigned type, vlr_material_node* out);
 VLR_API int vlrMaterialNodeSetInputU(vlr_material_node node, const char* input, unsigned value);
-VLR_API int vlrMaterialNodeSetInputF(vlr_material_node node, const char* input, float x, float y,
-                                     float z, float w);
-VLR_API int vlrMaterialNodeSetInputN(vlr_material_node node, const char* input,
-                                     vlr_material_node input_node);
-VLR_API int vlrMaterialNodeSetInputImageData(vlr_material_node node, const char* input,
-                                             vlr_image image);
+VLR_API int vlrMaterialNodeSetInputF(vlr_material_node node, const char* input, float x, float y, float z,
+                                     float w);
+VLR_API int vlrMaterialNodeSetInputN(vlr_material_node node, const char* input, vlr_material_node input_node);
+VLR_API int vlrMaterialNodeSetInputImageData(vlr_material_node node, const char* input, vlr_image image);
 
 #ifdef __cplusplus
 }

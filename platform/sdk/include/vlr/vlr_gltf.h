@@ -14,9 +14,9 @@ extern "C" {
    lights (KHR_lights_punctual). The material system and support context may
    be null. Returns VLR_SUCCESS or a non-zero status (VLR_ERROR_IO_ERROR when
    a file cannot be written). */
-VLR_API int vlrExportToGLTF(const char* path, vlr_context context,
-                            vlr_material_system materialSystem, vlrx_context uberContext,
-                            const vlr_scene* scenes, size_t sceneCount, unsigned flags);
+VLR_API int vlrExportToGLTF(const char* path, vlr_context context, vlr_material_system materialSystem,
+                            vlrx_context uberContext, const vlr_scene* scenes, size_t sceneCount,
+                            unsigned flags);
 
 #ifdef __cplusplus
 }

@@ -34,8 +34,7 @@ VLR_API void vlrTestClearCallLog(void);
 /* The nth (1-based, counted from this call) call of the named function
    returns status instead of doing its work. count 0 means every call from
    the nth on. */
-VLR_API void vlrTestInjectFailure(const char* function, unsigned nth, int status,
-                                  unsigned count);
+VLR_API void vlrTestInjectFailure(const char* function, unsigned nth, int status, unsigned count);
 
 /* Devices the stand-in offers: bit mask of creation flags (default 0x10, the
    CPU) and the name reported for a flag ("" reports size 0). */

@@ -82,21 +82,19 @@ typedef struct _vlrxmaterial* vlrx_material;
 #define VLRX_UBER_EMISSION_MODE_SINGLESIDED 1
 #define VLRX_UBER_EMISSION_MODE_DOUBLESIDED 2
 
-VLR_API int vlrxCreateContext(vlr_material_system materialSystem, unsigned flags,
-                              vlrx_context* out);
+VLR_API int vlrxCreateContext(vlr_material_system materialSystem, unsigned flags, vlrx_context* out);
 VLR_API int vlrxDeleteContext(vlrx_context context);
 VLR_API int vlrxCreateMaterial(vlrx_context context, unsigned type, vlrx_material* out);
 VLR_API int vlrxMaterialDelete(vlrx_context context, vlrx_material material);
-VLR_API int vlrxMaterialSetParameterU(vlrx_context context, vlrx_material material,
-                                      unsigned parameter, unsigned value);
-VLR_API int vlrxMaterialSetParameterF(vlrx_context context, vlrx_material material,
-                                      unsigned parameter, float x, float y, float z, float w);
-VLR_API int vlrxMaterialSetParameterN(vlrx_context context, vlrx_material material,
-                                      unsigned parameter, vlr_material_node node);
-VLR_API int vlrxMaterialSetParameterUber(vlrx_context context, vlrx_material material,
-                                         unsigned parameter, vlrx_material other);
-VLR_API int vlrxShapeAttachMaterial(vlrx_context context, vlr_shape shape,
-                                    vlrx_material material);
+VLR_API int vlrxMaterialSetParameterU(vlrx_context context, vlrx_material material, unsigned parameter,
+                                      unsigned value);
+VLR_API int vlrxMaterialSetParameterF(vlrx_context context, vlrx_material material, unsigned parameter,
+                                      float x, float y, float z, float w);
+VLR_API int vlrxMaterialSetParameterN(vlrx_context context, vlrx_material material, unsigned parameter,
+                                      vlr_material_node node);
+VLR_API int vlrxMaterialSetParameterUber(vlrx_context context, vlrx_material material, unsigned parameter,
+                                         vlrx_material other);
+VLR_API int vlrxShapeAttachMaterial(vlrx_context context, vlr_shape shape, vlrx_material material);
 VLR_API int vlrxMaterialCommit(vlrx_context context, vlrx_material material);
 
 #ifdef __cplusplus

@@ -15,8 +15,8 @@
 namespace vlrsdk::trace {
 
 struct BsdfSample {
-    Vec3 wi;      // world space, unit
-    Vec3 weight;  // f |cos| / pdf
+    Vec3 wi;          // world space, unit
+    Vec3 weight;      // f |cos| / pdf
     float pdf = 0.f;  // solid-angle density; meaningless for delta samples
     bool delta = false;
     bool transmission = false;
@@ -28,8 +28,7 @@ public:
     // `wo`; `front` tells whether the viewer is on the side the surface faces
     // (it picks the relative index of refraction). `frames` are the shading
     // frames of the four layers (NormalLayer order), each turned to `wo`.
-    Bsdf(const SurfaceParameters& s, const Vec3& wo, const Vec3& ng, bool front,
-         const Frame* frames);
+    Bsdf(const SurfaceParameters& s, const Vec3& wo, const Vec3& ng, bool front, const Frame* frames);
 
     bool scatters() const { return m_probabilitySum > 0.f; }
     // True when light sampling can help (some layer is not a perfect mirror).

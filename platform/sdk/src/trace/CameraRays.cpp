@@ -8,11 +8,18 @@
 namespace vlrsdk::trace {
 
 namespace {
-float positiveOr(float v, float fallback) { return v > 0.f && std::isfinite(v) ? v : fallback; }
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float positiveOr(float v, float fallback)
+{
+    return v > 0.f && std::isfinite(v) ? v : fallback;
+}
+float finiteOr(float v, float fallback)
+{
+    return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
-CameraRays::CameraRays(const Camera& cameraIn, bool hasCamera, int width, int height) {
+CameraRays::CameraRays(const Camera& cameraIn, bool hasCamera, int width, int height)
+{
     Camera camera = cameraIn;
     if (!hasCamera) {
         camera = Camera{};
@@ -44,7 +51,8 @@ CameraRays::CameraRays(const Camera& cameraIn, bool hasCamera, int width, int he
     m_invHeight = 1.f / float(std::max(height, 1));
 }
 
-Ray CameraRays::generate(float x, float y) const {
+Ray CameraRays::generate(float x, float y) const
+{
     const float px = (x * m_invWidth - 0.5f) * m_planeWidth + m_shiftX;
     const float py = (0.5f - y * m_invHeight) * m_planeHeight + m_shiftY;
     Ray ray;

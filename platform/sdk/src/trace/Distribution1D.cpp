@@ -6,7 +6,8 @@
 namespace vlrsdk::trace {
 
 Distribution1D::Distribution1D(const float* weights, size_t count)
-    : m_function(weights, weights + count), m_cdf(count + 1, 0.f) {
+    : m_function(weights, weights + count), m_cdf(count + 1, 0.f)
+{
     if (count == 0) return;
     for (float& f : m_function)
         if (!(f > 0.f) || !std::isfinite(f)) f = 0.f;
@@ -24,14 +25,16 @@ Distribution1D::Distribution1D(const float* weights, size_t count)
     m_integral = float(integral);
 }
 
-size_t Distribution1D::findInterval(float u) const {
+size_t Distribution1D::findInterval(float u) const
+{
     // Last index i with cdf[i] <= u, kept inside [0, size - 1].
     const auto it = std::upper_bound(m_cdf.begin(), m_cdf.end(), u);
     const ptrdiff_t i = (it - m_cdf.begin()) - 1;
     return size_t(std::clamp<ptrdiff_t>(i, 0, ptrdiff_t(m_function.size()) - 1));
 }
 
-float Distribution1D::sampleContinuous(float u, float* pdf, size_t* index) const {
+float Distribution1D::sampleContinuous(float u, float* pdf, size_t* index) const
+{
     size_t i = findInterval(u);
     // Skip zero-width bins that upper_bound may land on at their edge.
     while (i + 1 < m_function.size() && m_cdf[i + 1] <= u) ++i;
@@ -45,22 +48,24 @@ float Distribution1D::sampleContinuous(float u, float* pdf, size_t* index) const
     return std::min(x, 0x1.fffffep-1f);
 }
 
-size_t Distribution1D::sampleDiscrete(float u, float* pmf) const {
+size_t Distribution1D::sampleDiscrete(float u, float* pmf) const
+{
     size_t i = findInterval(u);
     while (i + 1 < m_function.size() && m_cdf[i + 1] <= u) ++i;
     if (pmf) *pmf = discretePmf(i);
     return i;
 }
 
-float Distribution1D::discretePmf(size_t index) const {
+float Distribution1D::discretePmf(size_t index) const
+{
     if (index >= m_function.size()) return 0.f;
     return m_cdf[index + 1] - m_cdf[index];
 }
 
-float Distribution1D::density(float x) const {
+float Distribution1D::density(float x) const
+{
     if (m_function.empty()) return 0.f;
-    const size_t i = std::min(size_t(std::max(0.f, x) * float(m_function.size())),
-                              m_function.size() - 1);
+    const size_t i = std::min(size_t(std::max(0.f, x) * float(m_function.size())), m_function.size() - 1);
     return m_integral > 0.f ? m_function[i] / m_integral : 1.f;
 }
 

@@ -4,7 +4,8 @@
 
 namespace vlrsdk::trace {
 
-Distribution2D::Distribution2D(const float* weights, int width, int height) {
+Distribution2D::Distribution2D(const float* weights, int width, int height)
+{
     if (width <= 0 || height <= 0) return;
     m_rows.reserve(size_t(height));
     std::vector<float> rowIntegrals(static_cast<size_t>(height));
@@ -15,7 +16,8 @@ Distribution2D::Distribution2D(const float* weights, int width, int height) {
     m_marginal = Distribution1D(rowIntegrals.data(), rowIntegrals.size());
 }
 
-Point2 Distribution2D::sample(float u0, float u1, float* pdf) const {
+Point2 Distribution2D::sample(float u0, float u1, float* pdf) const
+{
     float pdfV = 0.f, pdfU = 0.f;
     size_t row = 0;
     const float v = m_marginal.sampleContinuous(u1, &pdfV, &row);
@@ -24,7 +26,8 @@ Point2 Distribution2D::sample(float u0, float u1, float* pdf) const {
     return {u, v};
 }
 
-float Distribution2D::density(float u, float v) const {
+float Distribution2D::density(float u, float v) const
+{
     if (m_rows.empty()) return 0.f;
     const size_t row = std::min(size_t(std::max(0.f, v) * float(m_rows.size())), m_rows.size() - 1);
     return m_marginal.density(v) * m_rows[row].density(u);

@@ -10,23 +10,27 @@ namespace vlrsdk::trace {
 
 namespace {
 
-void throwOnDeviceError(RTCDevice device, const char* what) {
+void throwOnDeviceError(RTCDevice device, const char* what)
+{
     const RTCError error = rtcGetDeviceError(device);
     if (error == RTC_ERROR_NONE) return;
     if (error == RTC_ERROR_OUT_OF_MEMORY) throw std::bad_alloc();
     throw std::runtime_error(std::string(what) + " failed (Embree error " + std::to_string(int(error)) + ")");
 }
 
-RTCBuildQuality toEmbree(EmbreeScene::BuildQuality quality) {
+RTCBuildQuality toEmbree(EmbreeScene::BuildQuality quality)
+{
     return quality == EmbreeScene::BuildQuality::High ? RTC_BUILD_QUALITY_HIGH : RTC_BUILD_QUALITY_MEDIUM;
 }
 
-Vec3 applyNormalMatrix(const float m[9], const Vec3& n) {
+Vec3 applyNormalMatrix(const float m[9], const Vec3& n)
+{
     return {m[0] * n.x + m[1] * n.y + m[2] * n.z, m[3] * n.x + m[4] * n.y + m[5] * n.z,
             m[6] * n.x + m[7] * n.y + m[8] * n.z};
 }
 
-bool allFinite(const Matrix& m) {
+bool allFinite(const Matrix& m)
+{
     for (float v : m)
         if (!std::isfinite(v)) return false;
     return true;
@@ -35,7 +39,8 @@ bool allFinite(const Matrix& m) {
 }  // namespace
 
 EmbreeScene::EmbreeScene(RTCDevice device, BuildQuality quality)
-    : m_device(device), m_scene(rtcNewScene(device)), m_quality(quality) {
+    : m_device(device), m_scene(rtcNewScene(device)), m_quality(quality)
+{
     if (!m_scene) throwOnDeviceError(device, "rtcNewScene");
     rtcSetSceneFlags(m_scene, RTC_SCENE_FLAG_ROBUST);
     rtcSetSceneBuildQuality(m_scene, RTC_BUILD_QUALITY_MEDIUM);
@@ -43,7 +48,8 @@ EmbreeScene::EmbreeScene(RTCDevice device, BuildQuality quality)
     rtcCommitScene(m_scene);
 }
 
-EmbreeScene::~EmbreeScene() {
+EmbreeScene::~EmbreeScene()
+{
     for (auto& entry : m_records) {
         if (entry.second->instance) rtcReleaseGeometry(entry.second->instance);
         if (entry.second->bvh) rtcReleaseScene(entry.second->bvh);
@@ -51,7 +57,8 @@ EmbreeScene::~EmbreeScene() {
     rtcReleaseScene(m_scene);
 }
 
-void EmbreeScene::releaseInstance(InstanceRecord& record) {
+void EmbreeScene::releaseInstance(InstanceRecord& record)
+{
     if (record.instance) {
         rtcDetachGeometry(m_scene, record.geometryId);
         rtcReleaseGeometry(record.instance);
@@ -66,7 +73,8 @@ void EmbreeScene::releaseInstance(InstanceRecord& record) {
     }
 }
 
-void EmbreeScene::buildBvh(InstanceRecord& record) {
+void EmbreeScene::buildBvh(InstanceRecord& record)
+{
     record.repairedIndices.clear();
     record.indices = nullptr;
     record.triangleCount = 0;
@@ -127,8 +135,10 @@ void EmbreeScene::buildBvh(InstanceRecord& record) {
     record.triangleCount = triangleCount;
 }
 
-void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance, UpdateResult& result) {
-    const bool meshChanged = record.mesh != instance.mesh || record.geometryVersion != instance.geometryVersion;
+void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance, UpdateResult& result)
+{
+    const bool meshChanged =
+        record.mesh != instance.mesh || record.geometryVersion != instance.geometryVersion;
     const bool transformChanged = meshChanged || record.transform != instance.transform;
     if (meshChanged) {
         releaseInstance(record);
@@ -144,7 +154,8 @@ void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance
     }
     if (transformChanged) {
         record.transform = instance.transform;
-        record.invertible = allFinite(record.transform) && normalMatrix(record.transform, record.normalMatrix);
+        record.invertible =
+            allFinite(record.transform) && normalMatrix(record.transform, record.normalMatrix);
     }
     record.visible = instance.visible;
 
@@ -184,7 +195,8 @@ void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance
 }
 
 EmbreeScene::UpdateResult EmbreeScene::update(const std::vector<Instance>& instances,
-                                              MaterialCache& materials, TextureCache& textures) {
+                                              MaterialCache& materials, TextureCache& textures)
+{
     UpdateResult result;
     ++m_generation;
     for (const Instance& instance : instances) {
@@ -246,20 +258,23 @@ EmbreeScene::UpdateResult EmbreeScene::update(const std::vector<Instance>& insta
     return result;
 }
 
-std::vector<InstanceRecord*> EmbreeScene::activeRecords() const {
+std::vector<InstanceRecord*> EmbreeScene::activeRecords() const
+{
     std::vector<InstanceRecord*> out;
     for (InstanceRecord* record : m_byGeometryId)
         if (record && record->enabled) out.push_back(record);
     return out;
 }
 
-size_t EmbreeScene::triangleCount() const {
+size_t EmbreeScene::triangleCount() const
+{
     size_t n = 0;
     for (auto& entry : m_records) n += entry.second->triangleCount;
     return n;
 }
 
-SurfacePoint EmbreeScene::surfacePoint(const InstanceRecord& record, unsigned primitive, float b1, float b2) {
+SurfacePoint EmbreeScene::surfacePoint(const InstanceRecord& record, unsigned primitive, float b1, float b2)
+{
     const Mesh& mesh = *record.mesh;
     const uint32_t* tri = record.indices + 3 * size_t(primitive);
     const float* P = mesh.positions.data();

@@ -70,7 +70,8 @@ public:
                         TextureCache& textures);
 
     RTCScene handle() const { return m_scene; }
-    const InstanceRecord* record(unsigned geometryId) const {
+    const InstanceRecord* record(unsigned geometryId) const
+    {
         return geometryId < m_byGeometryId.size() ? m_byGeometryId[geometryId] : nullptr;
     }
     // Visible, usable instances.

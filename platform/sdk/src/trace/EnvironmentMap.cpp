@@ -8,7 +8,8 @@
 namespace vlrsdk::trace {
 
 EnvironmentMap::EnvironmentMap(std::vector<float> rgb, int width, int height)
-    : m_rgb(std::move(rgb)), m_width(width), m_height(height) {
+    : m_rgb(std::move(rgb)), m_width(width), m_height(height)
+{
     for (float& c : m_rgb)
         if (!(c > 0.f) || !std::isfinite(c)) c = 0.f;
     // Each texel's weight is the brightest texel of its 3x3 neighbourhood,
@@ -41,7 +42,8 @@ EnvironmentMap::EnvironmentMap(std::vector<float> rgb, int width, int height)
     m_distribution = Distribution2D(weights.data(), width, height);
 }
 
-std::shared_ptr<EnvironmentMap> EnvironmentMap::fromImage(const Image& image) {
+std::shared_ptr<EnvironmentMap> EnvironmentMap::fromImage(const Image& image)
+{
     if (!isUsableImage(image)) return nullptr;
     const size_t n = size_t(image.width) * size_t(image.height);
     std::vector<float> rgb(3 * n);
@@ -53,20 +55,23 @@ std::shared_ptr<EnvironmentMap> EnvironmentMap::fromImage(const Image& image) {
     return std::make_shared<EnvironmentMap>(std::move(rgb), image.width, image.height);
 }
 
-Vec3 EnvironmentMap::directionFromUv(float u, float v) {
+Vec3 EnvironmentMap::directionFromUv(float u, float v)
+{
     const float theta = v * kPi;
     const float phi = (u - 0.5f) * 2.f * kPi;
     const float sinTheta = std::sin(theta);
     return {sinTheta * std::sin(phi), std::cos(theta), -sinTheta * std::cos(phi)};
 }
 
-void EnvironmentMap::uvFromDirection(const Vec3& d, float* u, float* v) {
+void EnvironmentMap::uvFromDirection(const Vec3& d, float* u, float* v)
+{
     const float phi = std::atan2(d.x, -d.z);
     *u = phi / (2.f * kPi) + 0.5f;
     *v = std::acos(std::clamp(d.y, -1.f, 1.f)) / kPi;
 }
 
-Vec3 EnvironmentMap::radiance(const Vec3& d) const {
+Vec3 EnvironmentMap::radiance(const Vec3& d) const
+{
     if (!isFinite(d)) return Vec3(0.f);
     float u, v;
     uvFromDirection(d, &u, &v);
@@ -84,7 +89,8 @@ Vec3 EnvironmentMap::radiance(const Vec3& d) const {
            (texel(x0, y1) * (1.f - tx) + texel(x1, y1) * tx) * ty;
 }
 
-Vec3 EnvironmentMap::sample(float u0, float u1, float* pdf) const {
+Vec3 EnvironmentMap::sample(float u0, float u1, float* pdf) const
+{
     float mapPdf = 0.f;
     const Point2 uv = m_distribution.sample(u0, u1, &mapPdf);
     const float sinTheta = std::sin(uv.y * kPi);
@@ -96,7 +102,8 @@ Vec3 EnvironmentMap::sample(float u0, float u1, float* pdf) const {
     return directionFromUv(uv.x, uv.y);
 }
 
-float EnvironmentMap::pdf(const Vec3& d) const {
+float EnvironmentMap::pdf(const Vec3& d) const
+{
     if (!isFinite(d)) return 0.f;
     float u, v;
     uvFromDirection(d, &u, &v);

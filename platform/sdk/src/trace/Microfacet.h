@@ -8,16 +8,35 @@
 
 namespace vlrsdk::trace {
 
-inline float cosTheta(const Vec3& w) { return w.z; }
-inline float absCosTheta(const Vec3& w) { return std::fabs(w.z); }
-inline float cos2Theta(const Vec3& w) { return w.z * w.z; }
-inline float sin2Theta(const Vec3& w) { return std::max(0.f, 1.f - cos2Theta(w)); }
-inline float tan2Theta(const Vec3& w) { return sin2Theta(w) / cos2Theta(w); }
-inline bool sameHemisphere(const Vec3& a, const Vec3& b) { return a.z * b.z > 0.f; }
+inline float cosTheta(const Vec3& w)
+{
+    return w.z;
+}
+inline float absCosTheta(const Vec3& w)
+{
+    return std::fabs(w.z);
+}
+inline float cos2Theta(const Vec3& w)
+{
+    return w.z * w.z;
+}
+inline float sin2Theta(const Vec3& w)
+{
+    return std::max(0.f, 1.f - cos2Theta(w));
+}
+inline float tan2Theta(const Vec3& w)
+{
+    return sin2Theta(w) / cos2Theta(w);
+}
+inline bool sameHemisphere(const Vec3& a, const Vec3& b)
+{
+    return a.z * b.z > 0.f;
+}
 
 // Unpolarised Fresnel reflectance of a dielectric interface; `eta` is the
 // relative index of the side the normal points away from.
-inline float fresnelDielectric(float cosThetaI, float eta) {
+inline float fresnelDielectric(float cosThetaI, float eta)
+{
     cosThetaI = std::clamp(cosThetaI, -1.f, 1.f);
     if (cosThetaI < 0.f) {
         eta = 1.f / eta;
@@ -32,7 +51,8 @@ inline float fresnelDielectric(float cosThetaI, float eta) {
     return 0.5f * (rParallel * rParallel + rPerpendicular * rPerpendicular);
 }
 
-inline Vec3 fresnelSchlick(const Vec3& f0, float cosTheta) {
+inline Vec3 fresnelSchlick(const Vec3& f0, float cosTheta)
+{
     const float m = std::clamp(1.f - cosTheta, 0.f, 1.f);
     const float m5 = (m * m) * (m * m) * m;
     return f0 + (Vec3(1.f) - f0) * m5;
@@ -40,7 +60,8 @@ inline Vec3 fresnelSchlick(const Vec3& f0, float cosTheta) {
 
 // Refracts `wi` about `n`; false on total internal reflection. `etap`
 // receives the relative index actually used.
-inline bool refract(const Vec3& wi, Vec3 n, float eta, float* etap, Vec3* wt) {
+inline bool refract(const Vec3& wi, Vec3 n, float eta, float* etap, Vec3* wt)
+{
     float cosThetaI = dot(n, wi);
     if (cosThetaI < 0.f) {
         eta = 1.f / eta;
@@ -60,11 +81,14 @@ class GgxDistribution {
 public:
     GgxDistribution() = default;
     GgxDistribution(float alphaX, float alphaY)
-        : m_alphaX(std::max(alphaX, 1e-4f)), m_alphaY(std::max(alphaY, 1e-4f)) {}
+        : m_alphaX(std::max(alphaX, 1e-4f)), m_alphaY(std::max(alphaY, 1e-4f))
+    {
+    }
 
     static bool isSmooth(float alphaX, float alphaY) { return std::max(alphaX, alphaY) < 1e-3f; }
 
-    float d(const Vec3& wm) const {
+    float d(const Vec3& wm) const
+    {
         const float t2 = tan2Theta(wm);
         if (!std::isfinite(t2)) return 0.f;
         const float c4 = cos2Theta(wm) * cos2Theta(wm);
@@ -79,7 +103,8 @@ public:
         return 1.f / (kPi * m_alphaX * m_alphaY * c4 * (1.f + e) * (1.f + e));
     }
 
-    float lambda(const Vec3& w) const {
+    float lambda(const Vec3& w) const
+    {
         const float t2 = tan2Theta(w);
         if (!std::isfinite(t2)) return 0.f;
         const float s2 = sin2Theta(w);
@@ -96,14 +121,16 @@ public:
     float g(const Vec3& wo, const Vec3& wi) const { return 1.f / (1.f + lambda(wo) + lambda(wi)); }
 
     // Density of visible normals seen from `w`.
-    float pdf(const Vec3& w, const Vec3& wm) const {
+    float pdf(const Vec3& w, const Vec3& wm) const
+    {
         const float c = absCosTheta(w);
         if (c == 0.f) return 0.f;
         return g1(w) / c * d(wm) * absDot(w, wm);
     }
 
     // Visible normal (Heitz 2018).
-    Vec3 sampleWm(const Vec3& w, float u0, float u1) const {
+    Vec3 sampleWm(const Vec3& w, float u0, float u1) const
+    {
         Vec3 wh = normalize(Vec3(m_alphaX * w.x, m_alphaY * w.y, w.z));
         if (wh.z < 0.f) wh = -wh;
         const Vec3 t1 = wh.z < 0.99999f ? normalize(cross(Vec3(0.f, 0.f, 1.f), wh)) : Vec3(1.f, 0.f, 0.f);

@@ -23,8 +23,8 @@
 #include <tbb/task_arena.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -45,7 +45,8 @@ namespace {
 // Worker threads: all cores, unless VLR_SDK_THREADS limits them. Runs under
 // ThreadSanitizer use 1: oneTBB's and Embree's own synchronisation is not
 // instrumented, so their worker threads would only yield false reports.
-int configuredThreads() {
+int configuredThreads()
+{
     const char* value = std::getenv("VLR_SDK_THREADS");
     const int threads = value ? std::atoi(value) : 0;
     return threads > 0 ? threads : 0;
@@ -53,7 +54,8 @@ int configuredThreads() {
 
 // Never destroyed: a render thread of the host may still be ending while
 // the process tears down its statics.
-tbb::task_arena& renderArena() {
+tbb::task_arena& renderArena()
+{
     static tbb::task_arena* arena =
         new tbb::task_arena(configuredThreads() > 0 ? configuredThreads() : tbb::task_arena::automatic);
     return *arena;
@@ -75,17 +77,22 @@ struct PassContext {
     bool anyTransparent;
 };
 
-float maxAbs(const Vec3& p) { return std::max(std::fabs(p.x), std::max(std::fabs(p.y), std::fabs(p.z))); }
+float maxAbs(const Vec3& p)
+{
+    return std::max(std::fabs(p.x), std::max(std::fabs(p.y), std::fabs(p.z)));
+}
 
 // Moves a ray origin off the surface to the side `direction` leaves on.
 // The user's epsilon applies as given; far from the origin it grows with
 // the coordinates' magnitude so float rounding cannot put it back inside.
-Vec3 offsetOrigin(const Vec3& p, const Vec3& ng, const Vec3& direction, float epsilon) {
+Vec3 offsetOrigin(const Vec3& p, const Vec3& ng, const Vec3& direction, float epsilon)
+{
     const float offset = std::max(epsilon, 4e-6f * maxAbs(p));
     return p + ng * (dot(direction, ng) > 0.f ? offset : -offset);
 }
 
-void setRay(RTCRay& ray, const Vec3& origin, const Vec3& direction, float tNear, float tFar) {
+void setRay(RTCRay& ray, const Vec3& origin, const Vec3& direction, float tNear, float tFar)
+{
     ray.org_x = origin.x;
     ray.org_y = origin.y;
     ray.org_z = origin.z;
@@ -102,13 +109,15 @@ void setRay(RTCRay& ray, const Vec3& origin, const Vec3& direction, float tNear,
 
 class PathIntegrator {
 public:
-    PathIntegrator(const PassContext& context, Rng& rng) : m_ctx(context), m_rng(rng) {
+    PathIntegrator(const PassContext& context, Rng& rng) : m_ctx(context), m_rng(rng)
+    {
         rtcInitIntersectContext(&m_intersect);
     }
 
     uint64_t rays() const { return m_rays; }
 
-    Vec3 radiance(const Ray& cameraRay) {
+    Vec3 radiance(const Ray& cameraRay)
+    {
         Vec3 L(0.f), beta(1.f);
         Vec3 origin = cameraRay.origin, direction = cameraRay.direction;
         float tNear = cameraRay.tNear, tFar = cameraRay.tFar;
@@ -202,7 +211,8 @@ public:
     }
 
 private:
-    static Vec3 transmittance(const SurfaceParameters& params, float distance) {
+    static Vec3 transmittance(const SurfaceParameters& params, float distance)
+    {
         const Vec3& c = params.absorptionColor;
         const float d = params.absorptionDistance;
         auto channel = [&](float colour) {
@@ -214,7 +224,8 @@ private:
     }
 
     void shadingFrames(const ShadingMaterial& shading, const SurfacePoint& sp, const Vec3& wo, bool front,
-                       const Vec3& ng, Frame* frames) const {
+                       const Vec3& ng, Frame* frames) const
+    {
         Vec3 ns = front ? sp.shadingNormal : -sp.shadingNormal;
         // A shading normal facing away from the viewer would make the
         // surface black or leak light: use the true surface there.
@@ -236,7 +247,8 @@ private:
 
     // Fraction of light that reaches `distance` along the ray (transparent
     // surfaces let part of it through).
-    float visibility(const Vec3& origin, const Vec3& direction, float distance) {
+    float visibility(const Vec3& origin, const Vec3& direction, float distance)
+    {
         if (!m_ctx.anyTransparent) {
             RTCRay ray;
             setRay(ray, origin, direction, 0.f, distance);
@@ -269,7 +281,8 @@ private:
     // Every point, spot and directional light (or one of them, picked, in
     // scenes with very many) plus one picked of the others. The random
     // numbers drawn depend only on the scene, never on what the rays hit.
-    Vec3 directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng) {
+    Vec3 directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng)
+    {
         const SceneLights& lights = *m_ctx.lights;
         const float uDelta = lights.picksOneDeltaLight() ? m_rng.next() : 0.f;
         const float uSelect = m_rng.next(), uTriangle = m_rng.next(), u0 = m_rng.next(), u1 = m_rng.next();
@@ -277,11 +290,13 @@ private:
         LightSample ls;
         for (size_t i = 0, n = lights.deltaSamples(); i < n; ++i)
             if (lights.sampleDelta(p, i, uDelta, &ls)) total += shadowedContribution(bsdf, p, ng, ls);
-        if (lights.sampleArea(p, uSelect, uTriangle, u0, u1, &ls)) total += shadowedContribution(bsdf, p, ng, ls);
+        if (lights.sampleArea(p, uSelect, uTriangle, u0, u1, &ls))
+            total += shadowedContribution(bsdf, p, ng, ls);
         return total;
     }
 
-    Vec3 shadowedContribution(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, const LightSample& ls) {
+    Vec3 shadowedContribution(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, const LightSample& ls)
+    {
         float bsdfPdf = 0.f;
         const Vec3 f = bsdf.evaluate(ls.wi, &bsdfPdf);
         if (isBlack(f)) return Vec3(0.f);
@@ -323,23 +338,28 @@ struct PathTracer::Impl {
     uint64_t useCounter = 0;
     Statistics statistics;
 
-    static bool monitor(void* user, ssize_t bytes, bool) {
+    static bool monitor(void* user, ssize_t bytes, bool)
+    {
         static_cast<Impl*>(user)->embreeBytes.fetch_add(bytes, std::memory_order_relaxed);
         return true;
     }
 
-    Impl() {
-        const std::string config = configuredThreads() > 0 ? "threads=" + std::to_string(configuredThreads()) : "";
+    Impl()
+    {
+        const std::string config =
+            configuredThreads() > 0 ? "threads=" + std::to_string(configuredThreads()) : "";
         device = rtcNewDevice(config.empty() ? nullptr : config.c_str());
         if (!device) throw std::runtime_error("cannot create the Embree device");
         rtcSetDeviceMemoryMonitorFunction(device, &Impl::monitor, this);
     }
-    ~Impl() {
+    ~Impl()
+    {
         scenes.clear();
         rtcReleaseDevice(device);
     }
 
-    SceneState& sceneState(uint64_t id) {
+    SceneState& sceneState(uint64_t id)
+    {
         auto it = scenes.find(id);
         if (it == scenes.end()) {
             if (scenes.size() >= kScenesKept) {
@@ -357,15 +377,24 @@ struct PathTracer::Impl {
     }
 };
 
-PathTracer::PathTracer() : m_impl(std::make_unique<Impl>()) {}
+PathTracer::PathTracer() : m_impl(std::make_unique<Impl>())
+{
+}
 PathTracer::~PathTracer() = default;
 
-const PathTracer::Statistics& PathTracer::lastPassStatistics() const { return m_impl->statistics; }
+const PathTracer::Statistics& PathTracer::lastPassStatistics() const
+{
+    return m_impl->statistics;
+}
 
-void PathTracer::forgetScene(uint64_t sceneId) { m_impl->scenes.erase(sceneId); }
+void PathTracer::forgetScene(uint64_t sceneId)
+{
+    m_impl->scenes.erase(sceneId);
+}
 
 void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings& settings,
-                            Accumulation& accumulation) {
+                            Accumulation& accumulation)
+{
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     Statistics& stats = m_impl->statistics;
@@ -417,8 +446,10 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     context.scene = state->embree->handle();
     context.embree = state->embree.get();
     context.lights = &state->lights;
-    context.maxDepth = settings.preview ? std::min(settings.maxRecursion, kPreviewMaxDepth) : settings.maxRecursion;
-    context.rayEpsilon = settings.rayEpsilon > 0.f && std::isfinite(settings.rayEpsilon) ? settings.rayEpsilon : 0.f;
+    context.maxDepth =
+        settings.preview ? std::min(settings.maxRecursion, kPreviewMaxDepth) : settings.maxRecursion;
+    context.rayEpsilon =
+        settings.rayEpsilon > 0.f && std::isfinite(settings.rayEpsilon) ? settings.rayEpsilon : 0.f;
     context.anyTransparent = state->embree->anyTransparent();
     const CameraRays camera(snapshot.camera, snapshot.hasCamera, width, height);
 
@@ -428,30 +459,31 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     const uint64_t passSeed = mixBits(uint64_t(passIndex) + 0x9e3779b97f4a7c15ull);
 
     renderArena().execute([&] {
-    tbb::parallel_for(tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& range) {
-        uint64_t tileRays = 0;
-        for (int tile = range.begin(); tile != range.end(); ++tile) {
-            const int x0 = (tile % tilesX) * kTileSize, y0 = (tile / tilesX) * kTileSize;
-            const int x1 = std::min(x0 + kTileSize, width), y1 = std::min(y0 + kTileSize, height);
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) {
-                    const uint64_t pixel = uint64_t(y) * uint64_t(width) + uint64_t(x);
-                    Rng rng(pixel, passSeed ^ mixBits(pixel));
-                    PathIntegrator integrator(context, rng);
-                    const float jx = rng.next(), jy = rng.next();
-                    Vec3 L = integrator.radiance(camera.generate(float(x) + jx, float(y) + jy));
-                    tileRays += integrator.rays();
-                    // One bad sample must not poison every later pass.
-                    if (!isFinite(L)) L = Vec3(0.f);
-                    float* out = sum + 4 * pixel;
-                    out[0] += L.x;
-                    out[1] += L.y;
-                    out[2] += L.z;
-                    out[3] += 1.f;
+        tbb::parallel_for(
+            tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& range) {
+                uint64_t tileRays = 0;
+                for (int tile = range.begin(); tile != range.end(); ++tile) {
+                    const int x0 = (tile % tilesX) * kTileSize, y0 = (tile / tilesX) * kTileSize;
+                    const int x1 = std::min(x0 + kTileSize, width), y1 = std::min(y0 + kTileSize, height);
+                    for (int y = y0; y < y1; ++y)
+                        for (int x = x0; x < x1; ++x) {
+                            const uint64_t pixel = uint64_t(y) * uint64_t(width) + uint64_t(x);
+                            Rng rng(pixel, passSeed ^ mixBits(pixel));
+                            PathIntegrator integrator(context, rng);
+                            const float jx = rng.next(), jy = rng.next();
+                            Vec3 L = integrator.radiance(camera.generate(float(x) + jx, float(y) + jy));
+                            tileRays += integrator.rays();
+                            // One bad sample must not poison every later pass.
+                            if (!isFinite(L)) L = Vec3(0.f);
+                            float* out = sum + 4 * pixel;
+                            out[0] += L.x;
+                            out[1] += L.y;
+                            out[2] += L.z;
+                            out[3] += 1.f;
+                        }
                 }
-        }
-        rays.fetch_add(tileRays, std::memory_order_relaxed);
-    });
+                rays.fetch_add(tileRays, std::memory_order_relaxed);
+            });
     });
 
     ++accumulation.passes;
@@ -463,31 +495,35 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
 namespace {
 
 template <typename Transform>
-void resolveWith(const Accumulation& accumulation, float* rgba, Transform transform) {
+void resolveWith(const Accumulation& accumulation, float* rgba, Transform transform)
+{
     const size_t pixels = size_t(std::max(accumulation.width, 0)) * size_t(std::max(accumulation.height, 0));
     const bool valid = accumulation.passes > 0 && accumulation.sum.size() >= 4 * pixels;
     const float scale = valid ? 1.f / float(accumulation.passes) : 0.f;
     renderArena().execute([&] {
-        tbb::parallel_for(tbb::blocked_range<size_t>(0, pixels, 4096), [&](const tbb::blocked_range<size_t>& r) {
-            for (size_t i = r.begin(); i != r.end(); ++i) {
-                for (size_t c = 0; c < 3; ++c)
-                    rgba[4 * i + c] = valid ? transform(accumulation.sum[4 * i + c] * scale) : 0.f;
-                rgba[4 * i + 3] = 1.f;
-            }
-        });
+        tbb::parallel_for(
+            tbb::blocked_range<size_t>(0, pixels, 4096), [&](const tbb::blocked_range<size_t>& r) {
+                for (size_t i = r.begin(); i != r.end(); ++i) {
+                    for (size_t c = 0; c < 3; ++c)
+                        rgba[4 * i + c] = valid ? transform(accumulation.sum[4 * i + c] * scale) : 0.f;
+                    rgba[4 * i + 3] = 1.f;
+                }
+            });
     });
 }
 
 }  // namespace
 
-void PathTracer::resolve(const Accumulation& accumulation, float* rgba) {
+void PathTracer::resolve(const Accumulation& accumulation, float* rgba)
+{
     resolveWith(accumulation, rgba, [](float v) {
         if (!(v > 0.f)) return 0.f;
         return std::min(1.f, linearToSrgb(std::min(v, 1.f)));
     });
 }
 
-void PathTracer::average(const Accumulation& accumulation, float* rgba) {
+void PathTracer::average(const Accumulation& accumulation, float* rgba)
+{
     resolveWith(accumulation, rgba, [](float v) { return v; });
 }
 

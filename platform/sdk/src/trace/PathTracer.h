@@ -19,8 +19,7 @@ public:
     // Adds one sample per pixel of the snapshot to `accumulation` and counts
     // the pass. The pass index seeds the samples, so the same scene and the
     // same number of passes give the same sum.
-    void renderPass(const SceneSnapshot& scene, const RenderSettings& settings,
-                    Accumulation& accumulation);
+    void renderPass(const SceneSnapshot& scene, const RenderSettings& settings, Accumulation& accumulation);
 
     // Writes the display-ready image (average of the passes through the
     // display transform; alpha 1) as RGBA floats into `rgba`.

@@ -10,12 +10,16 @@ namespace vlrsdk::trace {
 
 namespace {
 
-Vec3 sanitizedPower(const std::array<float, 3>& p) {
-    auto c = [](float v) { return v > 0.f && std::isfinite(v) ? v : 0.f; };
+Vec3 sanitizedPower(const std::array<float, 3>& p)
+{
+    auto c = [](float v) {
+        return v > 0.f && std::isfinite(v) ? v : 0.f;
+    };
     return {c(p[0]), c(p[1]), c(p[2])};
 }
 
-float smoothStep(float edge0, float edge1, float x) {
+float smoothStep(float edge0, float edge1, float x)
+{
     if (edge1 <= edge0) return x >= edge1 ? 1.f : 0.f;
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
     return t * t * (3.f - 2.f * t);
@@ -23,15 +27,19 @@ float smoothStep(float edge0, float edge1, float x) {
 
 }  // namespace
 
-std::shared_ptr<const EnvironmentMap> LightCache::environment(const ImagePtr& image) {
+std::shared_ptr<const EnvironmentMap> LightCache::environment(const ImagePtr& image)
+{
     if (!image) return nullptr;
     auto it = m_environments.find(image.get());
     if (it == m_environments.end() || it->second.image != image)
-        it = m_environments.insert_or_assign(image.get(), EnvironmentEntry{image, EnvironmentMap::fromImage(*image)}).first;
+        it = m_environments
+                 .insert_or_assign(image.get(), EnvironmentEntry{image, EnvironmentMap::fromImage(*image)})
+                 .first;
     return it->second.map;
 }
 
-std::shared_ptr<const SkyModel> LightCache::sky(const Vec3& sun, float scale) {
+std::shared_ptr<const SkyModel> LightCache::sky(const Vec3& sun, float scale)
+{
     for (const SkyEntry& entry : m_skies)
         if (entry.sun.x == sun.x && entry.sun.y == sun.y && entry.sun.z == sun.z && entry.scale == scale)
             return entry.model;
@@ -40,7 +48,8 @@ std::shared_ptr<const SkyModel> LightCache::sky(const Vec3& sun, float scale) {
     return m_skies.back().model;
 }
 
-void LightCache::prune() {
+void LightCache::prune()
+{
     for (auto it = m_environments.begin(); it != m_environments.end();) {
         if (it->second.image.use_count() == 1)
             it = m_environments.erase(it);
@@ -49,14 +58,16 @@ void LightCache::prune() {
     }
 }
 
-void SceneLights::buildEmissive(EmbreeScene& scene) {
+void SceneLights::buildEmissive(EmbreeScene& scene)
+{
     m_emissive.clear();
     std::vector<float> weights;
     for (InstanceRecord* record : scene.activeRecords()) {
         record->emissiveOffset = -1;
         const ShadingMaterial& shading = *record->shading;
         if (!shading.isEmissive() || record->triangleCount == 0) continue;
-        const float radiance = shading.emissionLuminanceEstimate() * (shading.emissionDoubleSided() ? 2.f : 1.f);
+        const float radiance =
+            shading.emissionLuminanceEstimate() * (shading.emissionDoubleSided() ? 2.f : 1.f);
         record->emissiveOffset = int64_t(m_emissive.size());
         const float* P = record->mesh->positions.data();
         for (size_t t = 0; t < record->triangleCount; ++t) {
@@ -83,7 +94,8 @@ void SceneLights::buildEmissive(EmbreeScene& scene) {
 }
 
 void SceneLights::build(const std::vector<Light>& lights, EmbreeScene& scene, bool emittersChanged,
-                        LightCache& cache) {
+                        LightCache& cache)
+{
     if (emittersChanged) buildEmissive(scene);
     m_deltaLights.clear();
     m_areaLights.clear();
@@ -110,51 +122,53 @@ void SceneLights::build(const std::vector<Light>& lights, EmbreeScene& scene, bo
         if (!isFinite(e.position)) continue;
         e.power = sanitizedPower(light.power);
         switch (light.type) {
-            case LightType::Point:
-                e.kind = Kind::Point;
-                addDelta(e, 4.f * kPi * luminance(e.power));
-                break;
-            case LightType::Spot: {
-                e.kind = Kind::Spot;
-                e.direction = -frame.n;
-                const float inner = std::isfinite(light.innerAngle) ? std::clamp(light.innerAngle, 0.f, kPi) : 0.f;
-                const float outer = std::isfinite(light.outerAngle) ? std::clamp(light.outerAngle, inner, kPi) : inner;
-                e.cosInner = std::cos(inner);
-                e.cosOuter = std::cos(outer);
-                addDelta(e, 2.f * kPi * (1.f - 0.5f * (e.cosInner + e.cosOuter)) * luminance(e.power));
-                break;
+        case LightType::Point:
+            e.kind = Kind::Point;
+            addDelta(e, 4.f * kPi * luminance(e.power));
+            break;
+        case LightType::Spot: {
+            e.kind = Kind::Spot;
+            e.direction = -frame.n;
+            const float inner =
+                std::isfinite(light.innerAngle) ? std::clamp(light.innerAngle, 0.f, kPi) : 0.f;
+            const float outer =
+                std::isfinite(light.outerAngle) ? std::clamp(light.outerAngle, inner, kPi) : inner;
+            e.cosInner = std::cos(inner);
+            e.cosOuter = std::cos(outer);
+            addDelta(e, 2.f * kPi * (1.f - 0.5f * (e.cosInner + e.cosOuter)) * luminance(e.power));
+            break;
+        }
+        case LightType::Directional:
+            e.kind = Kind::Directional;
+            e.direction = frame.n;
+            addDelta(e, disc * luminance(e.power));
+            break;
+        case LightType::Environment:
+            e.kind = Kind::Environment;
+            e.frame = frame;
+            e.map = cache.environment(light.image);
+            if (!e.map) continue;
+            addDistant(e, kPi * e.map->averageLuminance() * disc);
+            break;
+        case LightType::Sky: {
+            Vec3 sun(light.direction[0], light.direction[1], light.direction[2]);
+            if (!isFinite(sun) || lengthSquared(sun) < 1e-20f) sun = frame.b;
+            const auto sky = cache.sky(normalize(frame.toLocal(sun)), light.scale);
+            m_skies.push_back(sky);
+            if (!isBlack(sky->sunIrradiance)) {
+                Entry sunEntry;
+                sunEntry.kind = Kind::Sun;
+                sunEntry.direction = normalize(frame.toWorld(sky->sunDirectionLocal));
+                sunEntry.power = sky->sunIrradiance;
+                sunEntry.cosSun = sky->sunCosAngle;
+                addDistant(sunEntry, disc * luminance(sunEntry.power));
             }
-            case LightType::Directional:
-                e.kind = Kind::Directional;
-                e.direction = frame.n;
-                addDelta(e, disc * luminance(e.power));
-                break;
-            case LightType::Environment:
-                e.kind = Kind::Environment;
-                e.frame = frame;
-                e.map = cache.environment(light.image);
-                if (!e.map) continue;
-                addDistant(e, kPi * e.map->averageLuminance() * disc);
-                break;
-            case LightType::Sky: {
-                Vec3 sun(light.direction[0], light.direction[1], light.direction[2]);
-                if (!isFinite(sun) || lengthSquared(sun) < 1e-20f) sun = frame.b;
-                const auto sky = cache.sky(normalize(frame.toLocal(sun)), light.scale);
-                m_skies.push_back(sky);
-                if (!isBlack(sky->sunIrradiance)) {
-                    Entry sunEntry;
-                    sunEntry.kind = Kind::Sun;
-                    sunEntry.direction = normalize(frame.toWorld(sky->sunDirectionLocal));
-                    sunEntry.power = sky->sunIrradiance;
-                    sunEntry.cosSun = sky->sunCosAngle;
-                    addDistant(sunEntry, disc * luminance(sunEntry.power));
-                }
-                e.kind = Kind::Environment;
-                e.frame = frame;
-                e.map = sky->dome;
-                addDistant(e, kPi * e.map->averageLuminance() * disc);
-                break;
-            }
+            e.kind = Kind::Environment;
+            e.frame = frame;
+            e.map = sky->dome;
+            addDistant(e, kPi * e.map->averageLuminance() * disc);
+            break;
+        }
         }
     }
     if (m_emissivePower > 0.f) {
@@ -168,7 +182,8 @@ void SceneLights::build(const std::vector<Light>& lights, EmbreeScene& scene, bo
     m_areaSelection = Distribution1D(areaWeights.data(), areaWeights.size());
 }
 
-bool SceneLights::sampleDelta(const Vec3& p, size_t i, float uSelect, LightSample* out) const {
+bool SceneLights::sampleDelta(const Vec3& p, size_t i, float uSelect, LightSample* out) const
+{
     float pmf = 1.f;
     if (picksOneDeltaLight()) i = m_deltaSelection.sampleDiscrete(uSelect, &pmf);
     if (i >= m_deltaLights.size() || !(pmf > 0.f)) return false;
@@ -192,7 +207,8 @@ bool SceneLights::sampleDelta(const Vec3& p, size_t i, float uSelect, LightSampl
 }
 
 bool SceneLights::sampleArea(const Vec3& p, float uSelect, float uTriangle, float u0, float u1,
-                             LightSample* out) const {
+                             LightSample* out) const
+{
     if (m_areaLights.empty()) return false;
     float pmf = 0.f;
     const size_t index = m_areaSelection.sampleDiscrete(uSelect, &pmf);
@@ -200,53 +216,53 @@ bool SceneLights::sampleArea(const Vec3& p, float uSelect, float uTriangle, floa
     const Entry& e = m_areaLights[index];
     out->delta = false;
     switch (e.kind) {
-        case Kind::Environment: {
-            float pdf = 0.f;
-            const Vec3 local = e.map->sample(u0, u1, &pdf);
-            if (!(pdf > 0.f)) return false;
-            out->wi = normalize(e.frame.toWorld(local));
-            out->distance = std::numeric_limits<float>::infinity();
-            out->radiance = e.map->radiance(local);
-            out->pdf = pmf * pdf;
-            return !isBlack(out->radiance);
-        }
-        case Kind::Sun: {
-            const Vec3 local = sampleUniformCone(u0, u1, e.cosSun);
-            out->wi = normalize(Frame::fromNormal(e.direction).toWorld(local));
-            out->distance = std::numeric_limits<float>::infinity();
-            out->radiance = e.power / (2.f * kPi * (1.f - e.cosSun));
-            out->pdf = pmf * uniformConePdf(e.cosSun);
-            return true;
-        }
-        case Kind::Emissive: {
-            float trianglePmf = 0.f;
-            const size_t t = m_emissiveDistribution.sampleDiscrete(uTriangle, &trianglePmf);
-            if (!(trianglePmf > 0.f) || t >= m_emissive.size()) return false;
-            const EmissiveTriangle& tri = m_emissive[t];
-            if (!(tri.area > 0.f)) return false;
-            const Point2 b = sampleUniformTriangle(u0, u1);
-            const SurfacePoint sp = EmbreeScene::surfacePoint(*tri.record, tri.primitive, b.x, b.y);
-            const Vec3 d = sp.position - p;
-            const float dist2 = lengthSquared(d);
-            if (!(dist2 > 0.f)) return false;
-            out->distance = std::sqrt(dist2);
-            out->wi = d / out->distance;
-            const float cosLight = -dot(sp.geometricNormal, out->wi);
-            const ShadingMaterial& shading = *tri.record->shading;
-            if (cosLight == 0.f || (cosLight < 0.f && !shading.emissionDoubleSided())) return false;
-            out->radiance = shading.emission(sp.u, sp.v) * (1.f - shading.transparency(sp.u, sp.v));
-            out->pdf = pmf * trianglePmf * dist2 / (std::fabs(cosLight) * tri.area);
-            return !isBlack(out->radiance) && std::isfinite(out->pdf);
-        }
-        case Kind::Point:
-        case Kind::Spot:
-        case Kind::Directional:
-            break;  // never in m_areaLights
+    case Kind::Environment: {
+        float pdf = 0.f;
+        const Vec3 local = e.map->sample(u0, u1, &pdf);
+        if (!(pdf > 0.f)) return false;
+        out->wi = normalize(e.frame.toWorld(local));
+        out->distance = std::numeric_limits<float>::infinity();
+        out->radiance = e.map->radiance(local);
+        out->pdf = pmf * pdf;
+        return !isBlack(out->radiance);
+    }
+    case Kind::Sun: {
+        const Vec3 local = sampleUniformCone(u0, u1, e.cosSun);
+        out->wi = normalize(Frame::fromNormal(e.direction).toWorld(local));
+        out->distance = std::numeric_limits<float>::infinity();
+        out->radiance = e.power / (2.f * kPi * (1.f - e.cosSun));
+        out->pdf = pmf * uniformConePdf(e.cosSun);
+        return true;
+    }
+    case Kind::Emissive: {
+        float trianglePmf = 0.f;
+        const size_t t = m_emissiveDistribution.sampleDiscrete(uTriangle, &trianglePmf);
+        if (!(trianglePmf > 0.f) || t >= m_emissive.size()) return false;
+        const EmissiveTriangle& tri = m_emissive[t];
+        if (!(tri.area > 0.f)) return false;
+        const Point2 b = sampleUniformTriangle(u0, u1);
+        const SurfacePoint sp = EmbreeScene::surfacePoint(*tri.record, tri.primitive, b.x, b.y);
+        const Vec3 d = sp.position - p;
+        const float dist2 = lengthSquared(d);
+        if (!(dist2 > 0.f)) return false;
+        out->distance = std::sqrt(dist2);
+        out->wi = d / out->distance;
+        const float cosLight = -dot(sp.geometricNormal, out->wi);
+        const ShadingMaterial& shading = *tri.record->shading;
+        if (cosLight == 0.f || (cosLight < 0.f && !shading.emissionDoubleSided())) return false;
+        out->radiance = shading.emission(sp.u, sp.v) * (1.f - shading.transparency(sp.u, sp.v));
+        out->pdf = pmf * trianglePmf * dist2 / (std::fabs(cosLight) * tri.area);
+        return !isBlack(out->radiance) && std::isfinite(out->pdf);
+    }
+    case Kind::Point:
+    case Kind::Spot:
+    case Kind::Directional: break;  // never in m_areaLights
     }
     return false;
 }
 
-Vec3 SceneLights::escaped(const Vec3& direction, float bsdfPdf) const {
+Vec3 SceneLights::escaped(const Vec3& direction, float bsdfPdf) const
+{
     Vec3 total(0.f);
     for (int index : m_distantAreaEntries) {
         const Entry& e = m_areaLights[size_t(index)];
@@ -259,7 +275,8 @@ Vec3 SceneLights::escaped(const Vec3& direction, float bsdfPdf) const {
         } else {
             if (dot(direction, e.direction) < e.cosSun) continue;
             radiance = e.power / (2.f * kPi * (1.f - e.cosSun));
-            if (bsdfPdf > 0.f) lightPdf = m_areaSelection.discretePmf(size_t(index)) * uniformConePdf(e.cosSun);
+            if (bsdfPdf > 0.f)
+                lightPdf = m_areaSelection.discretePmf(size_t(index)) * uniformConePdf(e.cosSun);
         }
         total += bsdfPdf > 0.f ? radiance * powerHeuristic(bsdfPdf, lightPdf) : radiance;
     }
@@ -267,7 +284,8 @@ Vec3 SceneLights::escaped(const Vec3& direction, float bsdfPdf) const {
 }
 
 float SceneLights::emissivePdf(const InstanceRecord& record, unsigned primitive, const Vec3& from,
-                               const Vec3& point, const Vec3& normal) const {
+                               const Vec3& point, const Vec3& normal) const
+{
     if (record.emissiveOffset < 0 || m_emissiveEntry < 0) return 0.f;
     const size_t t = size_t(record.emissiveOffset) + primitive;
     if (t >= m_emissive.size()) return 0.f;

@@ -34,10 +34,10 @@
 namespace vlrsdk::trace {
 
 struct LightSample {
-    Vec3 wi;            // towards the light, unit
+    Vec3 wi;               // towards the light, unit
     float distance = 0.f;  // infinite for distant lights
-    Vec3 radiance;      // arriving at the shading point (before shadowing)
-    float pdf = 0.f;    // solid angle, selection included; 1 for delta lights
+    Vec3 radiance;         // arriving at the shading point (before shadowing)
+    float pdf = 0.f;       // solid angle, selection included; 1 for delta lights
     bool delta = false;
 };
 
@@ -65,8 +65,7 @@ private:
 class SceneLights {
 public:
     // Rebuilds the emissive triangle table when `emittersChanged`.
-    void build(const std::vector<Light>& lights, EmbreeScene& scene, bool emittersChanged,
-               LightCache& cache);
+    void build(const std::vector<Light>& lights, EmbreeScene& scene, bool emittersChanged, LightCache& cache);
 
     static constexpr size_t kMaxDeltaLightsLitEach = 8;
 
@@ -90,8 +89,8 @@ public:
     Vec3 escaped(const Vec3& direction, float bsdfPdf) const;
     // Solid-angle density with which sampleArea() picks the point of an
     // emissive triangle seen from `from`.
-    float emissivePdf(const InstanceRecord& record, unsigned primitive, const Vec3& from,
-                      const Vec3& point, const Vec3& normal) const;
+    float emissivePdf(const InstanceRecord& record, unsigned primitive, const Vec3& from, const Vec3& point,
+                      const Vec3& normal) const;
 
 private:
     enum class Kind { Point, Spot, Directional, Environment, Sun, Emissive };
@@ -114,15 +113,15 @@ private:
 
     void buildEmissive(EmbreeScene& scene);
 
-    std::vector<Entry> m_deltaLights;        // point, spot, directional
-    Distribution1D m_deltaSelection;         // used only when picksOneDeltaLight()
-    std::vector<Entry> m_areaLights;         // environment, sun, emissive
+    std::vector<Entry> m_deltaLights;  // point, spot, directional
+    Distribution1D m_deltaSelection;   // used only when picksOneDeltaLight()
+    std::vector<Entry> m_areaLights;   // environment, sun, emissive
     Distribution1D m_areaSelection;
     std::vector<int> m_distantAreaEntries;  // environments and suns, in m_areaLights
     std::vector<EmissiveTriangle> m_emissive;
     Distribution1D m_emissiveDistribution;
     float m_emissivePower = 0.f;
-    int m_emissiveEntry = -1;  // in m_areaLights
+    int m_emissiveEntry = -1;                              // in m_areaLights
     std::vector<std::shared_ptr<const SkyModel>> m_skies;  // keeps the sun entries' models alive
 };
 

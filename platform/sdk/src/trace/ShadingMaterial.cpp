@@ -15,32 +15,32 @@ struct SlotSpec {
 // Parameter ids and the values that apply when a parameter is unset. They
 // follow the add-in's own default material; the diffuse layer alone is on.
 constexpr SlotSpec kSlots[] = {
-    {0x100, true, {1.f, 1.f, 1.f, 1.f}},    // diffuse colour
-    {0x101, false, {1.f, 1.f, 1.f, 1.f}},   // diffuse weight
-    {0x102, false, {0.f, 0.f, 0.f, 1.f}},   // diffuse roughness
-    {0x104, true, {1.f, 1.f, 1.f, 1.f}},    // reflection colour
-    {0x105, false, {0.f, 0.f, 0.f, 1.f}},   // reflection weight
-    {0x106, false, {0.f, 0.f, 0.f, 1.f}},   // reflection roughness
-    {0x107, false, {0.f, 0.f, 0.f, 1.f}},   // reflection anisotropy
-    {0x108, false, {0.f, 0.f, 0.f, 1.f}},   // reflection anisotropy rotation
+    {0x100, true, {1.f, 1.f, 1.f, 1.f}},      // diffuse colour
+    {0x101, false, {1.f, 1.f, 1.f, 1.f}},     // diffuse weight
+    {0x102, false, {0.f, 0.f, 0.f, 1.f}},     // diffuse roughness
+    {0x104, true, {1.f, 1.f, 1.f, 1.f}},      // reflection colour
+    {0x105, false, {0.f, 0.f, 0.f, 1.f}},     // reflection weight
+    {0x106, false, {0.f, 0.f, 0.f, 1.f}},     // reflection roughness
+    {0x107, false, {0.f, 0.f, 0.f, 1.f}},     // reflection anisotropy
+    {0x108, false, {0.f, 0.f, 0.f, 1.f}},     // reflection anisotropy rotation
     {0x10A, false, {1.5f, 1.5f, 1.5f, 1.f}},  // reflection IOR, or metalness in mode 2
-    {0x10D, true, {1.f, 1.f, 1.f, 1.f}},    // refraction colour
-    {0x10E, false, {0.f, 0.f, 0.f, 1.f}},   // refraction weight
-    {0x10F, false, {0.f, 0.f, 0.f, 1.f}},   // refraction roughness
+    {0x10D, true, {1.f, 1.f, 1.f, 1.f}},      // refraction colour
+    {0x10E, false, {0.f, 0.f, 0.f, 1.f}},     // refraction weight
+    {0x10F, false, {0.f, 0.f, 0.f, 1.f}},     // refraction roughness
     {0x110, false, {1.5f, 1.5f, 1.5f, 1.f}},  // refraction IOR
-    {0x113, true, {1.f, 1.f, 1.f, 1.f}},    // absorption colour
-    {0x114, false, {1.f, 1.f, 1.f, 1.f}},   // absorption distance
-    {0x116, true, {1.f, 1.f, 1.f, 1.f}},    // coating colour
-    {0x117, false, {0.f, 0.f, 0.f, 1.f}},   // coating weight
-    {0x118, false, {0.f, 0.f, 0.f, 1.f}},   // coating roughness
+    {0x113, true, {1.f, 1.f, 1.f, 1.f}},      // absorption colour
+    {0x114, false, {1.f, 1.f, 1.f, 1.f}},     // absorption distance
+    {0x116, true, {1.f, 1.f, 1.f, 1.f}},      // coating colour
+    {0x117, false, {0.f, 0.f, 0.f, 1.f}},     // coating weight
+    {0x118, false, {0.f, 0.f, 0.f, 1.f}},     // coating roughness
     {0x11A, false, {1.5f, 1.5f, 1.5f, 1.f}},  // coating IOR
-    {0x11D, true, {1.f, 1.f, 1.f, 1.f}},    // coating transmission colour
-    {0x11F, true, {0.f, 0.f, 0.f, 1.f}},    // sheen colour
-    {0x120, false, {0.f, 0.f, 0.f, 1.f}},   // sheen tint
-    {0x121, false, {0.f, 0.f, 0.f, 1.f}},   // sheen weight
-    {0x122, true, {1.f, 1.f, 1.f, 1.f}},    // emission colour
-    {0x132, false, {0.f, 0.f, 0.f, 1.f}},   // emission weight
-    {0x125, false, {0.f, 0.f, 0.f, 1.f}},   // transparency
+    {0x11D, true, {1.f, 1.f, 1.f, 1.f}},      // coating transmission colour
+    {0x11F, true, {0.f, 0.f, 0.f, 1.f}},      // sheen colour
+    {0x120, false, {0.f, 0.f, 0.f, 1.f}},     // sheen tint
+    {0x121, false, {0.f, 0.f, 0.f, 1.f}},     // sheen weight
+    {0x122, true, {1.f, 1.f, 1.f, 1.f}},      // emission colour
+    {0x132, false, {0.f, 0.f, 0.f, 1.f}},     // emission weight
+    {0x125, false, {0.f, 0.f, 0.f, 1.f}},     // transparency
 };
 static_assert(std::size(kSlots) == 26);
 
@@ -49,42 +49,62 @@ constexpr uint32_t kReflectionMode = 0x109;
 constexpr uint32_t kRefractionThin = 0x112;
 constexpr uint32_t kEmissionMode = 0x124;
 
-float unit(float v) { return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f; }  // NaN -> 0
-Vec3 unit(const Vec3& c) { return {unit(c.x), unit(c.y), unit(c.z)}; }
-float nonNegative(float v) { return v > 0.f && std::isfinite(v) ? v : 0.f; }
-Vec3 nonNegative(const Vec3& c) { return {nonNegative(c.x), nonNegative(c.y), nonNegative(c.z)}; }
-float ior(float v) { return v >= 1.f ? (v < 10.f ? v : 10.f) : 1.f; }
+float unit(float v)
+{
+    return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+}  // NaN -> 0
+Vec3 unit(const Vec3& c)
+{
+    return {unit(c.x), unit(c.y), unit(c.z)};
+}
+float nonNegative(float v)
+{
+    return v > 0.f && std::isfinite(v) ? v : 0.f;
+}
+Vec3 nonNegative(const Vec3& c)
+{
+    return {nonNegative(c.x), nonNegative(c.y), nonNegative(c.z)};
+}
+float ior(float v)
+{
+    return v >= 1.f ? (v < 10.f ? v : 10.f) : 1.f;
+}
 
-bool modeIs(const Material& material, uint32_t id, int mode) {
+bool modeIs(const Material& material, uint32_t id, int mode)
+{
     const auto it = material.parameters.find(id);
     return it != material.parameters.end() && std::lround(it->second.value[0]) == mode;
 }
 
-bool anyAbove(const ShadingMaterial::Param& p, float threshold, bool colour) {
+bool anyAbove(const ShadingMaterial::Param& p, float threshold, bool colour)
+{
     if (p.texture) return true;
     if (!colour) return p.value[0] > threshold;
     return p.value[0] > threshold || p.value[1] > threshold || p.value[2] > threshold;
 }
 
-bool anyBelowOne(const ShadingMaterial::Param& p) {
+bool anyBelowOne(const ShadingMaterial::Param& p)
+{
     return p.texture || p.value[0] < 1.f || p.value[1] < 1.f || p.value[2] < 1.f;
 }
 
 }  // namespace
 
-ShadingMaterial::ShadingMaterial() {
+ShadingMaterial::ShadingMaterial()
+{
     for (int s = 0; s < SlotCount; ++s)
         for (int c = 0; c < 4; ++c) m_params[s].value[c] = kSlots[s].defaults[c];
     for (int c = 0; c < 3; ++c) m_params[DiffuseColor].value[c] = 0.5f;
 }
 
-ShadingMaterial::ShadingMaterial(const Material& material, TextureCache& textures) {
+ShadingMaterial::ShadingMaterial(const Material& material, TextureCache& textures)
+{
     for (int s = 0; s < SlotCount; ++s) {
         Param& param = m_params[s];
         const auto it = material.parameters.find(kSlots[s].id);
         for (int c = 0; c < 4; ++c) {
-            const float v = it != material.parameters.end() ? it->second.value[size_t(c)]
-                                                            : kSlots[s].defaults[c];
+            const float v =
+                it != material.parameters.end() ? it->second.value[size_t(c)] : kSlots[s].defaults[c];
             param.value[c] = std::isfinite(v) ? v : kSlots[s].defaults[c];
         }
         if (it != material.parameters.end() && it->second.texture)
@@ -102,13 +122,14 @@ ShadingMaterial::ShadingMaterial(const Material& material, TextureCache& texture
     m_refractionThin = thin != material.parameters.end() && thin->second.value[0] != 0.f;
 
     m_mayBeTransparent = anyAbove(m_params[Transparency], 0.f, false);
-    m_isEmissive = anyAbove(m_params[EmissionWeight], 0.f, false) &&
-                   anyAbove(m_params[EmissionColor], 0.f, true);
-    m_hasAbsorption = anyAbove(m_params[RefractionWeight], 0.f, false) &&
-                      anyBelowOne(m_params[AbsorptionColor]);
+    m_isEmissive =
+        anyAbove(m_params[EmissionWeight], 0.f, false) && anyAbove(m_params[EmissionColor], 0.f, true);
+    m_hasAbsorption =
+        anyAbove(m_params[RefractionWeight], 0.f, false) && anyBelowOne(m_params[AbsorptionColor]);
 }
 
-SurfaceParameters ShadingMaterial::evaluate(float u, float v) const {
+SurfaceParameters ShadingMaterial::evaluate(float u, float v) const
+{
     SurfaceParameters s;
     s.diffuseColor = unit(m_params[DiffuseColor].rgb(u, v));
     s.diffuseWeight = unit(m_params[DiffuseWeight].scalar(u, v));
@@ -159,17 +180,20 @@ SurfaceParameters ShadingMaterial::evaluate(float u, float v) const {
     return s;
 }
 
-float ShadingMaterial::transparency(float u, float v) const {
+float ShadingMaterial::transparency(float u, float v) const
+{
     return m_mayBeTransparent ? unit(m_params[Transparency].scalar(u, v)) : 0.f;
 }
 
-Vec3 ShadingMaterial::emission(float u, float v) const {
+Vec3 ShadingMaterial::emission(float u, float v) const
+{
     if (!m_isEmissive) return Vec3(0.f);
     return nonNegative(m_params[EmissionColor].rgb(u, v)) *
            nonNegative(m_params[EmissionWeight].scalar(u, v));
 }
 
-float ShadingMaterial::emissionLuminanceEstimate() const {
+float ShadingMaterial::emissionLuminanceEstimate() const
+{
     if (!m_isEmissive) return 0.f;
     const Param& c = m_params[EmissionColor];
     const Param& w = m_params[EmissionWeight];
@@ -179,7 +203,8 @@ float ShadingMaterial::emissionLuminanceEstimate() const {
     return colour * weight;
 }
 
-bool ShadingMaterial::normalMap(NormalLayer layer, float u, float v, Vec3* normal) const {
+bool ShadingMaterial::normalMap(NormalLayer layer, float u, float v, Vec3* normal) const
+{
     const Texture& map = m_normalMaps[int(layer)];
     if (!map) return false;
     const Vec3 t = map.lookupRgb(u, v);
@@ -187,7 +212,8 @@ bool ShadingMaterial::normalMap(NormalLayer layer, float u, float v, Vec3* norma
     return isFinite(*normal) && lengthSquared(*normal) > 1e-8f;
 }
 
-const ShadingMaterial* MaterialCache::get(const MaterialPtr& material, TextureCache& textures) {
+const ShadingMaterial* MaterialCache::get(const MaterialPtr& material, TextureCache& textures)
+{
     if (!material) return &m_default;
     auto it = m_entries.find(material.get());
     if (it == m_entries.end() || it->second.source != material) {
@@ -197,7 +223,8 @@ const ShadingMaterial* MaterialCache::get(const MaterialPtr& material, TextureCa
     return it->second.shading.get();
 }
 
-void MaterialCache::prune() {
+void MaterialCache::prune()
+{
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.source.use_count() == 1)
             it = m_entries.erase(it);

@@ -84,24 +84,41 @@ public:
     struct Param {
         float value[4] = {0.f, 0.f, 0.f, 0.f};
         Texture texture;
-        float scalar(float u, float v) const {
-            return texture ? texture.lookupScalar(u, v) : value[0];
-        }
-        Vec3 rgb(float u, float v) const {
+        float scalar(float u, float v) const { return texture ? texture.lookupScalar(u, v) : value[0]; }
+        Vec3 rgb(float u, float v) const
+        {
             return texture ? texture.lookupRgb(u, v) : Vec3(value[0], value[1], value[2]);
         }
     };
 
 private:
     enum Slot {
-        DiffuseColor, DiffuseWeight, DiffuseRoughness,
-        ReflectionColor, ReflectionWeight, ReflectionRoughness, ReflectionAnisotropy,
-        ReflectionRotation, ReflectionIor,
-        RefractionColor, RefractionWeight, RefractionRoughness, RefractionIor,
-        AbsorptionColor, AbsorptionDistance,
-        CoatingColor, CoatingWeight, CoatingRoughness, CoatingIor, CoatingTransmissionColor,
-        SheenColor, SheenTint, SheenWeight,
-        EmissionColor, EmissionWeight, Transparency,
+        DiffuseColor,
+        DiffuseWeight,
+        DiffuseRoughness,
+        ReflectionColor,
+        ReflectionWeight,
+        ReflectionRoughness,
+        ReflectionAnisotropy,
+        ReflectionRotation,
+        ReflectionIor,
+        RefractionColor,
+        RefractionWeight,
+        RefractionRoughness,
+        RefractionIor,
+        AbsorptionColor,
+        AbsorptionDistance,
+        CoatingColor,
+        CoatingWeight,
+        CoatingRoughness,
+        CoatingIor,
+        CoatingTransmissionColor,
+        SheenColor,
+        SheenTint,
+        SheenWeight,
+        EmissionColor,
+        EmissionWeight,
+        Transparency,
         SlotCount
     };
 

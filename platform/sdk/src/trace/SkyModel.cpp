@@ -17,14 +17,16 @@ constexpr int kWidth = 256, kHeight = 128;
 
 struct Perez {
     float a, b, c, d, e;
-    float operator()(float cosTheta, float gamma) const {
+    float operator()(float cosTheta, float gamma) const
+    {
         const float cosGamma = std::cos(gamma);
         return (1.f + a * std::exp(b / std::max(cosTheta, 0.01f))) *
                (1.f + c * std::exp(d * gamma) + e * cosGamma * cosGamma);
     }
 };
 
-Vec3 xyYToLinearSrgb(float x, float y, float luminanceY) {
+Vec3 xyYToLinearSrgb(float x, float y, float luminanceY)
+{
     if (y <= 0.f) return Vec3(0.f);
     const float X = x / y * luminanceY;
     const float Z = (1.f - x - y) / y * luminanceY;
@@ -36,7 +38,8 @@ Vec3 xyYToLinearSrgb(float x, float y, float luminanceY) {
 
 }  // namespace
 
-std::shared_ptr<const SkyModel> SkyModel::create(const Vec3& sunIn, float scale) {
+std::shared_ptr<const SkyModel> SkyModel::create(const Vec3& sunIn, float scale)
+{
     auto sky = std::make_shared<SkyModel>();
     Vec3 sun = sunIn;
     if (!isFinite(sun) || lengthSquared(sun) < 1e-20f) sun = Vec3(0.f, 1.f, 0.f);
@@ -96,7 +99,8 @@ std::shared_ptr<const SkyModel> SkyModel::create(const Vec3& sunIn, float scale)
     std::vector<float> rgb(3 * size_t(kWidth) * size_t(kHeight));
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const Vec3 d = EnvironmentMap::directionFromUv((float(x) + 0.5f) / kWidth, (float(y) + 0.5f) / kHeight);
+            const Vec3 d =
+                EnvironmentMap::directionFromUv((float(x) + 0.5f) / kWidth, (float(y) + 0.5f) / kHeight);
             Vec3 value;
             if (d.y >= 0.f) {
                 value = skyRadiance(d);

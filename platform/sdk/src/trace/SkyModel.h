@@ -20,7 +20,7 @@ struct SkyModel {
     std::shared_ptr<EnvironmentMap> dome;  // sky frame coordinates
     Vec3 sunDirectionLocal{0.f, 1.f, 0.f};
     Vec3 sunIrradiance{0.f};  // zero when the sun is below the horizon
-    float sunCosAngle = 1.f;   // cosine of the disc's angular radius
+    float sunCosAngle = 1.f;  // cosine of the disc's angular radius
 
     static std::shared_ptr<const SkyModel> create(const Vec3& sunDirectionLocal, float scale);
 };

@@ -4,22 +4,26 @@
 
 namespace vlrsdk::trace {
 
-float srgbToLinear(float v) {
+float srgbToLinear(float v)
+{
     if (v <= 0.04045f) return v * (1.f / 12.92f);
     return std::pow((v + 0.055f) * (1.f / 1.055f), 2.4f);
 }
 
-float linearToSrgb(float v) {
+float linearToSrgb(float v)
+{
     if (v <= 0.0031308f) return 12.92f * v;
     return 1.055f * std::pow(v, 1.f / 2.4f) - 0.055f;
 }
 
-bool isUsableImage(const Image& image) {
+bool isUsableImage(const Image& image)
+{
     return image.width > 0 && image.height > 0 &&
            image.texels.size() >= size_t(4) * size_t(image.width) * size_t(image.height);
 }
 
-Texture::Texture(ImagePtr image) {
+Texture::Texture(ImagePtr image)
+{
     if (!image || !isUsableImage(*image)) return;
     m_image = std::move(image);
     m_texels = m_image->texels.data();
@@ -27,7 +31,8 @@ Texture::Texture(ImagePtr image) {
     m_height = m_image->height;
 }
 
-std::array<float, 4> Texture::lookup(float u, float v) const {
+std::array<float, 4> Texture::lookup(float u, float v) const
+{
     if (!m_texels) return {0.f, 0.f, 0.f, 0.f};
     if (!std::isfinite(u) || !std::isfinite(v)) u = v = 0.f;
     // Texel centres sit at half-integers; v = 0 is the last stored row.
@@ -56,14 +61,19 @@ std::array<float, 4> Texture::lookup(float u, float v) const {
     return r;
 }
 
-Vec3 Texture::lookupRgb(float u, float v) const {
+Vec3 Texture::lookupRgb(float u, float v) const
+{
     const auto t = lookup(u, v);
     return {t[0], t[1], t[2]};
 }
 
-float Texture::lookupScalar(float u, float v) const { return lookup(u, v)[0]; }
+float Texture::lookupScalar(float u, float v) const
+{
+    return lookup(u, v)[0];
+}
 
-Texture TextureCache::get(const ImagePtr& image, bool colour) {
+Texture TextureCache::get(const ImagePtr& image, bool colour)
+{
     if (!image || !isUsableImage(*image)) return Texture();
     if (!colour || !image->srgb) return Texture(image);
     auto it = m_decoded.find(image.get());
@@ -78,7 +88,8 @@ Texture TextureCache::get(const ImagePtr& image, bool colour) {
     return Texture(it->second.decoded);
 }
 
-void TextureCache::prune() {
+void TextureCache::prune()
+{
     for (auto it = m_decoded.begin(); it != m_decoded.end();) {
         if (it->second.source.use_count() == 1 && it->second.decoded.use_count() == 1)
             it = m_decoded.erase(it);

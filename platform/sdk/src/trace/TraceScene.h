@@ -16,15 +16,15 @@ namespace vlrsdk::trace {
 struct Image {
     int width = 0;
     int height = 0;
-    bool srgb = true;  // false for HDR (float) sources
+    bool srgb = true;           // false for HDR (float) sources
     std::vector<float> texels;  // 4 * width * height
 };
 using ImagePtr = std::shared_ptr<const Image>;
 
 struct Mesh {
-    std::vector<float> positions;  // xyz per vertex
-    std::vector<float> normals;    // xyz per vertex, may be empty
-    std::vector<float> uvs;        // uv per vertex, may be empty
+    std::vector<float> positions;   // xyz per vertex
+    std::vector<float> normals;     // xyz per vertex, may be empty
+    std::vector<float> uvs;         // uv per vertex, may be empty
     std::vector<uint32_t> indices;  // 3 per triangle, index positions, normals and uvs alike
 };
 using MeshPtr = std::shared_ptr<const Mesh>;
@@ -60,11 +60,11 @@ enum class LightType { Point, Directional, Spot, Environment, Sky };
 struct Light {
     LightType type = LightType::Point;
     Matrix transform{};
-    std::array<float, 3> power{0.f, 0.f, 0.f};  // intensity (W/sr) or irradiance (W/m^2)
-    float innerAngle = 0.f, outerAngle = 0.f;   // spot, radians
-    ImagePtr image;                              // environment
+    std::array<float, 3> power{0.f, 0.f, 0.f};      // intensity (W/sr) or irradiance (W/m^2)
+    float innerAngle = 0.f, outerAngle = 0.f;       // spot, radians
+    ImagePtr image;                                 // environment
     std::array<float, 3> direction{0.f, 1.f, 0.f};  // sky: towards the sun
-    float scale = 1.f;                           // sky
+    float scale = 1.f;                              // sky
 };
 
 struct Camera {

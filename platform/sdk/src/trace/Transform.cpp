@@ -4,7 +4,8 @@
 
 namespace vlrsdk::trace {
 
-bool normalMatrix(const Matrix& m, float out[9]) {
+bool normalMatrix(const Matrix& m, float out[9])
+{
     const float a = m[0], b = m[1], c = m[2];
     const float d = m[4], e = m[5], f = m[6];
     const float g = m[8], h = m[9], i = m[10];
@@ -27,7 +28,8 @@ bool normalMatrix(const Matrix& m, float out[9]) {
     return true;
 }
 
-Frame rotationFrame(const Matrix& m) {
+Frame rotationFrame(const Matrix& m)
+{
     Vec3 x = matrixAxis(m, 0), y = matrixAxis(m, 1), z = matrixAxis(m, 2);
     const bool usable = isFinite(x) && isFinite(y) && isFinite(z) && lengthSquared(x) > 1e-20f &&
                         lengthSquared(y) > 1e-20f && lengthSquared(z) > 1e-20f;

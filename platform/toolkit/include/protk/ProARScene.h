@@ -43,33 +43,30 @@ typedef void* ProARLight;
 
 /* The camera of the renderer's window. PRO_TK_BAD_INPUTS for a null
    renderer, PRO_TK_E_NOT_FOUND while the window has shown no view. */
-PROTK_API ProError ProARGetCameraParameters(void* renderer, int* projectionType,
-                                            double* fieldOfView, double* aspect,
-                                            double* nearClip, double* farClip,
+PROTK_API ProError ProARGetCameraParameters(void* renderer, int* projectionType, double* fieldOfView,
+                                            double* aspect, double* nearClip, double* farClip,
                                             double* focusDistance);
 
 /* The parameters every light has. type is a ProARLightType; enabled is 0
    for a light switched off. colour times intensity is the light's power.
    PRO_TK_BAD_INPUTS for a null renderer or an unknown light. */
-PROTK_API ProError ProARBasicLightParametersGet(
-    void* renderer, ProARLight light, int* type, wchar_t name[PRO_AR_LIGHT_NAME_SIZE],
-    double color[3], double* spotAngle, int* enabled, double position[3], double target[3],
-    int* castShadows, double* shadowSoftness, double* attenuation, int* fixedToView,
-    double* intensity, double* spotFalloff, int* ambientOnly, double* reserved);
+PROTK_API ProError ProARBasicLightParametersGet(void* renderer, ProARLight light, int* type,
+                                                wchar_t name[PRO_AR_LIGHT_NAME_SIZE], double color[3],
+                                                double* spotAngle, int* enabled, double position[3],
+                                                double target[3], int* castShadows, double* shadowSoftness,
+                                                double* attenuation, int* fixedToView, double* intensity,
+                                                double* spotFalloff, int* ambientOnly, double* reserved);
 
 /* The image and rotation of an environment light. PRO_TK_BAD_INPUTS for a
    null renderer or an unknown light, PRO_TK_INVALID_TYPE for a light of
    another type. */
 PROTK_API ProError ProARHDRILightParametersGet2(void* renderer, ProARLight light,
-                                                wchar_t path[PRO_AR_PATH_SIZE],
-                                                double* brightness, int* castShadows,
-                                                int* showBackground, double* rotation,
-                                                double* blur, int* reflectionsOnly,
-                                                double* reserved);
+                                                wchar_t path[PRO_AR_PATH_SIZE], double* brightness,
+                                                int* castShadows, int* showBackground, double* rotation,
+                                                double* blur, int* reflectionsOnly, double* reserved);
 
 /* The sky model of a sky light. Errors as for the environment light. */
-PROTK_API ProError ProARGSkyLightParametersGet(void* renderer, ProARLight light,
-                                               double* turbidity);
+PROTK_API ProError ProARGSkyLightParametersGet(void* renderer, ProARLight light, double* turbidity);
 
 #ifdef __cplusplus
 }

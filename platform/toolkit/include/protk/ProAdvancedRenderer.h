@@ -33,34 +33,33 @@ typedef struct ProARStripUv {
 /* The 21 renderer callbacks in the host's slot order. Slots the host only
    announces are named by their number. */
 typedef struct ProARRendererCallbacks {
-    int (*init)(void* renderer, int bufferFormatHint);                             /* 0 */
-    int (*slot1)(void* renderer);                                                  /* 1 */
-    int (*close)(void* renderer);                                                  /* 2 */
-    int (*viewport)(void* renderer, const double* view, const double* projection,  /* 3 */
+    int (*init)(void* renderer, int bufferFormatHint);                            /* 0 */
+    int (*slot1)(void* renderer);                                                 /* 1 */
+    int (*close)(void* renderer);                                                 /* 2 */
+    int (*viewport)(void* renderer, const double* view, const double* projection, /* 3 */
                     int width, int height, int reserved1, int reserved2);
-    int (*sceneBegin)(void* renderer);                                             /* 4 */
-    int (*sceneEnd)(void* renderer);                                               /* 5 */
-    int (*modelBegin)(void* renderer, const wchar_t* modelName,                    /* 6 */
-                      const double (*transform)[4], void* reserved1, void* reserved2,
-                      void* reserved3, void* reserved4, int* result);
-    int (*slot7)(void* renderer, void* value1, void* value2);                      /* 7 */
-    int (*modelEnd)(void* renderer, void* reserved);                               /* 8 */
-    int (*surfaceBegin)(void* renderer, void* frontSurfaceProperties,              /* 9 */
+    int (*sceneBegin)(void* renderer);                          /* 4 */
+    int (*sceneEnd)(void* renderer);                            /* 5 */
+    int (*modelBegin)(void* renderer, const wchar_t* modelName, /* 6 */
+                      const double (*transform)[4], void* reserved1, void* reserved2, void* reserved3,
+                      void* reserved4, int* result);
+    int (*slot7)(void* renderer, void* value1, void* value2);         /* 7 */
+    int (*modelEnd)(void* renderer, void* reserved);                  /* 8 */
+    int (*surfaceBegin)(void* renderer, void* frontSurfaceProperties, /* 9 */
                         void* reserved);
     int (*slot10)(void* renderer, void* value1, void* value2, void* value3);       /* 10 */
     int (*slot11)(void* renderer, void* value1, void* value2);                     /* 11 */
     int (*triangleStrips)(void* renderer, int stripCount, const int* stripLengths, /* 12 */
-                          const ProARStripVertex* const* vertices,
-                          const ProARStripUv* const* uvs);
-    int (*slot13)(void* renderer);                                                 /* 13 */
-    int (*imageGet)(void* renderer, char** image, int* pixelFormat, int* third,    /* 14 */
+                          const ProARStripVertex* const* vertices, const ProARStripUv* const* uvs);
+    int (*slot13)(void* renderer);                                              /* 13 */
+    int (*imageGet)(void* renderer, char** image, int* pixelFormat, int* third, /* 14 */
                     int* fourth);
-    int (*imageRelease)(void* renderer, void** image, int reserved);               /* 15 */
-    int (*lights)(void* renderer, int count, void** lights);                       /* 16 */
-    int (*renderingEnable)(void* renderer, int enable);                            /* 17 */
-    int (*slot18)(void* renderer, void* value1, void* value2);                     /* 18 */
-    int (*slot19)(void* renderer, int value);                                      /* 19 */
-    int (*slot20)(void* renderer, void* value);                                    /* 20 */
+    int (*imageRelease)(void* renderer, void** image, int reserved); /* 15 */
+    int (*lights)(void* renderer, int count, void** lights);         /* 16 */
+    int (*renderingEnable)(void* renderer, int enable);              /* 17 */
+    int (*slot18)(void* renderer, void* value1, void* value2);       /* 18 */
+    int (*slot19)(void* renderer, int value);                        /* 19 */
+    int (*slot20)(void* renderer, void* value);                      /* 20 */
 } ProARRendererCallbacks;
 
 /* Registers the add-in's renderer callbacks. The host copies the table, so

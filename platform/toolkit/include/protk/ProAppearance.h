@@ -73,17 +73,15 @@ PROTK_API ProError ProSurfpropAppearanceGet(ProSurfaceProperties surfaceProperti
    is described by its advanced parameters instead. PRO_TK_BAD_INPUTS for an
    unknown appearance. */
 PROTK_API ProError ProARBasicAppearanceParametersGet(
-    ProAppearance appearance, double* ambient, double color[3], double* diffuse,
-    double highlightColor[3], double* shininess, double* highlight, double* reflection,
-    double* transparency, int* advanced, wchar_t name[PRO_AR_TEXT_SIZE],
-    wchar_t label[PRO_AR_TEXT_SIZE], wchar_t description[PRO_AR_TEXT_SIZE],
+    ProAppearance appearance, double* ambient, double color[3], double* diffuse, double highlightColor[3],
+    double* shininess, double* highlight, double* reflection, double* transparency, int* advanced,
+    wchar_t name[PRO_AR_TEXT_SIZE], wchar_t label[PRO_AR_TEXT_SIZE], wchar_t description[PRO_AR_TEXT_SIZE],
     wchar_t keywords[PRO_AR_TEXT_SIZE]);
 
 /* The advanced parameters: the appearance's flag, a reserved value and a
    new host array of ProARAdvancedParameter (possibly empty) that the caller
    frees with ProArrayFree. PRO_TK_BAD_INPUTS for an unknown appearance. */
-PROTK_API ProError ProARAdvancedAppearanceParametersGet(ProAppearance appearance, int* flag,
-                                                        void** reserved,
+PROTK_API ProError ProARAdvancedAppearanceParametersGet(ProAppearance appearance, int* flag, void** reserved,
                                                         ProARAdvancedParameter** parameters);
 
 /* A new host array of ProTextureType entries that the caller frees with
@@ -94,16 +92,15 @@ PROTK_API ProError ProAppearanceTextureTypesGet(ProAppearance appearance, int** 
 /* The colour-texture placement of the surface: kind, placement, scale and
    offset (two doubles each) and the image path. PRO_TK_E_NOT_FOUND when the
    surface has none, PRO_TK_BAD_INPUTS for unknown surface properties. */
-PROTK_API ProError ProSurfpropTexturePropertiesGet2(ProSurfaceProperties surfaceProperties,
-                                                    int* kind, int* placement, double scale[2],
-                                                    double offset[2],
+PROTK_API ProError ProSurfpropTexturePropertiesGet2(ProSurfaceProperties surfaceProperties, int* kind,
+                                                    int* placement, double scale[2], double offset[2],
                                                     wchar_t path[PRO_AR_TEXT_SIZE]);
 
 /* The bump-map placement of the surface: as the colour texture, plus the
    angle and the bump height. */
-PROTK_API ProError ProSurfpropBumpPropertiesGet2(ProSurfaceProperties surfaceProperties,
-                                                 int* kind, int* placement, double scale[2],
-                                                 double offset[2], double* angle, double* height,
+PROTK_API ProError ProSurfpropBumpPropertiesGet2(ProSurfaceProperties surfaceProperties, int* kind,
+                                                 int* placement, double scale[2], double offset[2],
+                                                 double* angle, double* height,
                                                  wchar_t path[PRO_AR_TEXT_SIZE]);
 
 #ifdef __cplusplus

@@ -47,9 +47,9 @@ typedef struct ProTestTexture {
    basic record or output, or a negative count with a non-null list;
    PRO_TK_TEXT_TOO_LONG for a text of PRO_AR_TEXT_SIZE characters or more. */
 PROTK_API ProError ProTestAppearanceCreate(const ProTestAppearanceBasic* basic, int advancedFlag,
-                                           const ProARAdvancedParameter* parameters,
-                                           int parameterCount, const int* textureTypes,
-                                           int textureTypeCount, ProAppearance* appearance);
+                                           const ProARAdvancedParameter* parameters, int parameterCount,
+                                           const int* textureTypes, int textureTypeCount,
+                                           ProAppearance* appearance);
 
 /* Makes surface properties naming the appearance (null: none) with optional
    colour-texture and bump-map placements. PRO_TK_BAD_INPUTS for a null

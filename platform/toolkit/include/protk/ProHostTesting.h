@@ -32,8 +32,7 @@ PROTK_API void ProTestClearCallLog(void);
 /* From the nth call (1-based, counted from now) of the named function on,
    count calls return status instead of doing their work; count 0 means every
    call from the nth on. */
-PROTK_API void ProTestInjectFailure(const char* function, unsigned nth, int status,
-                                    unsigned count);
+PROTK_API void ProTestInjectFailure(const char* function, unsigned nth, int status, unsigned count);
 
 /* Opens a graphics window and returns its id; it does not become current. */
 PROTK_API int ProTestWindowCreate(void);

@@ -21,13 +21,12 @@ extern "C" {
 /* Defined by the application: 0 means started, anything else is the
    status the host reports. errorText holds PRO_TK_ERROR_TEXT_SIZE wide
    characters. */
-int user_initialize(int argc, char** argv, const char* version, const char* build,
-                    wchar_t* errorText);
+int user_initialize(int argc, char** argv, const char* version, const char* build, wchar_t* errorText);
 void user_terminate(void);
 
 /* Exported by the stub library; called by the host. */
-PROTK_API int user_initialize_plus(int argc, char** argv, const char* version,
-                                   const char* build, wchar_t* errorText);
+PROTK_API int user_initialize_plus(int argc, char** argv, const char* version, const char* build,
+                                   wchar_t* errorText);
 PROTK_API void user_terminate_plus(void);
 
 #ifdef __cplusplus
