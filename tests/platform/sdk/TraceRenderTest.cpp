@@ -388,6 +388,23 @@ TEST(TraceDeterminism, ThreadedRendersOfTheSameSceneGiveBitIdenticalSums)
     EXPECT_GT(total, 32 * 32 * 3);  // lit, not just the alpha channel
 }
 
+TEST(TraceDeterminism, PreviewPassesAreTheFullPasses)
+{
+    // The add-in always asks for previews: they must not bias the image.
+    Light point;
+    point.type = LightType::Point;
+    point.transform = translation(0, 0, 0.5f);
+    point.power = {2.f, 2.f, 2.f};
+    Camera inside;
+    inside.cameraToWorld = identity();
+    const auto scene = snapshot({instance(1, box(4, 4, 4), material({{0x100, s(0.8f)}}))}, {point}, inside);
+    RenderSettings preview;
+    preview.preview = true;
+    PathTracer tracer;
+    const auto full = render(tracer, scene, 2, 16), previewed = render(tracer, scene, 2, 16, preview);
+    EXPECT_EQ(0, std::memcmp(full.data(), previewed.data(), full.size() * sizeof(float)));
+}
+
 TEST(TraceResolve, AveragesPassesThroughSrgbAndClamps)
 {
     Accumulation acc;

@@ -5,9 +5,10 @@
 // accumulated sum does not depend on thread scheduling.
 //
 // Path length: `maxRecursion` counts scattering events; 0 shows only what
-// emits (lights seen directly), 1 adds direct lighting, and so on. Preview
-// passes stop after two. Passing straight through a transparent surface is
-// not a scattering event (at most 64 of them per path). Russian roulette
+// emits (lights seen directly), 1 adds direct lighting, and so on. The
+// preview flag does not shorten paths: an image accumulated with it must
+// converge to the same result as one without. Passing straight through a
+// transparent surface is not a scattering event (at most 64 of them per path). Russian roulette
 // ends weak paths after three bounces, dividing the survivors accordingly.
 //
 // A scene without lights and without emitting surfaces renders black; the
@@ -64,7 +65,6 @@ tbb::task_arena& renderArena()
 constexpr int kTileSize = 16;
 constexpr int kMaxPassThroughs = 64;
 constexpr int kRouletteDepth = 3;
-constexpr unsigned kPreviewMaxDepth = 2;
 constexpr size_t kScenesKept = 4;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -446,8 +446,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     context.scene = state->embree->handle();
     context.embree = state->embree.get();
     context.lights = &state->lights;
-    context.maxDepth =
-        settings.preview ? std::min(settings.maxRecursion, kPreviewMaxDepth) : settings.maxRecursion;
+    context.maxDepth = settings.maxRecursion;
     context.rayEpsilon =
         settings.rayEpsilon > 0.f && std::isfinite(settings.rayEpsilon) ? settings.rayEpsilon : 0.f;
     context.anyTransparent = state->embree->anyTransparent();

@@ -88,7 +88,7 @@ struct SceneSnapshot {
 struct RenderSettings {
     unsigned maxRecursion = 8;
     float rayEpsilon = 1e-4f;
-    bool preview = false;
+    bool preview = false;  // accepted; passes are the same either way
 };
 
 // Sum of the passes, RGBA floats, top row first.
