@@ -339,20 +339,31 @@ TEST(TraceTexture, CheckerLandsWhereItsUvsSay)
             EXPECT_NEAR(px(x, y)[c], colour[c], 2e-3f) << x << "," << y << " channel " << c;
 }
 
-TEST(TraceConvergence, NoiseFallsAsOneOverSquareRootOfPasses)
+TEST(TraceConvergence, NoiseFallsAtLeastAsOneOverSquareRootOfPasses)
 {
-    auto rmsError = [](int passes) {
+    // A diffuse plane under a white sky: independent numbers give the
+    // Monte Carlo rate (16 times the passes, a quarter of the error); the
+    // low-discrepancy points must do at least as well.
+    auto rmsError = [](SampleSequence sequence, int passes) {
         PathTracer tracer;
+        RenderSettings settings;
+        settings.sequence = sequence;
         const auto scene = snapshot({instance(1, quad(1000.f), material({{0x100, s(0.5f)}}))},
                                     {whiteEnvironment()}, orthoDown(5, 2));
-        const auto image = render(tracer, scene, passes);
+        const auto image = render(tracer, scene, passes, 32, settings);
         double e = 0;
         for (size_t i = 0; i < image.size(); i += 4) e += (image[i] - 0.5) * (image[i] - 0.5);
         return std::sqrt(e / double(image.size() / 4));
     };
-    const double few = rmsError(4), many = rmsError(64);
+    const double few = rmsError(SampleSequence::Independent, 4),
+                 many = rmsError(SampleSequence::Independent, 64);
     EXPECT_GT(few, 0.0);
     EXPECT_NEAR(few / many, 4.0, 1.2);
+    const double fewLd = rmsError(SampleSequence::LowDiscrepancy, 4),
+                 manyLd = rmsError(SampleSequence::LowDiscrepancy, 64);
+    EXPECT_GT(fewLd, 0.0);
+    EXPECT_GT(fewLd / manyLd, 4.0 - 1.2);
+    EXPECT_LT(manyLd, many);
 }
 
 TEST(TraceDeterminism, ThreadedRendersOfTheSameSceneGiveBitIdenticalSums)

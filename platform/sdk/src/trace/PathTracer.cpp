@@ -34,6 +34,7 @@
 #include "Bsdf.h"
 #include "CameraRays.h"
 #include "EmbreeScene.h"
+#include "PixelSampler.h"
 #include "Sampling.h"
 #include "SceneLights.h"
 #include "ShadingMaterial.h"
@@ -66,6 +67,12 @@ constexpr int kTileSize = 16;
 constexpr int kMaxPassThroughs = 64;
 constexpr int kRouletteDepth = 3;
 constexpr size_t kScenesKept = 4;
+// Dimension pairs of the pixel sampler: the pixel position, then per
+// scattering event the light sample, the BSDF sample and the two choices
+// (which light, which lobe).
+constexpr uint32_t kPixelPair = 0;
+constexpr uint32_t kPairsPerEvent = 3;
+constexpr uint32_t kLightPair = 0, kBsdfPair = 1, kChoicePair = 2;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 struct PassContext {
@@ -109,7 +116,7 @@ void setRay(RTCRay& ray, const Vec3& origin, const Vec3& direction, float tNear,
 
 class PathIntegrator {
 public:
-    PathIntegrator(const PassContext& context, Rng& rng) : m_ctx(context), m_rng(rng)
+    PathIntegrator(const PassContext& context, PixelSampler& sampler) : m_ctx(context), m_sampler(sampler)
     {
         rtcInitIntersectContext(&m_intersect);
     }
@@ -151,7 +158,7 @@ public:
 
             if (shading.mayBeTransparent()) {
                 const float transparency = shading.transparency(sp.u, sp.v);
-                if (transparency > 0.f && m_rng.next() < transparency) {
+                if (transparency > 0.f && m_sampler.next() < transparency) {
                     if (++passThroughs > kMaxPassThroughs) break;
                     origin = offsetOrigin(sp.position, ng, direction, m_ctx.rayEpsilon);
                     tNear = 0.f;
@@ -176,18 +183,21 @@ public:
                 L += beta * params.emission * weight;
             }
 
-            if (depth++ >= m_ctx.maxDepth) break;
+            if (depth >= m_ctx.maxDepth) break;
+            const uint32_t pairs = 1 + depth * kPairsPerEvent;
+            ++depth;
 
             Frame frames[int(NormalLayer::Count)];
             shadingFrames(shading, sp, wo, front, ng, frames);
             const Bsdf bsdf(params, wo, ng, front, frames);
             if (!bsdf.scatters()) break;
 
-            if (bsdf.hasNonDelta()) L += beta * directLight(bsdf, sp.position, ng);
+            const Point2 choices = m_sampler.get2D(pairs + kChoicePair);
+            if (bsdf.hasNonDelta()) L += beta * directLight(bsdf, sp.position, ng, pairs, choices.x);
 
             BsdfSample bs;
-            const float uLobe = m_rng.next(), uChoice = m_rng.next(), u0 = m_rng.next(), u1 = m_rng.next();
-            if (!bsdf.sample(uLobe, uChoice, u0, u1, &bs)) break;
+            const Point2 u = m_sampler.get2D(pairs + kBsdfPair);
+            if (!bsdf.sample(choices.y, m_sampler.next(), u.x, u.y, &bs)) break;
             beta *= bs.weight;
             specular = bs.delta;
             previousPdf = bs.pdf;
@@ -196,7 +206,7 @@ public:
             if (depth > kRouletteDepth) {
                 const float survive = maxComponent(beta);
                 if (survive < 1.f) {
-                    if (m_rng.next() >= survive) break;
+                    if (m_sampler.next() >= survive) break;
                     beta /= survive;
                 }
             }
@@ -281,17 +291,19 @@ private:
     // Every point, spot and directional light (or one of them, picked, in
     // scenes with very many) plus one picked of the others. The random
     // numbers drawn depend only on the scene, never on what the rays hit.
-    Vec3 directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng)
+    Vec3 directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, uint32_t pairs, float uSelect)
     {
         const SceneLights& lights = *m_ctx.lights;
-        const float uDelta = lights.picksOneDeltaLight() ? m_rng.next() : 0.f;
-        const float uSelect = m_rng.next(), uTriangle = m_rng.next(), u0 = m_rng.next(), u1 = m_rng.next();
+        const float uDelta = lights.picksOneDeltaLight() ? m_sampler.next() : 0.f;
         Vec3 total(0.f);
         LightSample ls;
         for (size_t i = 0, n = lights.deltaSamples(); i < n; ++i)
             if (lights.sampleDelta(p, i, uDelta, &ls)) total += shadowedContribution(bsdf, p, ng, ls);
-        if (lights.sampleArea(p, uSelect, uTriangle, u0, u1, &ls))
-            total += shadowedContribution(bsdf, p, ng, ls);
+        if (lights.hasAreaLights()) {
+            const Point2 u = m_sampler.get2D(pairs + kLightPair);
+            if (lights.sampleArea(p, uSelect, m_sampler.next(), u.x, u.y, &ls))
+                total += shadowedContribution(bsdf, p, ng, ls);
+        }
         return total;
     }
 
@@ -314,7 +326,7 @@ private:
     }
 
     const PassContext& m_ctx;
-    Rng& m_rng;
+    PixelSampler& m_sampler;
     RTCIntersectContext m_intersect;
     uint64_t m_rays = 0;
 };
@@ -455,7 +467,6 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     const int tilesX = (width + kTileSize - 1) / kTileSize;
     const int tilesY = (height + kTileSize - 1) / kTileSize;
     std::atomic<uint64_t> rays{0};
-    const uint64_t passSeed = mixBits(uint64_t(passIndex) + 0x9e3779b97f4a7c15ull);
 
     renderArena().execute([&] {
         tbb::parallel_for(
@@ -467,10 +478,11 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
                     for (int y = y0; y < y1; ++y)
                         for (int x = x0; x < x1; ++x) {
                             const uint64_t pixel = uint64_t(y) * uint64_t(width) + uint64_t(x);
-                            Rng rng(pixel, passSeed ^ mixBits(pixel));
-                            PathIntegrator integrator(context, rng);
-                            const float jx = rng.next(), jy = rng.next();
-                            Vec3 L = integrator.radiance(camera.generate(float(x) + jx, float(y) + jy));
+                            PixelSampler sampler(settings.sequence, pixel, passIndex, settings.seed);
+                            PathIntegrator integrator(context, sampler);
+                            const Point2 jitter = sampler.get2D(kPixelPair);
+                            Vec3 L = integrator.radiance(
+                                camera.generate(float(x) + jitter.x, float(y) + jitter.y));
                             tileRays += integrator.rays();
                             // One bad sample must not poison every later pass.
                             if (!isFinite(L)) L = Vec3(0.f);

@@ -70,6 +70,7 @@ public:
     static constexpr size_t kMaxDeltaLightsLitEach = 8;
 
     bool empty() const { return m_deltaLights.empty() && m_areaLights.empty(); }
+    bool hasAreaLights() const { return !m_areaLights.empty(); }
 
     // Point, spot and directional lights: deltaSamples() samples per shading
     // point, the i-th from sampleDelta(.., i, ..). `uSelect` picks the light

@@ -85,10 +85,18 @@ struct SceneSnapshot {
     bool hasCamera = false;
 };
 
+// How the pixels of a pass draw their random numbers (PixelSampler.h).
+enum class SampleSequence { LowDiscrepancy, Independent };
+
 struct RenderSettings {
     unsigned maxRecursion = 8;
     float rayEpsilon = 1e-4f;
     bool preview = false;  // accepted; passes are the same either way
+    // Renders of one scene with different seeds are independent; the SDK
+    // always uses 0 (the same passes give the same image).
+    uint32_t seed = 0;
+    // Low discrepancy in the SDK; independent numbers for comparison.
+    SampleSequence sequence = SampleSequence::LowDiscrepancy;
 };
 
 // Sum of the passes, RGBA floats, top row first.
