@@ -273,53 +273,88 @@ size_t EmbreeScene::triangleCount() const
     return n;
 }
 
+namespace {
+
+Vec3 vertex(const float* values, uint32_t index)
+{
+    return {values[3 * index], values[3 * index + 1], values[3 * index + 2]};
+}
+
+// Interpolated vertex normal in world space (the geometric normal without
+// vertex normals); turns `ng` to the side the vertex normals call outside.
+Vec3 shadingNormal(const InstanceRecord& record, const uint32_t* tri, float b0, float b1, float b2, Vec3& ng)
+{
+    if (!record.hasNormals) return ng;
+    const float* N = record.mesh->normals.data();
+    const Vec3 n = vertex(N, tri[0]) * b0 + vertex(N, tri[1]) * b1 + vertex(N, tri[2]) * b2;
+    const Vec3 world = applyNormalMatrix(record.normalMatrix, n);
+    const float len2 = lengthSquared(world);
+    if (!(len2 > 1e-30f && std::isfinite(len2))) return ng;
+    const Vec3 ns = world / std::sqrt(len2);
+    // Vertex normals say which side is the outside, whatever the winding.
+    if (dot(ng, ns) < 0.f) ng = -ng;
+    return ns;
+}
+
+// Texture coordinates and the world tangent along u.
+void textureFrame(const InstanceRecord& record, const uint32_t* tri, float b0, float b1, float b2,
+                  SurfacePoint& sp)
+{
+    if (!record.hasUvs) return;
+    const float* T = record.mesh->uvs.data();
+    const float u0 = T[2 * tri[0]], v0 = T[2 * tri[0] + 1];
+    const float u1 = T[2 * tri[1]], v1 = T[2 * tri[1] + 1];
+    const float u2 = T[2 * tri[2]], v2 = T[2 * tri[2] + 1];
+    sp.u = u0 * b0 + u1 * b1 + u2 * b2;
+    sp.v = v0 * b0 + v1 * b1 + v2 * b2;
+    const float du1 = u1 - u0, dv1 = v1 - v0, du2 = u2 - u0, dv2 = v2 - v0;
+    const float det = du1 * dv2 - dv1 * du2;
+    if (std::fabs(det) > 1e-20f) {
+        const float* P = record.mesh->positions.data();
+        const Vec3 p0 = vertex(P, tri[0]);
+        const Vec3 e1 = vertex(P, tri[1]) - p0, e2 = vertex(P, tri[2]) - p0;
+        sp.dpdu = transformVector(record.transform, (e1 * dv2 - e2 * dv1) / det);
+        if (!isFinite(sp.dpdu)) sp.dpdu = Vec3(0.f);
+    }
+}
+
+Vec3 worldNormal(const InstanceRecord& record, const Vec3& objectNormal)
+{
+    const Vec3 ng = applyNormalMatrix(record.normalMatrix, objectNormal);
+    const float length2 = lengthSquared(ng);
+    return length2 > 0.f && std::isfinite(length2) ? ng / std::sqrt(length2) : Vec3(0.f, 0.f, 1.f);
+}
+
+}  // namespace
+
 SurfacePoint EmbreeScene::surfacePoint(const InstanceRecord& record, unsigned primitive, float b1, float b2)
 {
-    const Mesh& mesh = *record.mesh;
     const uint32_t* tri = record.indices + 3 * size_t(primitive);
-    const float* P = mesh.positions.data();
-    const Vec3 p0(P[3 * tri[0]], P[3 * tri[0] + 1], P[3 * tri[0] + 2]);
-    const Vec3 p1(P[3 * tri[1]], P[3 * tri[1] + 1], P[3 * tri[1] + 2]);
-    const Vec3 p2(P[3 * tri[2]], P[3 * tri[2] + 1], P[3 * tri[2] + 2]);
+    const float* P = record.mesh->positions.data();
+    const Vec3 p0 = vertex(P, tri[0]), p1 = vertex(P, tri[1]), p2 = vertex(P, tri[2]);
     const float b0 = 1.f - b1 - b2;
 
     SurfacePoint sp;
     sp.position = transformPoint(record.transform, p0 * b0 + p1 * b1 + p2 * b2);
-    const Vec3 e1 = p1 - p0, e2 = p2 - p0;
-    Vec3 ng = applyNormalMatrix(record.normalMatrix, cross(e1, e2));
-    const float ngLength2 = lengthSquared(ng);
-    ng = ngLength2 > 0.f && std::isfinite(ngLength2) ? ng / std::sqrt(ngLength2) : Vec3(0.f, 0.f, 1.f);
-    Vec3 ns = ng;
-    if (record.hasNormals) {
-        const float* N = mesh.normals.data();
-        const Vec3 n = Vec3(N[3 * tri[0]], N[3 * tri[0] + 1], N[3 * tri[0] + 2]) * b0 +
-                       Vec3(N[3 * tri[1]], N[3 * tri[1] + 1], N[3 * tri[1] + 2]) * b1 +
-                       Vec3(N[3 * tri[2]], N[3 * tri[2] + 1], N[3 * tri[2] + 2]) * b2;
-        const Vec3 world = applyNormalMatrix(record.normalMatrix, n);
-        const float len2 = lengthSquared(world);
-        if (len2 > 1e-30f && std::isfinite(len2)) {
-            ns = world / std::sqrt(len2);
-            // Vertex normals say which side is the outside, whatever the winding.
-            if (dot(ng, ns) < 0.f) ng = -ng;
-        }
-    }
-    sp.geometricNormal = ng;
-    sp.shadingNormal = ns;
-    if (record.hasUvs) {
-        const float* T = mesh.uvs.data();
-        const float u0 = T[2 * tri[0]], v0 = T[2 * tri[0] + 1];
-        const float u1 = T[2 * tri[1]], v1 = T[2 * tri[1] + 1];
-        const float u2 = T[2 * tri[2]], v2 = T[2 * tri[2] + 1];
-        sp.u = u0 * b0 + u1 * b1 + u2 * b2;
-        sp.v = v0 * b0 + v1 * b1 + v2 * b2;
-        const float du1 = u1 - u0, dv1 = v1 - v0, du2 = u2 - u0, dv2 = v2 - v0;
-        const float det = du1 * dv2 - dv1 * du2;
-        if (std::fabs(det) > 1e-20f) {
-            const Vec3 dpdu = (e1 * dv2 - e2 * dv1) / det;
-            sp.dpdu = transformVector(record.transform, dpdu);
-            if (!isFinite(sp.dpdu)) sp.dpdu = Vec3(0.f);
-        }
-    }
+    sp.geometricNormal = worldNormal(record, cross(p1 - p0, p2 - p0));
+    sp.shadingNormal = shadingNormal(record, tri, b0, b1, b2, sp.geometricNormal);
+    textureFrame(record, tri, b0, b1, b2, sp);
+    return sp;
+}
+
+SurfacePoint EmbreeScene::hitPoint(const InstanceRecord& record, const RTCRayHit& rayHit)
+{
+    const RTCRay& ray = rayHit.ray;
+    const RTCHit& hit = rayHit.hit;
+    const uint32_t* tri = record.indices + 3 * size_t(hit.primID);
+    const float b1 = hit.u, b2 = hit.v, b0 = 1.f - b1 - b2;
+
+    SurfacePoint sp;
+    sp.position = Vec3(ray.org_x, ray.org_y, ray.org_z) + Vec3(ray.dir_x, ray.dir_y, ray.dir_z) * ray.tfar;
+    // Embree reports the normal of an instanced triangle in the mesh's own space.
+    sp.geometricNormal = worldNormal(record, Vec3(hit.Ng_x, hit.Ng_y, hit.Ng_z));
+    sp.shadingNormal = shadingNormal(record, tri, b0, b1, b2, sp.geometricNormal);
+    if (record.shading->readsUvs()) textureFrame(record, tri, b0, b1, b2, sp);
     return sp;
 }
 

@@ -84,6 +84,10 @@ public:
     size_t triangleCount() const;
 
     static SurfacePoint surfacePoint(const InstanceRecord& record, unsigned primitive, float b1, float b2);
+    // The same at a ray's hit, cheaper: the point along the ray and
+    // Embree's geometric normal, so the triangle's corners are read only
+    // when the material needs texture coordinates or a tangent.
+    static SurfacePoint hitPoint(const InstanceRecord& record, const RTCRayHit& rayHit);
 
 private:
     void buildBvh(InstanceRecord& record);

@@ -116,7 +116,9 @@ void setRay(RTCRay& ray, const Vec3& origin, const Vec3& direction, float tNear,
 
 class PathIntegrator {
 public:
-    PathIntegrator(const PassContext& context, PixelSampler& sampler) : m_ctx(context), m_sampler(sampler)
+    PathIntegrator(const PassContext& context, PixelSampler& sampler,
+                   std::vector<PathTracer::RecordedRay>* recorded)
+        : m_ctx(context), m_sampler(sampler), m_recorded(recorded)
     {
         rtcInitIntersectContext(&m_intersect);
     }
@@ -139,8 +141,7 @@ public:
             setRay(rayHit.ray, origin, direction, tNear, tFar);
             rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
             rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(m_ctx.scene, &m_intersect, &rayHit);
-            ++m_rays;
+            trace(rayHit);
 
             if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) {
                 // Clipped camera rays (far plane) see the background too.
@@ -150,7 +151,7 @@ public:
             const InstanceRecord* record = m_ctx.embree->record(rayHit.hit.instID[0]);
             if (!record) break;
             const unsigned primitive = rayHit.hit.primID;
-            const SurfacePoint sp = EmbreeScene::surfacePoint(*record, primitive, rayHit.hit.u, rayHit.hit.v);
+            const SurfacePoint sp = EmbreeScene::hitPoint(*record, rayHit);
             const ShadingMaterial& shading = *record->shading;
             const Vec3 wo = -direction;
             const bool front = dot(wo, sp.geometricNormal) > 0.f;
@@ -221,6 +222,29 @@ public:
     }
 
 private:
+    void trace(RTCRayHit& rayHit)
+    {
+        if (m_recorded) record(rayHit.ray, false);
+        rtcIntersect1(m_ctx.scene, &m_intersect, &rayHit);
+        ++m_rays;
+    }
+
+    void traceShadow(RTCRay& ray)
+    {
+        if (m_recorded) record(ray, true);
+        rtcOccluded1(m_ctx.scene, &m_intersect, &ray);
+        ++m_rays;
+    }
+
+    void record(const RTCRay& ray, bool shadow)
+    {
+        m_recorded->push_back({{ray.org_x, ray.org_y, ray.org_z},
+                               {ray.dir_x, ray.dir_y, ray.dir_z},
+                               ray.tnear,
+                               ray.tfar,
+                               shadow});
+    }
+
     static Vec3 transmittance(const SurfaceParameters& params, float distance)
     {
         const Vec3& c = params.absorptionColor;
@@ -262,8 +286,7 @@ private:
         if (!m_ctx.anyTransparent) {
             RTCRay ray;
             setRay(ray, origin, direction, 0.f, distance);
-            rtcOccluded1(m_ctx.scene, &m_intersect, &ray);
-            ++m_rays;
+            traceShadow(ray);
             return ray.tfar < 0.f ? 0.f : 1.f;
         }
         float through = 1.f;
@@ -273,8 +296,7 @@ private:
             setRay(rayHit.ray, origin, direction, tNear, distance);
             rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
             rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(m_ctx.scene, &m_intersect, &rayHit);
-            ++m_rays;
+            trace(rayHit);
             if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return through;
             const InstanceRecord* record = m_ctx.embree->record(rayHit.hit.instID[0]);
             if (!record || !record->shading->mayBeTransparent()) return 0.f;
@@ -327,6 +349,7 @@ private:
 
     const PassContext& m_ctx;
     PixelSampler& m_sampler;
+    std::vector<PathTracer::RecordedRay>* m_recorded;
     RTCIntersectContext m_intersect;
     uint64_t m_rays = 0;
 };
@@ -349,6 +372,7 @@ struct PathTracer::Impl {
     LightCache lightCache;
     uint64_t useCounter = 0;
     Statistics statistics;
+    RayRecording* recording = nullptr;
 
     static bool monitor(void* user, ssize_t bytes, bool)
     {
@@ -397,6 +421,11 @@ PathTracer::~PathTracer() = default;
 const PathTracer::Statistics& PathTracer::lastPassStatistics() const
 {
     return m_impl->statistics;
+}
+
+void PathTracer::recordRays(RayRecording* recording)
+{
+    m_impl->recording = recording;
 }
 
 void PathTracer::forgetScene(uint64_t sceneId)
@@ -467,19 +496,26 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     const int tilesX = (width + kTileSize - 1) / kTileSize;
     const int tilesY = (height + kTileSize - 1) / kTileSize;
     std::atomic<uint64_t> rays{0};
+    RayRecording* recording = m_impl->recording;
+    if (recording) {
+        recording->tileSize = kTileSize;
+        recording->tiles.assign(size_t(tilesX) * size_t(tilesY), {});
+    }
 
     renderArena().execute([&] {
         tbb::parallel_for(
             tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& range) {
                 uint64_t tileRays = 0;
                 for (int tile = range.begin(); tile != range.end(); ++tile) {
+                    std::vector<RecordedRay>* recorded =
+                        recording ? &recording->tiles[size_t(tile)] : nullptr;
                     const int x0 = (tile % tilesX) * kTileSize, y0 = (tile / tilesX) * kTileSize;
                     const int x1 = std::min(x0 + kTileSize, width), y1 = std::min(y0 + kTileSize, height);
                     for (int y = y0; y < y1; ++y)
                         for (int x = x0; x < x1; ++x) {
                             const uint64_t pixel = uint64_t(y) * uint64_t(width) + uint64_t(x);
                             PixelSampler sampler(settings.sequence, pixel, passIndex, settings.seed);
-                            PathIntegrator integrator(context, sampler);
+                            PathIntegrator integrator(context, sampler, recorded);
                             const Point2 jitter = sampler.get2D(kPixelPair);
                             Vec3 L = integrator.radiance(
                                 camera.generate(float(x) + jitter.x, float(y) + jitter.y));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "TraceScene.h"
 
@@ -32,6 +33,22 @@ public:
     // Drops what was built for a scene that no longer exists. Scenes not
     // rendered for a while are dropped anyway (only a few are kept).
     void forgetScene(uint64_t sceneId);
+
+    // The rays a pass traces, for measuring Embree alone on exactly them:
+    // per 16x16 tile (row by row), in the order the tile traced them.
+    struct RecordedRay {
+        float origin[3];
+        float direction[3];
+        float tNear, tFar;
+        bool shadow;  // an occlusion query
+    };
+    struct RayRecording {
+        int tileSize = 0;
+        std::vector<std::vector<RecordedRay>> tiles;
+    };
+    // Records the rays of the passes that follow into `recording` (each
+    // pass replaces what the one before recorded); null stops recording.
+    void recordRays(RayRecording* recording);
 
     struct Statistics {
         double sceneUpdateSeconds = 0.0;  // bringing the Embree scene and lights in step

@@ -126,6 +126,9 @@ ShadingMaterial::ShadingMaterial(const Material& material, TextureCache& texture
         anyAbove(m_params[EmissionWeight], 0.f, false) && anyAbove(m_params[EmissionColor], 0.f, true);
     m_hasAbsorption =
         anyAbove(m_params[RefractionWeight], 0.f, false) && anyBelowOne(m_params[AbsorptionColor]);
+    const Param& anisotropy = m_params[ReflectionAnisotropy];
+    m_readsUvs = m_hasNormalMaps || anisotropy.texture || anisotropy.value[0] != 0.f;
+    for (const Param& param : m_params) m_readsUvs = m_readsUvs || bool(param.texture);
 }
 
 SurfaceParameters ShadingMaterial::evaluate(float u, float v) const

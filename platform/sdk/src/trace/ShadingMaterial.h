@@ -78,6 +78,10 @@ public:
     bool emissionDoubleSided() const { return m_emissionDoubleSided; }
     bool hasNormalMaps() const { return m_hasNormalMaps; }
     bool hasAbsorption() const { return m_hasAbsorption; }
+    // Whether shading reads texture coordinates (a texture or normal map)
+    // or the surface's tangent (anisotropy, normal maps); without either,
+    // hits skip fetching them.
+    bool readsUvs() const { return m_readsUvs; }
     // Rough estimate of the emitted radiance, for choosing lights.
     float emissionLuminanceEstimate() const;
 
@@ -131,6 +135,7 @@ private:
     bool m_isEmissive = false;
     bool m_hasNormalMaps = false;
     bool m_hasAbsorption = false;
+    bool m_readsUvs = false;
 };
 
 // Resolved materials by source material; a new material object (a commit)
