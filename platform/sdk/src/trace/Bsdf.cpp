@@ -109,6 +109,7 @@ Bsdf::Bsdf(const SurfaceParameters& s, const Vec3& wo, const Vec3& ng, bool fron
     for (int i = 0; i < LobeCount; ++i) {
         if (!(m_probability[i] > 0.f)) m_probability[i] = 0.f;
         m_probabilitySum += m_probability[i];
+        m_lobeCount += m_probability[i] > 0.f;
     }
     if (m_probabilitySum > 0.f) {
         for (float& p : m_probability) p /= m_probabilitySum;
@@ -119,6 +120,7 @@ Bsdf::Bsdf(const SurfaceParameters& s, const Vec3& wo, const Vec3& ng, bool fron
 
 Vec3 Bsdf::reflectionFresnel(float cosTheta) const
 {
+    if (m_metalness >= 1.f) return fresnelSchlick(m_metalF0, cosTheta);
     const Vec3 dielectric(fresnelDielectric(cosTheta, m_reflectionEta));
     if (m_metalness <= 0.f) return dielectric;
     return dielectric * (1.f - m_metalness) + fresnelSchlick(m_metalF0, cosTheta) * m_metalness;

@@ -33,6 +33,8 @@ public:
     bool scatters() const { return m_probabilitySum > 0.f; }
     // True when light sampling can help (some layer is not a perfect mirror).
     bool hasNonDelta() const { return m_nonDeltaProbability > 0.f; }
+    // True when sample() chooses between lobes (its uLobe matters).
+    bool picksLobe() const { return m_lobeCount > 1; }
 
     // f |cos| towards `wi` and the density with which sample() picks it.
     Vec3 evaluate(const Vec3& wi, float* pdf) const;
@@ -73,6 +75,7 @@ private:
     bool m_delta[LobeCount] = {};
     float m_probabilitySum = 0.f;
     float m_nonDeltaProbability = 0.f;
+    int m_lobeCount = 0;  // lobes with a positive probability
 };
 
 }  // namespace vlrsdk::trace

@@ -193,7 +193,9 @@ public:
             const Bsdf bsdf(params, wo, ng, front, frames);
             if (!bsdf.scatters()) break;
 
-            const Point2 choices = m_sampler.get2D(pairs + kChoicePair);
+            // The choices only matter with more than one lobe or light to pick.
+            const bool choosing = bsdf.picksLobe() || m_ctx.lights->hasAreaLights();
+            const Point2 choices = choosing ? m_sampler.get2D(pairs + kChoicePair) : Point2{};
             if (bsdf.hasNonDelta()) L += beta * directLight(bsdf, sp.position, ng, pairs, choices.x);
 
             BsdfSample bs;
