@@ -91,7 +91,7 @@ enum class SampleSequence { LowDiscrepancy, Independent };
 struct RenderSettings {
     unsigned maxRecursion = 8;
     float rayEpsilon = 1e-4f;
-    bool preview = false;  // accepted; passes are the same either way
+    bool preview = false;  // cheaper first passes of an image (PathTracer.cpp)
     // Renders of one scene with different seeds are independent; the SDK
     // always uses 0 (the same passes give the same image).
     uint32_t seed = 0;
