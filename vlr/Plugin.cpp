@@ -8,7 +8,7 @@
 #include "vlr/Assert.h"
 #include "vlr/ContextObject.h"
 #include "vlr/Error.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlr {
 

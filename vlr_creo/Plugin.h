@@ -91,4 +91,4 @@ int Plugin::callWindow(void* handle, void (Window::*member)(Parameters...), Argu
 }  // namespace vlr_creo
 
 // The add-in's global object, exported under this name.
-extern vlr_creo::Plugin plugin;
+[[gnu::visibility("default")]] extern vlr_creo::Plugin plugin;

@@ -24,7 +24,7 @@
 #include "vlr/Plugin.h"
 #include "vlr/Renderer.h"
 #include "vlr/RendererSettings.h"
-#include "vlr/vlr_testing.h"
+#include "vlrsdk/vlr_testing.h"
 
 namespace vlrtest {
 

@@ -16,11 +16,11 @@
 #include "creo_host/Appearances.h"
 #include "creo_host/Host.h"
 #include "creo_host/Scene.h"
-#include "vlr/RendererTestSupport.h"
-#include "vlr/vlr_testing.h"
+#include "tests/vlr/RendererTestSupport.h"
 #include "vlr_creo/HostRendererCallbacks.h"
 #include "vlr_creo/Plugin.h"
 #include "vlr_creo/Window.h"
+#include "vlrsdk/vlr_testing.h"
 
 namespace window_test {
 

@@ -11,10 +11,10 @@
 
 #include <unistd.h>
 
-#include "vlr/vlr.h"
-#include "vlr/vlr_gltf.h"
-#include "vlr/vlr_testing.h"
-#include "vlr/vlrx.h"
+#include "vlrsdk/vlr.h"
+#include "vlrsdk/vlr_gltf.h"
+#include "vlrsdk/vlr_testing.h"
+#include "vlrsdk/vlrx.h"
 
 class SdkFixture : public ::testing::Test {
 protected:

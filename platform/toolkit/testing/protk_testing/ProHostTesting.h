@@ -35,6 +35,11 @@ PROTK_API void ProTestClearCallLog(void);
    call from the nth on. */
 PROTK_API void ProTestInjectFailure(const char* function, unsigned nth, int status, unsigned count);
 
+/* The same, counting only the calls of the function on the named component
+   (for a call on a dialog itself: the dialog's name). */
+PROTK_API void ProTestInjectFailureOn(const char* function, const char* component, unsigned nth, int status,
+                                      unsigned count);
+
 /* Opens a graphics window and returns its id; it does not become current. */
 PROTK_API int ProTestWindowCreate(void);
 /* Closes a window; a bound renderer first gets its close callback. The

@@ -12,7 +12,7 @@
 #ifndef VLR_VLRX_H
 #define VLR_VLRX_H
 
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 #ifdef __cplusplus
 extern "C" {

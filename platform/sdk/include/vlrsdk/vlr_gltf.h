@@ -2,7 +2,7 @@
 #ifndef VLR_VLR_GLTF_H
 #define VLR_VLR_GLTF_H
 
-#include "vlr/vlrx.h"
+#include "vlrsdk/vlrx.h"
 
 #ifdef __cplusplus
 extern "C" {

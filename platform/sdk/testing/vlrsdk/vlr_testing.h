@@ -8,7 +8,7 @@
 
 #include <stddef.h>
 
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 #ifdef __cplusplus
 extern "C" {
