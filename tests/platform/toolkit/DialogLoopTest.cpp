@@ -72,8 +72,9 @@ TEST_F(DialogLoop, RunsTheScriptUntilAnActionExitsAndKeepsTheRestForTheNextLoop)
     EXPECT_EQ(ProUIDialogActivate("D", &status), 0);
     EXPECT_EQ(status, 1);
     EXPECT_THAT(recorder.calls, ElementsAre("D/Ok", "D/D"));
-    EXPECT_THAT(ui::operationLog(), ElementsAre("loop D: shown", "run(D)", "press(D, Ok): done", "loop D: exit 7",
-                                                "loop D: shown", "close(D): done", "loop D: exit 1"));
+    EXPECT_THAT(ui::operationLog(),
+                ElementsAre("loop D: shown", "run(D)", "press(D, Ok): done", "loop D: exit 7",
+                            "loop D: shown", "close(D): done", "loop D: exit 1"));
 }
 
 TEST_F(DialogLoop, ALoopThatRunsOutOfScriptEndsWithAnErrorInsteadOfWaiting)
@@ -117,7 +118,8 @@ TEST_F(DialogLoop, ADialogOpenedFromAnActionRunsItsOwnLoopInside)
     EXPECT_THAT(recorder.calls, ElementsAre("Inner/Ok", "Outer/Outer"));
     EXPECT_THAT(ui::operationLog(),
                 ElementsAre("loop Outer: shown", "toggle(Outer, Open): done", "loop Inner: shown",
-                            "press(Inner, Ok): done", "loop Inner: exit 7", "close(Outer): done", "loop Outer: exit 1"));
+                            "press(Inner, Ok): done", "loop Inner: exit 7", "close(Outer): done",
+                            "loop Outer: exit 1"));
 }
 
 TEST_F(DialogLoop, LoopCallsRefuseWhatTheLoopCannotDo)
@@ -169,9 +171,10 @@ TEST_F(DialogLoop, UsersCannotReachDisabledOrHiddenComponentsUnlessForced)
     EXPECT_EQ(ui::perform("D", ui::forced(ui::toggle("Check"))), ui::Outcome::Done);
     EXPECT_TRUE(ui::component("D", "Check")->checked);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"D/Check"});
-    EXPECT_THAT(ui::operationLog(), ElementsAre("toggle(D, Check): refused, disabled", "press(D, Ok): refused, hidden",
-                                                "press(D, Check): wrong kind", "press(D, Nothing): not found",
-                                                "press(X, Ok): not found", "toggle(D, Check) forced: done"));
+    EXPECT_THAT(ui::operationLog(),
+                ElementsAre("toggle(D, Check): refused, disabled", "press(D, Ok): refused, hidden",
+                            "press(D, Check): wrong kind", "press(D, Nothing): not found",
+                            "press(X, Ok): not found", "toggle(D, Check) forced: done"));
 }
 
 TEST_F(DialogLoop, UserValuesStayInTheComponentsRange)
@@ -208,7 +211,8 @@ TEST_F(DialogLoop, UserValuesStayInTheComponentsRange)
 
     EXPECT_EQ(ui::perform("D", ui::spin("Spin", 2.5)), ui::Outcome::Done);
     EXPECT_EQ(ui::component("D", "Spin")->number, 2.0);
-    EXPECT_EQ(ui::perform("D", ui::spin("Spin", 3)), ui::Outcome::Invalid) << "an integer for a double spin box";
+    EXPECT_EQ(ui::perform("D", ui::spin("Spin", 3)), ui::Outcome::Invalid)
+        << "an integer for a double spin box";
 
     const struct {
         const wchar_t* typed;
@@ -228,7 +232,8 @@ TEST_F(DialogLoop, DrawingAreasReportThePointerAsTheUserMovesIt)
     const ProUIAction report = [](const char*, const char* area, ProAppData appdata) {
         ProUIPoint point{};
         EXPECT_EQ(ProUIDrawingareaCursorposGet("D", area, &point), 0);
-        static_cast<Events*>(appdata)->seen.push_back(std::to_string(point.x) + "," + std::to_string(point.y));
+        static_cast<Events*>(appdata)->seen.push_back(std::to_string(point.x) + "," +
+                                                      std::to_string(point.y));
     };
     Recorder recorder;
     createDialog("D", recorder);
@@ -259,7 +264,8 @@ TEST_F(DialogLoop, AnActionThatThrowsIsReportedAndTheLoopGoesOn)
     const ProUIGridopts place = at(1, 0);
     ASSERT_EQ(ProUILayoutPushbuttonAdd("D", "L", "Bad", &place), 0);
     ASSERT_EQ(ProUIPushbuttonActivateActionSet(
-                  "D", "Bad", [](const char*, const char*, ProAppData) { throw std::runtime_error("boom"); }, nullptr),
+                  "D", "Bad", [](const char*, const char*, ProAppData) { throw std::runtime_error("boom"); },
+                  nullptr),
               0);
     ui::queue("D", {ui::press("Bad"), ui::press("Ok")});
     int status = 0;
@@ -288,8 +294,9 @@ TEST_F(DialogLoop, CallLogShowsDialogCallsAndFailuresCanBeAimedAtOneComponent)
     ProUIDialogLabelAdd("D", "B", &place);
     ProTestInjectFailureOn("ProUILabelTextSet", "B", 2, PRO_TK_GENERAL_ERROR, 1);
     const int results[] = {
-        ProUILabelTextSet("D", "A", L"a"), ProUILabelTextSet("D", "B", L"b1"), ProUILabelTextSet("D", "A", L"a"),
-        ProUILabelTextSet("D", "B", L"b2"), ProUILabelTextSet("D", "B", L"b3"),
+        ProUILabelTextSet("D", "A", L"a"),  ProUILabelTextSet("D", "B", L"b1"),
+        ProUILabelTextSet("D", "A", L"a"),  ProUILabelTextSet("D", "B", L"b2"),
+        ProUILabelTextSet("D", "B", L"b3"),
     };
     EXPECT_THAT(results, ElementsAre(0, 0, 0, PRO_TK_GENERAL_ERROR, 0));
     EXPECT_EQ(ui::component("D", "B")->text, L"b3");

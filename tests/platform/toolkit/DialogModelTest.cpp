@@ -141,7 +141,8 @@ TEST_F(DialogModel, CallsFailWithTheStatusOfWhatIsWrong)
         {"parent not a layout", ProUILayoutLabelAdd("D", "Menu", "New", &place), PRO_TK_INVALID_TYPE},
         {"dialog twice", ProUIDialogCreate("D", nullptr), PRO_TK_E_ALREADY_EXISTS},
         {"resource file", ProUIDialogCreate("E", "e.res"), PRO_TK_CANT_OPEN},
-        {"not an option", ProUIOptionmenuSelectednamesSet("D", "Menu", 1, std::vector<const char*>{"mid"}.data()),
+        {"not an option",
+         ProUIOptionmenuSelectednamesSet("D", "Menu", 1, std::vector<const char*>{"mid"}.data()),
          PRO_TK_E_NOT_FOUND},
         {"input type", ProUIInputpanelInputtypeSet("D", "Input", 4), PRO_TK_BAD_INPUTS},
         {"too long", ProUIInputpanelWidestringSet("D", "Input", std::wstring(261, L'x').c_str()),
@@ -282,7 +283,8 @@ TEST_F(DialogModel, HostAllocationsRefuseStrayRepeatedAndMiscountedFrees)
     EXPECT_EQ(ProStringarrayFree(names, count + 1), PRO_TK_BAD_INPUTS) << "a wrong count frees nothing";
     EXPECT_EQ(ProStringarrayFree(stray, 1), PRO_TK_BAD_INPUTS);
     EXPECT_EQ(ProWstringFree(strayText), PRO_TK_BAD_INPUTS);
-    EXPECT_EQ(ProStringarrayFree(reinterpret_cast<char**>(value), 1), PRO_TK_BAD_INPUTS) << "a text is no array";
+    EXPECT_EQ(ProStringarrayFree(reinterpret_cast<char**>(value), 1), PRO_TK_BAD_INPUTS)
+        << "a text is no array";
     EXPECT_EQ(ui::allocations().live, 2u);
     EXPECT_EQ(ProStringarrayFree(names, count), 0);
     EXPECT_EQ(ProWstringFree(value), 0);

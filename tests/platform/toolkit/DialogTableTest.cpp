@@ -125,7 +125,8 @@ TEST_F(DialogTable, ActivatedCellsComeBackAsRowAndColumnPairsInTheUsersOrder)
     char** names = nullptr;
     ASSERT_EQ(ProUITableSelectednamesGet("D", "T", &count, &names), 0);
     ASSERT_EQ(count, 4);
-    EXPECT_EQ(std::vector<std::string>(names, names + count), (std::vector<std::string>{"r1", "c0", "r0", "c1"}));
+    EXPECT_EQ(std::vector<std::string>(names, names + count),
+              (std::vector<std::string>{"r1", "c0", "r0", "c1"}));
     EXPECT_EQ(ProStringarrayFree(names, count), 0);
 
     EXPECT_EQ(ui::perform("D", ui::activateCells("T", {{"r5", "c0"}})), ui::Outcome::Invalid);

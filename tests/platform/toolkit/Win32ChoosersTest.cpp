@@ -70,11 +70,12 @@ TEST_F(Win32Choosers, OpenFileRefusesPathsThatDoNotFitAndMalformedRequests)
     creo_host::clearCallLog();
     Win32TestQueueOpenFileAnswer(L"/a/b.png");
     open(L"old.png");
-    EXPECT_THAT(creo_host::callLog(),
-                ::testing::Contains("GetOpenFileNameW(size=" + std::to_string(sizeof(OPENFILENAMEW)) +
-                                    ", owner=ptr, filter=\"Jpg|*.JPG|Jpeg|*.JPEG|Png|*.png|Bmp|*.bmp\", "
-                                    "filterIndex=1, file=\"old.png\", maxFile=260, fileTitle=null, initialDir=null, "
-                                    "flags=0x1800)"));
+    EXPECT_THAT(
+        creo_host::callLog(),
+        ::testing::Contains("GetOpenFileNameW(size=" + std::to_string(sizeof(OPENFILENAMEW)) +
+                            ", owner=ptr, filter=\"Jpg|*.JPG|Jpeg|*.JPEG|Png|*.png|Bmp|*.bmp\", "
+                            "filterIndex=1, file=\"old.png\", maxFile=260, fileTitle=null, initialDir=null, "
+                            "flags=0x1800)"));
 }
 
 TEST_F(Win32Choosers, ColorChooserAnswersWithTheQueuedColourOrCancel)

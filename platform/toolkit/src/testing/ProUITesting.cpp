@@ -1,4 +1,4 @@
-#include "protk/ProUITesting.h"
+#include "protk_testing/ProUITesting.h"
 
 #include "call/HostCall.h"
 #include "ui/UiCall.h"

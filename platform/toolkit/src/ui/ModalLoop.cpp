@@ -17,7 +17,8 @@ public:
     ~LoopGuard()
     {
         try {
-            if (m_model.hasDialog(m_dialog)) m_model.withDialog(m_dialog, [](UiDialog& dialog) { dialog.stopLoop(); });
+            if (m_model.hasDialog(m_dialog))
+                m_model.withDialog(m_dialog, [](UiDialog& dialog) { dialog.stopLoop(); });
         } catch (...) {
             // Destroyed meanwhile (a reset from a test's Run body): nothing to end.
         }
@@ -48,13 +49,15 @@ ProError runModalLoop(UiModel& model, const std::string& dialog, int* status)
     });
     const LoopGuard guard(model, dialog);
     model.scripts().record("loop " + dialog + ": shown");
-    for (const auto& [area, binding] : shownAreas) runAction(model, dialog, area, binding, "show(" + dialog + ", " + area + ")");
+    for (const auto& [area, binding] : shownAreas)
+        runAction(model, dialog, area, binding, "show(" + dialog + ", " + area + ")");
 
     for (;;) {
-        const std::optional<int> exitStatus = model.withDialog(dialog, [](UiDialog& found) -> std::optional<int> {
-            if (!found.exitRequested()) return std::nullopt;
-            return found.exitStatus();
-        });
+        const std::optional<int> exitStatus =
+            model.withDialog(dialog, [](UiDialog& found) -> std::optional<int> {
+                if (!found.exitRequested()) return std::nullopt;
+                return found.exitStatus();
+            });
         if (exitStatus) {
             *status = *exitStatus;
             model.scripts().record("loop " + dialog + ": exit " + std::to_string(*exitStatus));

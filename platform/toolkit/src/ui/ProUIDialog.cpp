@@ -49,7 +49,8 @@ ProError ProUIDialogStartlocationSet(const char* dialog, int location)
     return uiCall(
         "ProUIDialogStartlocationSet", dialog,
         [&] {
-            protk::require(location >= PRO_UI_START_DEFAULT && location <= PRO_UI_START_CENTER, PRO_TK_BAD_INPUTS);
+            protk::require(location >= PRO_UI_START_DEFAULT && location <= PRO_UI_START_CENTER,
+                           PRO_TK_BAD_INPUTS);
             editDialog(dialog, [&](Component& state) { state.startLocation = location; });
         },
         dialog, location);
@@ -70,14 +71,15 @@ ProError ProUIDialogCloseActionSet(const char* dialog, ProUIAction action, ProAp
 {
     return uiCall(
         "ProUIDialogCloseActionSet", dialog,
-        [&] { setAction(dialog, dialog, UiComponentKind::Dialog, UiActionSlot::Close, action, appdata); }, dialog,
-        action, appdata);
+        [&] { setAction(dialog, dialog, UiComponentKind::Dialog, UiActionSlot::Close, action, appdata); },
+        dialog, action, appdata);
 }
 
 ProError ProUIDialogActivate(const char* dialog, int* status)
 {
     return uiCall(
-        "ProUIDialogActivate", dialog, [&] { return runModalLoop(ui(), nameOf(dialog), status); }, dialog, status);
+        "ProUIDialogActivate", dialog, [&] { return runModalLoop(ui(), nameOf(dialog), status); }, dialog,
+        status);
 }
 
 ProError ProUIDialogExit(const char* dialog, int status)
@@ -90,38 +92,41 @@ ProError ProUIDialogExit(const char* dialog, int status)
 
 ProError ProUIDialogDestroy(const char* dialog)
 {
-    return uiCall("ProUIDialogDestroy", dialog, [&] { ui().destroyDialog(nameOf(dialog)); }, dialog);
+    return uiCall(
+        "ProUIDialogDestroy", dialog, [&] { ui().destroyDialog(nameOf(dialog)); }, dialog);
 }
 
 ProError ProUIDialogLabelAdd(const char* dialog, const char* label, const ProUIGridopts* grid)
 {
     return uiCall(
         "ProUIDialogLabelAdd", label,
-        [&] { addOnGrid(dialog, dialog, UiComponentKind::Dialog, label, grid, UiComponentKind::Label); }, dialog,
-        label, Grid{grid});
+        [&] { addOnGrid(dialog, dialog, UiComponentKind::Dialog, label, grid, UiComponentKind::Label); },
+        dialog, label, Grid{grid});
 }
 
 ProError ProUIDialogLayoutAdd(const char* dialog, const char* layout, const ProUIGridopts* grid)
 {
     return uiCall(
         "ProUIDialogLayoutAdd", layout,
-        [&] { addOnGrid(dialog, dialog, UiComponentKind::Dialog, layout, grid, UiComponentKind::Layout); }, dialog,
-        layout, Grid{grid});
+        [&] { addOnGrid(dialog, dialog, UiComponentKind::Dialog, layout, grid, UiComponentKind::Layout); },
+        dialog, layout, Grid{grid});
 }
 
 ProError ProUIDialogOptionmenuAdd(const char* dialog, const char* menu, const ProUIGridopts* grid)
 {
     return uiCall(
         "ProUIDialogOptionmenuAdd", menu,
-        [&] { addOnGrid(dialog, dialog, UiComponentKind::Dialog, menu, grid, UiComponentKind::Optionmenu); }, dialog,
-        menu, Grid{grid});
+        [&] { addOnGrid(dialog, dialog, UiComponentKind::Dialog, menu, grid, UiComponentKind::Optionmenu); },
+        dialog, menu, Grid{grid});
 }
 
 ProError ProUIDialogSeparatorAdd(const char* dialog, const char* separator, const ProUIGridopts* grid)
 {
     return uiCall(
         "ProUIDialogSeparatorAdd", separator,
-        [&] { addOnGrid(dialog, dialog, UiComponentKind::Dialog, separator, grid, UiComponentKind::Separator); },
+        [&] {
+            addOnGrid(dialog, dialog, UiComponentKind::Dialog, separator, grid, UiComponentKind::Separator);
+        },
         dialog, separator, Grid{grid});
 }
 

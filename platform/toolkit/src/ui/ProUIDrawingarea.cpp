@@ -94,7 +94,8 @@ ProError ProUIDrawingareaFontstyleSet(const char* dialog, const char* area, int 
 
 ProError ProUIDrawingareaClear(const char* dialog, const char* area)
 {
-    return areaCall("ProUIDrawingareaClear", dialog, area, [](Component& state) { record(state, DrawCall{}); });
+    return areaCall("ProUIDrawingareaClear", dialog, area,
+                    [](Component& state) { record(state, DrawCall{}); });
 }
 
 ProError ProUIDrawingareaRectDraw(const char* dialog, const char* area, const ProUIRectangle* rect)
@@ -136,53 +137,60 @@ ProError ProUIDrawingareaStringDraw(const char* dialog, const char* area, const 
 ProError ProUIDrawingareaCursorposGet(const char* dialog, const char* area, ProUIPoint* point)
 {
     return areaCall(
-        "ProUIDrawingareaCursorposGet", dialog, area, [&](Component& state) { output(point) = state.cursor; }, point);
+        "ProUIDrawingareaCursorposGet", dialog, area, [&](Component& state) { output(point) = state.cursor; },
+        point);
 }
 
 ProError ProUIDrawingareaEnableTracking(const char* dialog, const char* area)
 {
-    return areaCall("ProUIDrawingareaEnableTracking", dialog, area, [](Component& state) { state.tracking = true; });
+    return areaCall("ProUIDrawingareaEnableTracking", dialog, area,
+                    [](Component& state) { state.tracking = true; });
 }
 
 ProError ProUIDrawingareaPostmanagenotifyActionSet(const char* dialog, const char* area, ProUIAction action,
                                                    ProAppData appdata)
 {
-    return actionSetCall("ProUIDrawingareaPostmanagenotifyActionSet", dialog, area, UiActionSlot::Postmanagenotify,
-                         action, appdata);
+    return actionSetCall("ProUIDrawingareaPostmanagenotifyActionSet", dialog, area,
+                         UiActionSlot::Postmanagenotify, action, appdata);
 }
 
-ProError ProUIDrawingareaResizeActionSet(const char* dialog, const char* area, ProUIAction action, ProAppData appdata)
+ProError ProUIDrawingareaResizeActionSet(const char* dialog, const char* area, ProUIAction action,
+                                         ProAppData appdata)
 {
-    return actionSetCall("ProUIDrawingareaResizeActionSet", dialog, area, UiActionSlot::Resize, action, appdata);
+    return actionSetCall("ProUIDrawingareaResizeActionSet", dialog, area, UiActionSlot::Resize, action,
+                         appdata);
 }
 
-ProError ProUIDrawingareaUpdateActionSet(const char* dialog, const char* area, ProUIAction action, ProAppData appdata)
+ProError ProUIDrawingareaUpdateActionSet(const char* dialog, const char* area, ProUIAction action,
+                                         ProAppData appdata)
 {
-    return actionSetCall("ProUIDrawingareaUpdateActionSet", dialog, area, UiActionSlot::Update, action, appdata);
+    return actionSetCall("ProUIDrawingareaUpdateActionSet", dialog, area, UiActionSlot::Update, action,
+                         appdata);
 }
 
 ProError ProUIDrawingareaLbuttonarmActionSet(const char* dialog, const char* area, ProUIAction action,
                                              ProAppData appdata)
 {
-    return actionSetCall("ProUIDrawingareaLbuttonarmActionSet", dialog, area, UiActionSlot::Lbuttonarm, action,
-                         appdata);
+    return actionSetCall("ProUIDrawingareaLbuttonarmActionSet", dialog, area, UiActionSlot::Lbuttonarm,
+                         action, appdata);
 }
 
 ProError ProUIDrawingareaLbuttondisarmActionSet(const char* dialog, const char* area, ProUIAction action,
                                                 ProAppData appdata)
 {
-    return actionSetCall("ProUIDrawingareaLbuttondisarmActionSet", dialog, area, UiActionSlot::Lbuttondisarm, action,
-                         appdata);
+    return actionSetCall("ProUIDrawingareaLbuttondisarmActionSet", dialog, area, UiActionSlot::Lbuttondisarm,
+                         action, appdata);
 }
 
 ProError ProUIDrawingareaLbuttondblclkActionSet(const char* dialog, const char* area, ProUIAction action,
                                                 ProAppData appdata)
 {
-    return actionSetCall("ProUIDrawingareaLbuttondblclkActionSet", dialog, area, UiActionSlot::Lbuttondblclk, action,
-                         appdata);
+    return actionSetCall("ProUIDrawingareaLbuttondblclkActionSet", dialog, area, UiActionSlot::Lbuttondblclk,
+                         action, appdata);
 }
 
-ProError ProUIDrawingareaMoveActionSet(const char* dialog, const char* area, ProUIAction action, ProAppData appdata)
+ProError ProUIDrawingareaMoveActionSet(const char* dialog, const char* area, ProUIAction action,
+                                       ProAppData appdata)
 {
     return actionSetCall("ProUIDrawingareaMoveActionSet", dialog, area, UiActionSlot::Move, action, appdata);
 }

@@ -24,8 +24,9 @@ ProError ProUIInputpanelInputtypeSet(const char* dialog, const char* inputpanel,
     return inputpanelCall(
         "ProUIInputpanelInputtypeSet", dialog, inputpanel,
         [&](Component& state) {
-            require(type == PRO_UI_INPUT_WSTRING || type == PRO_UI_INPUT_INTEGER || type == PRO_UI_INPUT_DOUBLE,
-                    PRO_TK_BAD_INPUTS);
+            require(
+                type == PRO_UI_INPUT_WSTRING || type == PRO_UI_INPUT_INTEGER || type == PRO_UI_INPUT_DOUBLE,
+                PRO_TK_BAD_INPUTS);
             state.inputType = type;
         },
         type);

@@ -24,12 +24,14 @@ ProError editLayout(const char* function, const char* dialog, const char* layout
 
 extern "C" {
 
-ProError ProUILayoutLayoutAdd(const char* dialog, const char* parent, const char* layout, const ProUIGridopts* grid)
+ProError ProUILayoutLayoutAdd(const char* dialog, const char* parent, const char* layout,
+                              const ProUIGridopts* grid)
 {
     return addToLayout("ProUILayoutLayoutAdd", dialog, parent, layout, grid, UiComponentKind::Layout);
 }
 
-ProError ProUILayoutLabelAdd(const char* dialog, const char* layout, const char* label, const ProUIGridopts* grid)
+ProError ProUILayoutLabelAdd(const char* dialog, const char* layout, const char* label,
+                             const ProUIGridopts* grid)
 {
     return addToLayout("ProUILayoutLabelAdd", dialog, layout, label, grid, UiComponentKind::Label);
 }
@@ -37,22 +39,26 @@ ProError ProUILayoutLabelAdd(const char* dialog, const char* layout, const char*
 ProError ProUILayoutCheckbuttonAdd(const char* dialog, const char* layout, const char* checkbutton,
                                    const ProUIGridopts* grid)
 {
-    return addToLayout("ProUILayoutCheckbuttonAdd", dialog, layout, checkbutton, grid, UiComponentKind::Checkbutton);
+    return addToLayout("ProUILayoutCheckbuttonAdd", dialog, layout, checkbutton, grid,
+                       UiComponentKind::Checkbutton);
 }
 
 ProError ProUILayoutPushbuttonAdd(const char* dialog, const char* layout, const char* pushbutton,
                                   const ProUIGridopts* grid)
 {
-    return addToLayout("ProUILayoutPushbuttonAdd", dialog, layout, pushbutton, grid, UiComponentKind::Pushbutton);
+    return addToLayout("ProUILayoutPushbuttonAdd", dialog, layout, pushbutton, grid,
+                       UiComponentKind::Pushbutton);
 }
 
 ProError ProUILayoutInputpanelAdd(const char* dialog, const char* layout, const char* inputpanel,
                                   const ProUIGridopts* grid)
 {
-    return addToLayout("ProUILayoutInputpanelAdd", dialog, layout, inputpanel, grid, UiComponentKind::Inputpanel);
+    return addToLayout("ProUILayoutInputpanelAdd", dialog, layout, inputpanel, grid,
+                       UiComponentKind::Inputpanel);
 }
 
-ProError ProUILayoutSliderAdd(const char* dialog, const char* layout, const char* slider, const ProUIGridopts* grid)
+ProError ProUILayoutSliderAdd(const char* dialog, const char* layout, const char* slider,
+                              const ProUIGridopts* grid)
 {
     return addToLayout("ProUILayoutSliderAdd", dialog, layout, slider, grid, UiComponentKind::Slider);
 }
@@ -63,12 +69,14 @@ ProError ProUILayoutSpinboxAdd(const char* dialog, const char* layout, const cha
     return addToLayout("ProUILayoutSpinboxAdd", dialog, layout, spinbox, grid, UiComponentKind::Spinbox);
 }
 
-ProError ProUILayoutOptionmenuAdd(const char* dialog, const char* layout, const char* menu, const ProUIGridopts* grid)
+ProError ProUILayoutOptionmenuAdd(const char* dialog, const char* layout, const char* menu,
+                                  const ProUIGridopts* grid)
 {
     return addToLayout("ProUILayoutOptionmenuAdd", dialog, layout, menu, grid, UiComponentKind::Optionmenu);
 }
 
-ProError ProUILayoutTableAdd(const char* dialog, const char* layout, const char* table, const ProUIGridopts* grid)
+ProError ProUILayoutTableAdd(const char* dialog, const char* layout, const char* table,
+                             const ProUIGridopts* grid)
 {
     return addToLayout("ProUILayoutTableAdd", dialog, layout, table, grid, UiComponentKind::Table);
 }
@@ -95,7 +103,8 @@ ProError ProUILayoutDrawingareaRemove(const char* dialog, const char* layout, co
 
 ProError ProUILayoutMappedUnset(const char* dialog, const char* layout)
 {
-    return editLayout("ProUILayoutMappedUnset", dialog, layout, [](Component& state) { state.mapped = false; });
+    return editLayout("ProUILayoutMappedUnset", dialog, layout,
+                      [](Component& state) { state.mapped = false; });
 }
 
 ProError ProUILayoutShow(const char* dialog, const char* layout)
@@ -110,12 +119,14 @@ ProError ProUILayoutHide(const char* dialog, const char* layout)
 
 ProError ProUILayoutAttachLeft(const char* dialog, const char* layout)
 {
-    return editLayout("ProUILayoutAttachLeft", dialog, layout, [](Component& state) { state.attachLeft = true; });
+    return editLayout("ProUILayoutAttachLeft", dialog, layout,
+                      [](Component& state) { state.attachLeft = true; });
 }
 
 ProError ProUILayoutAttachRight(const char* dialog, const char* layout)
 {
-    return editLayout("ProUILayoutAttachRight", dialog, layout, [](Component& state) { state.attachRight = true; });
+    return editLayout("ProUILayoutAttachRight", dialog, layout,
+                      [](Component& state) { state.attachRight = true; });
 }
 
 }  // extern "C"

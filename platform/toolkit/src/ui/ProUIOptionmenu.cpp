@@ -40,11 +40,12 @@ ProError ProUIOptionmenuNamesSet(const char* dialog, const char* menu, int count
         count, NameList{count, names});
 }
 
-ProError ProUIOptionmenuLabelsSet(const char* dialog, const char* menu, int count, const wchar_t* const* labels)
+ProError ProUIOptionmenuLabelsSet(const char* dialog, const char* menu, int count,
+                                  const wchar_t* const* labels)
 {
     return menuCall(
-        "ProUIOptionmenuLabelsSet", dialog, menu, [&](Component& state) { state.labels = textsOf(count, labels); },
-        count, TextList{count, labels});
+        "ProUIOptionmenuLabelsSet", dialog, menu,
+        [&](Component& state) { state.labels = textsOf(count, labels); }, count, TextList{count, labels});
 }
 
 ProError ProUIOptionmenuDisable(const char* dialog, const char* menu)
@@ -65,7 +66,8 @@ ProError ProUIOptionmenuSelectednamesGet(const char* dialog, const char* menu, i
         count, names);
 }
 
-ProError ProUIOptionmenuSelectednamesSet(const char* dialog, const char* menu, int count, const char* const* names)
+ProError ProUIOptionmenuSelectednamesSet(const char* dialog, const char* menu, int count,
+                                         const char* const* names)
 {
     return menuCall(
         "ProUIOptionmenuSelectednamesSet", dialog, menu,
@@ -96,7 +98,8 @@ ProError ProUIOptionmenuValueGet(const char* dialog, const char* menu, wchar_t**
         value);
 }
 
-ProError ProUIOptionmenuSelectActionSet(const char* dialog, const char* menu, ProUIAction action, ProAppData appdata)
+ProError ProUIOptionmenuSelectActionSet(const char* dialog, const char* menu, ProUIAction action,
+                                        ProAppData appdata)
 {
     return actionCall("ProUIOptionmenuSelectActionSet", dialog, menu, UiComponentKind::Optionmenu,
                       UiActionSlot::Select, action, appdata);

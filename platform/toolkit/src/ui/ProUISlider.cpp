@@ -7,7 +7,8 @@ using namespace protk::ui;
 namespace {
 
 template <class Fn, class... Extra>
-ProError sliderCall(const char* function, const char* dialog, const char* slider, Fn&& fn, const Extra&... extra)
+ProError sliderCall(const char* function, const char* dialog, const char* slider, Fn&& fn,
+                    const Extra&... extra)
 {
     return componentCall(function, dialog, slider, UiComponentKind::Slider, fn, extra...);
 }
@@ -19,13 +20,15 @@ extern "C" {
 ProError ProUISliderMinintegerSet(const char* dialog, const char* slider, int value)
 {
     return sliderCall(
-        "ProUISliderMinintegerSet", dialog, slider, [&](Component& state) { state.integerMin = value; }, value);
+        "ProUISliderMinintegerSet", dialog, slider, [&](Component& state) { state.integerMin = value; },
+        value);
 }
 
 ProError ProUISliderMaxintegerSet(const char* dialog, const char* slider, int value)
 {
     return sliderCall(
-        "ProUISliderMaxintegerSet", dialog, slider, [&](Component& state) { state.integerMax = value; }, value);
+        "ProUISliderMaxintegerSet", dialog, slider, [&](Component& state) { state.integerMax = value; },
+        value);
 }
 
 ProError ProUISliderIntegerSet(const char* dialog, const char* slider, int value)
@@ -37,18 +40,21 @@ ProError ProUISliderIntegerSet(const char* dialog, const char* slider, int value
 ProError ProUISliderIntegerGet(const char* dialog, const char* slider, int* value)
 {
     return sliderCall(
-        "ProUISliderIntegerGet", dialog, slider, [&](Component& state) { output(value) = state.integer; }, value);
+        "ProUISliderIntegerGet", dialog, slider, [&](Component& state) { output(value) = state.integer; },
+        value);
 }
 
 ProError ProUISliderEnableTracking(const char* dialog, const char* slider)
 {
-    return sliderCall("ProUISliderEnableTracking", dialog, slider, [](Component& state) { state.tracking = true; });
+    return sliderCall("ProUISliderEnableTracking", dialog, slider,
+                      [](Component& state) { state.tracking = true; });
 }
 
-ProError ProUISliderUpdateActionSet(const char* dialog, const char* slider, ProUIAction action, ProAppData appdata)
+ProError ProUISliderUpdateActionSet(const char* dialog, const char* slider, ProUIAction action,
+                                    ProAppData appdata)
 {
-    return actionCall("ProUISliderUpdateActionSet", dialog, slider, UiComponentKind::Slider, UiActionSlot::Update,
-                      action, appdata);
+    return actionCall("ProUISliderUpdateActionSet", dialog, slider, UiComponentKind::Slider,
+                      UiActionSlot::Update, action, appdata);
 }
 
 }  // extern "C"

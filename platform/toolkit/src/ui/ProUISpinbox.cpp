@@ -8,7 +8,8 @@ using protk::require;
 namespace {
 
 template <class Fn, class... Extra>
-ProError spinboxCall(const char* function, const char* dialog, const char* spinbox, Fn&& fn, const Extra&... extra)
+ProError spinboxCall(const char* function, const char* dialog, const char* spinbox, Fn&& fn,
+                     const Extra&... extra)
 {
     return componentCall(function, dialog, spinbox, UiComponentKind::Spinbox, fn, extra...);
 }
@@ -31,13 +32,15 @@ ProError ProUISpinboxInputtypeSet(const char* dialog, const char* spinbox, int t
 ProError ProUISpinboxMinintegerSet(const char* dialog, const char* spinbox, int value)
 {
     return spinboxCall(
-        "ProUISpinboxMinintegerSet", dialog, spinbox, [&](Component& state) { state.integerMin = value; }, value);
+        "ProUISpinboxMinintegerSet", dialog, spinbox, [&](Component& state) { state.integerMin = value; },
+        value);
 }
 
 ProError ProUISpinboxMaxintegerSet(const char* dialog, const char* spinbox, int value)
 {
     return spinboxCall(
-        "ProUISpinboxMaxintegerSet", dialog, spinbox, [&](Component& state) { state.integerMax = value; }, value);
+        "ProUISpinboxMaxintegerSet", dialog, spinbox, [&](Component& state) { state.integerMax = value; },
+        value);
 }
 
 ProError ProUISpinboxIntegerSet(const char* dialog, const char* spinbox, int value)
@@ -49,19 +52,22 @@ ProError ProUISpinboxIntegerSet(const char* dialog, const char* spinbox, int val
 ProError ProUISpinboxIntegerGet(const char* dialog, const char* spinbox, int* value)
 {
     return spinboxCall(
-        "ProUISpinboxIntegerGet", dialog, spinbox, [&](Component& state) { output(value) = state.integer; }, value);
+        "ProUISpinboxIntegerGet", dialog, spinbox, [&](Component& state) { output(value) = state.integer; },
+        value);
 }
 
 ProError ProUISpinboxMindoubleSet(const char* dialog, const char* spinbox, double value)
 {
     return spinboxCall(
-        "ProUISpinboxMindoubleSet", dialog, spinbox, [&](Component& state) { state.numberMin = value; }, value);
+        "ProUISpinboxMindoubleSet", dialog, spinbox, [&](Component& state) { state.numberMin = value; },
+        value);
 }
 
 ProError ProUISpinboxMaxdoubleSet(const char* dialog, const char* spinbox, double value)
 {
     return spinboxCall(
-        "ProUISpinboxMaxdoubleSet", dialog, spinbox, [&](Component& state) { state.numberMax = value; }, value);
+        "ProUISpinboxMaxdoubleSet", dialog, spinbox, [&](Component& state) { state.numberMax = value; },
+        value);
 }
 
 ProError ProUISpinboxDoubleSet(const char* dialog, const char* spinbox, double value)
@@ -73,14 +79,15 @@ ProError ProUISpinboxDoubleSet(const char* dialog, const char* spinbox, double v
 ProError ProUISpinboxDoubleGet(const char* dialog, const char* spinbox, double* value)
 {
     return spinboxCall(
-        "ProUISpinboxDoubleGet", dialog, spinbox, [&](Component& state) { output(value) = state.number; }, value);
+        "ProUISpinboxDoubleGet", dialog, spinbox, [&](Component& state) { output(value) = state.number; },
+        value);
 }
 
 ProError ProUISpinboxDoubleformatSet(const char* dialog, const char* spinbox, const char* format)
 {
     return spinboxCall(
-        "ProUISpinboxDoubleformatSet", dialog, spinbox, [&](Component& state) { state.doubleFormat = nameOf(format); },
-        format);
+        "ProUISpinboxDoubleformatSet", dialog, spinbox,
+        [&](Component& state) { state.doubleFormat = nameOf(format); }, format);
 }
 
 ProError ProUISpinboxDoubleincrementSet(const char* dialog, const char* spinbox, double value)
@@ -97,7 +104,8 @@ ProError ProUISpinboxFastdoubleincrementSet(const char* dialog, const char* spin
         [&](Component& state) { state.fastIncrement = value; }, value);
 }
 
-ProError ProUISpinboxUpdateActionSet(const char* dialog, const char* spinbox, ProUIAction action, ProAppData appdata)
+ProError ProUISpinboxUpdateActionSet(const char* dialog, const char* spinbox, ProUIAction action,
+                                     ProAppData appdata)
 {
     return actionCall("ProUISpinboxUpdateActionSet", dialog, spinbox, UiComponentKind::Spinbox,
                       UiActionSlot::Update, action, appdata);

@@ -16,7 +16,8 @@ void withTable(const char* dialog, const char* table, Fn&& fn)
 }
 
 template <class Fn, class... Extra>
-ProError tableCall(const char* function, const char* dialog, const char* table, Fn&& fn, const Extra&... extra)
+ProError tableCall(const char* function, const char* dialog, const char* table, Fn&& fn,
+                   const Extra&... extra)
 {
     return uiCall(
         function, table, [&] { withTable(dialog, table, fn); }, dialog, table, extra...);
@@ -27,7 +28,8 @@ ProError templateCall(const char* function, const char* dialog, const char* tabl
 {
     return tableCall(
         function, dialog, table,
-        [&](UiDialog& found, UiComponent& component) { addTemplate(found, component, nameOf(name), kind); }, name);
+        [&](UiDialog& found, UiComponent& component) { addTemplate(found, component, nameOf(name), kind); },
+        name);
 }
 
 }  // namespace
@@ -39,8 +41,8 @@ ProError ProUITableColumnsInsert(const char* dialog, const char* table, const ch
 {
     return tableCall(
         "ProUITableColumnsInsert", dialog, table,
-        [&](UiDialog&, UiComponent& component) { insertColumns(component, after, namesOf(count, names)); }, after,
-        count, NameList{count, names});
+        [&](UiDialog&, UiComponent& component) { insertColumns(component, after, namesOf(count, names)); },
+        after, count, NameList{count, names});
 }
 
 ProError ProUITableRowsInsert(const char* dialog, const char* table, const char* after, int count,
@@ -48,15 +50,17 @@ ProError ProUITableRowsInsert(const char* dialog, const char* table, const char*
 {
     return tableCall(
         "ProUITableRowsInsert", dialog, table,
-        [&](UiDialog&, UiComponent& component) { insertRows(component, after, namesOf(count, names)); }, after,
-        count, NameList{count, names});
+        [&](UiDialog&, UiComponent& component) { insertRows(component, after, namesOf(count, names)); },
+        after, count, NameList{count, names});
 }
 
 ProError ProUITableColumnsDelete(const char* dialog, const char* table, int count, const char* const* names)
 {
     return tableCall(
         "ProUITableColumnsDelete", dialog, table,
-        [&](UiDialog& found, UiComponent& component) { deleteColumns(found, component, namesOf(count, names)); },
+        [&](UiDialog& found, UiComponent& component) {
+            deleteColumns(found, component, namesOf(count, names));
+        },
         count, NameList{count, names});
 }
 
@@ -68,15 +72,19 @@ ProError ProUITableRowsDelete(const char* dialog, const char* table, int count, 
         count, NameList{count, names});
 }
 
-ProError ProUITableColumnLabelSet(const char* dialog, const char* table, const char* column, const wchar_t* label)
+ProError ProUITableColumnLabelSet(const char* dialog, const char* table, const char* column,
+                                  const wchar_t* label)
 {
     return tableCall(
         "ProUITableColumnLabelSet", dialog, table,
-        [&](UiDialog&, UiComponent& component) { tableColumn(component, nameOf(column)).label = textOf(label); },
+        [&](UiDialog&, UiComponent& component) {
+            tableColumn(component, nameOf(column)).label = textOf(label);
+        },
         column, label);
 }
 
-ProError ProUITableColumnResizingFactorSet(const char* dialog, const char* table, const char* column, int factor)
+ProError ProUITableColumnResizingFactorSet(const char* dialog, const char* table, const char* column,
+                                           int factor)
 {
     return tableCall(
         "ProUITableColumnResizingFactorSet", dialog, table,
@@ -136,10 +144,11 @@ ProError ProUITableAutohighlightEnable(const char* dialog, const char* table)
                      [](UiDialog&, UiComponent& component) { component.state.autohighlight = true; });
 }
 
-ProError ProUITableActivateActionSet(const char* dialog, const char* table, ProUIAction action, ProAppData appdata)
+ProError ProUITableActivateActionSet(const char* dialog, const char* table, ProUIAction action,
+                                     ProAppData appdata)
 {
-    return actionCall("ProUITableActivateActionSet", dialog, table, UiComponentKind::Table, UiActionSlot::Activate,
-                      action, appdata);
+    return actionCall("ProUITableActivateActionSet", dialog, table, UiComponentKind::Table,
+                      UiActionSlot::Activate, action, appdata);
 }
 
 ProError ProUITableInputpanelAdd(const char* dialog, const char* table, const char* name)
@@ -162,8 +171,9 @@ ProError ProUITableLayoutAdd(const char* dialog, const char* table, const char* 
     return templateCall("ProUITableLayoutAdd", dialog, table, name, UiComponentKind::Layout);
 }
 
-ProError ProUITableCellComponentCopy(const char* dialog, const char* table, const char* row, const char* column,
-                                     const char* sourceDialog, const char* templateName, const char* newName)
+ProError ProUITableCellComponentCopy(const char* dialog, const char* table, const char* row,
+                                     const char* column, const char* sourceDialog, const char* templateName,
+                                     const char* newName)
 {
     return uiCall(
         "ProUITableCellComponentCopy", table,

@@ -3,17 +3,17 @@
 #pragma once
 
 // X(slot, name)
-#define PROTK_UI_ACTION_SLOT_LIST(X)          \
-    X(Activate, "activate")                   \
-    X(Close, "close")                         \
-    X(Focusout, "focusout")                   \
-    X(Select, "select")                       \
-    X(Update, "update")                       \
-    X(Postmanagenotify, "postmanagenotify")   \
-    X(Resize, "resize")                       \
-    X(Lbuttonarm, "lbuttonarm")               \
-    X(Lbuttondisarm, "lbuttondisarm")         \
-    X(Lbuttondblclk, "lbuttondblclk")         \
+#define PROTK_UI_ACTION_SLOT_LIST(X)        \
+    X(Activate, "activate")                 \
+    X(Close, "close")                       \
+    X(Focusout, "focusout")                 \
+    X(Select, "select")                     \
+    X(Update, "update")                     \
+    X(Postmanagenotify, "postmanagenotify") \
+    X(Resize, "resize")                     \
+    X(Lbuttonarm, "lbuttonarm")             \
+    X(Lbuttondisarm, "lbuttondisarm")       \
+    X(Lbuttondblclk, "lbuttondblclk")       \
     X(Move, "move")
 
 namespace protk::ui {

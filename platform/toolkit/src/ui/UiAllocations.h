@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "protk/ProUITesting.h"
+#include "protk_testing/ProUITesting.h"
 
 namespace protk::ui {
 

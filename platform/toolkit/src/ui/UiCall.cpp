@@ -42,10 +42,20 @@ void addOnGrid(const char* dialog, const char* parent, UiComponentKind parentKin
     ui().withComponent(nameOf(dialog), parentName, parentKind, [&](UiDialog& found, UiComponent&) {
         Component& state = found.add(parentName, added, kind).state;
         state.placed = true;
-        state.grid = {place.row,          place.column,         place.horizontalCells, place.verticalCells,
-                      place.attachTop,    place.attachBottom,   place.attachLeft,      place.attachRight,
-                      place.horizontalResize, place.verticalResize, place.topOffset,   place.bottomOffset,
-                      place.leftOffset,   place.rightOffset};
+        state.grid = {place.row,
+                      place.column,
+                      place.horizontalCells,
+                      place.verticalCells,
+                      place.attachTop,
+                      place.attachBottom,
+                      place.attachLeft,
+                      place.attachRight,
+                      place.horizontalResize,
+                      place.verticalResize,
+                      place.topOffset,
+                      place.bottomOffset,
+                      place.leftOffset,
+                      place.rightOffset};
     });
 }
 
@@ -53,11 +63,12 @@ void removeFromLayout(const char* dialog, const char* layout, const char* name, 
 {
     const std::string layoutName = nameOf(layout);
     const std::string removed = nameOf(name);
-    ui().withComponent(nameOf(dialog), layoutName, UiComponentKind::Layout, [&](UiDialog& found, UiComponent&) {
-        const UiComponent& component = found.find(removed, kind);
-        require(component.state.parent == layoutName, PRO_TK_E_NOT_FOUND);
-        found.remove(removed);
-    });
+    ui().withComponent(nameOf(dialog), layoutName, UiComponentKind::Layout,
+                       [&](UiDialog& found, UiComponent&) {
+                           const UiComponent& component = found.find(removed, kind);
+                           require(component.state.parent == layoutName, PRO_TK_E_NOT_FOUND);
+                           found.remove(removed);
+                       });
 }
 
 void setAction(const char* dialog, const char* component, UiComponentKind kind, UiActionSlot slot,
@@ -72,9 +83,10 @@ std::string describe(const Grid& grid)
 {
     if (!grid.grid) return "null";
     const ProUIGridopts& g = *grid.grid;
-    const int values[] = {g.row,          g.column,         g.horizontalCells, g.verticalCells,  g.attachTop,
-                          g.attachBottom, g.attachLeft,     g.attachRight,     g.horizontalResize, g.verticalResize,
-                          g.topOffset,    g.bottomOffset,   g.leftOffset,      g.rightOffset};
+    const int values[] = {
+        g.row,          g.column,       g.horizontalCells, g.verticalCells,    g.attachTop,
+        g.attachBottom, g.attachLeft,   g.attachRight,     g.horizontalResize, g.verticalResize,
+        g.topOffset,    g.bottomOffset, g.leftOffset,      g.rightOffset};
     std::string text = "{";
     for (std::size_t i = 0; i < 14; ++i) text += (i ? " " : "") + std::to_string(values[i]);
     return text + "}";
@@ -84,7 +96,8 @@ std::string describe(const NameList& list)
 {
     if (!list.names) return "null";
     std::string text = "[";
-    for (int i = 0; i < list.count; ++i) text += (i ? " " : "") + (list.names[i] ? quoted(list.names[i]) : "null");
+    for (int i = 0; i < list.count; ++i)
+        text += (i ? " " : "") + (list.names[i] ? quoted(list.names[i]) : "null");
     return text + "]";
 }
 

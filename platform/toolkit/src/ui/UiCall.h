@@ -5,7 +5,8 @@
 //   extern "C" ProError ProUILabelTextSet(const char* dialog, const char* label, const wchar_t* text)
 //   {
 //       return uiCall("ProUILabelTextSet", label, [&] {
-//           editComponent(dialog, label, UiComponentKind::Label, [&](Component& state) { state.text = textOf(text); });
+//           editComponent(dialog, label, UiComponentKind::Label, [&](Component& state) { state.text =
+//           textOf(text); });
 //       }, dialog, label, text);
 //   }
 #pragma once
@@ -62,8 +63,9 @@ void removeFromLayout(const char* dialog, const char* layout, const char* name, 
 template <class Fn>
 decltype(auto) editComponent(const char* dialog, const char* component, UiComponentKind kind, Fn&& fn)
 {
-    return ui().withComponent(nameOf(dialog), nameOf(component), kind,
-                              [&](UiDialog&, UiComponent& found) -> decltype(auto) { return fn(found.state); });
+    return ui().withComponent(
+        nameOf(dialog), nameOf(component), kind,
+        [&](UiDialog&, UiComponent& found) -> decltype(auto) { return fn(found.state); });
 }
 
 void setAction(const char* dialog, const char* component, UiComponentKind kind, UiActionSlot slot,
@@ -76,16 +78,17 @@ ProError componentCall(const char* function, const char* dialog, const char* com
                        Fn&& fn, const Extra&... extra)
 {
     return uiCall(
-        function, component, [&] { editComponent(dialog, component, kind, fn); }, dialog, component, extra...);
+        function, component, [&] { editComponent(dialog, component, kind, fn); }, dialog, component,
+        extra...);
 }
 
 // A whole entry point that sets an action.
-inline ProError actionCall(const char* function, const char* dialog, const char* component, UiComponentKind kind,
-                           UiActionSlot slot, ProUIAction action, ProAppData appdata)
+inline ProError actionCall(const char* function, const char* dialog, const char* component,
+                           UiComponentKind kind, UiActionSlot slot, ProUIAction action, ProAppData appdata)
 {
     return uiCall(
-        function, component, [&] { setAction(dialog, component, kind, slot, action, appdata); }, dialog, component,
-        action, appdata);
+        function, component, [&] { setAction(dialog, component, kind, slot, action, appdata); }, dialog,
+        component, action, appdata);
 }
 
 // Argument kinds as the call log prints them.

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "protk/ProUITesting.h"
+#include "protk_testing/ProUITesting.h"
 #include "ui/UiActionSlots.h"
 #include "ui/UiComponentKinds.h"
 

@@ -11,7 +11,8 @@ namespace {
 std::string range(const std::optional<int>& min, const std::optional<int>& max)
 {
     if (!min && !max) return "";
-    return " range=" + (min ? std::to_string(*min) : std::string()) + ".." + (max ? std::to_string(*max) : "");
+    return " range=" + (min ? std::to_string(*min) : std::string()) + ".." +
+           (max ? std::to_string(*max) : "");
 }
 
 std::string range(const std::optional<double>& min, const std::optional<double>& max)
@@ -43,7 +44,8 @@ std::string details(const Component& state)
     const auto& kind = state.kind;
     if (kind == "Dialog") {
         text += " title=" + quoted(state.text) + " size=" + std::to_string(state.width) + "x" +
-                std::to_string(state.height) + " at=" + std::to_string(state.x) + "," + std::to_string(state.y);
+                std::to_string(state.height) + " at=" + std::to_string(state.x) + "," +
+                std::to_string(state.y);
         if (state.startLocation) text += " start=" + std::to_string(state.startLocation);
         if (state.running) text += " running";
     } else if (kind == "Layout") {
@@ -65,7 +67,8 @@ std::string details(const Component& state)
         if (state.tracking) text += " tracking";
     } else if (kind == "Spinbox") {
         if (state.inputType == PRO_UI_INPUT_DOUBLE) {
-            text += " value=" + formatWith(state.doubleFormat, state.number) + range(state.numberMin, state.numberMax);
+            text += " value=" + formatWith(state.doubleFormat, state.number) +
+                    range(state.numberMin, state.numberMax);
             if (!state.doubleFormat.empty()) text += " format=" + quoted(state.doubleFormat);
             if (state.increment != 0.0) text += " step=" + formatNumber(state.increment);
             if (state.fastIncrement != 0.0) text += " fast=" + formatNumber(state.fastIncrement);
@@ -89,8 +92,10 @@ std::string details(const Component& state)
         text += "]";
         if (state.autohighlight) text += " autohighlight";
     } else if (kind == "Drawingarea") {
-        text += " background=" + colorText(state.background) + " calls=" + std::to_string(state.drawCalls.size());
-        if (state.width || state.height) text += " size=" + std::to_string(state.width) + "x" + std::to_string(state.height);
+        text +=
+            " background=" + colorText(state.background) + " calls=" + std::to_string(state.drawCalls.size());
+        if (state.width || state.height)
+            text += " size=" + std::to_string(state.width) + "x" + std::to_string(state.height);
         if (state.tracking) text += " tracking";
     }
     return text;
@@ -129,7 +134,8 @@ std::string line(const UiComponent& component, int depth)
     const Component& state = component.state;
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     std::string text = indent + state.kind + " " + state.name;
-    if (state.placed) text += " [" + std::to_string(state.grid[0]) + "," + std::to_string(state.grid[1]) + "]";
+    if (state.placed)
+        text += " [" + std::to_string(state.grid[0]) + "," + std::to_string(state.grid[1]) + "]";
     if (state.isTemplate) text += " template";
     if (!state.cellRow.empty()) text += " in " + state.cellRow + "/" + state.cellColumn;
     text += details(state);

@@ -35,8 +35,8 @@ public:
 
     // fn(dialog, component) for a component of that kind.
     template <class Fn>
-    decltype(auto) withComponent(const std::string& dialogName, const std::string& component, UiComponentKind kind,
-                                 Fn&& fn)
+    decltype(auto) withComponent(const std::string& dialogName, const std::string& component,
+                                 UiComponentKind kind, Fn&& fn)
     {
         std::lock_guard lock(m_mutex);
         UiDialog& found = dialog(dialogName);

@@ -62,8 +62,9 @@ std::string rectAttributes(const ProUIRectangle& rect)
 
 std::string ellipseAttributes(const ProUIRectangle& rect)
 {
-    return "cx=\"" + formatNumber(rect.x + rect.width / 2.0) + "\" cy=\"" + formatNumber(rect.y + rect.height / 2.0) +
-           "\" rx=\"" + formatNumber(rect.width / 2.0) + "\" ry=\"" + formatNumber(rect.height / 2.0) + "\"";
+    return "cx=\"" + formatNumber(rect.x + rect.width / 2.0) + "\" cy=\"" +
+           formatNumber(rect.y + rect.height / 2.0) + "\" rx=\"" + formatNumber(rect.width / 2.0) +
+           "\" ry=\"" + formatNumber(rect.height / 2.0) + "\"";
 }
 
 // Font styles: 8 and above are bold (headings), the rest regular.
@@ -72,8 +73,8 @@ std::string textElement(const DrawCall& call)
     const bool bold = call.fontStyle >= 8;
     return "<text x=\"" + std::to_string(call.point.x) + "\" y=\"" + std::to_string(call.point.y) +
            "\" dominant-baseline=\"hanging\" font-family=\"sans-serif\" font-size=\"12\"" +
-           (bold ? " font-weight=\"bold\"" : "") + " fill=\"" + colorText(call.color) + "\">" + escaped(call.text) +
-           "</text>";
+           (bold ? " font-weight=\"bold\"" : "") + " fill=\"" + colorText(call.color) + "\">" +
+           escaped(call.text) + "</text>";
 }
 
 }  // namespace
@@ -112,9 +113,12 @@ std::string pictureSvg(const Component& area)
         case DrawCall::Kind::RectDraw:
             shapes += "<rect " + rectAttributes(call.rect) + " fill=\"none\" stroke=\"" + color + "\"/>\n";
             break;
-        case DrawCall::Kind::RectFill: shapes += "<rect " + rectAttributes(call.rect) + " fill=\"" + color + "\"/>\n"; break;
+        case DrawCall::Kind::RectFill:
+            shapes += "<rect " + rectAttributes(call.rect) + " fill=\"" + color + "\"/>\n";
+            break;
         case DrawCall::Kind::EllipseDraw:
-            shapes += "<ellipse " + ellipseAttributes(call.rect) + " fill=\"none\" stroke=\"" + color + "\"/>\n";
+            shapes +=
+                "<ellipse " + ellipseAttributes(call.rect) + " fill=\"none\" stroke=\"" + color + "\"/>\n";
             break;
         case DrawCall::Kind::EllipseFill:
             shapes += "<ellipse " + ellipseAttributes(call.rect) + " fill=\"" + color + "\"/>\n";
@@ -124,9 +128,11 @@ std::string pictureSvg(const Component& area)
         }
         if (area.width <= 0 || area.height <= 0) {
             // No size reported yet: big enough for what is drawn.
-            const int right = call.kind == DrawCall::Kind::String ? call.point.x + 8 * static_cast<int>(call.text.size())
-                                                                  : call.rect.x + call.rect.width;
-            const int bottom = call.kind == DrawCall::Kind::String ? call.point.y + 14 : call.rect.y + call.rect.height;
+            const int right = call.kind == DrawCall::Kind::String
+                                  ? call.point.x + 8 * static_cast<int>(call.text.size())
+                                  : call.rect.x + call.rect.width;
+            const int bottom =
+                call.kind == DrawCall::Kind::String ? call.point.y + 14 : call.rect.y + call.rect.height;
             width = std::max(width, right + 10);
             height = std::max(height, bottom + 10);
         }
@@ -134,8 +140,8 @@ std::string pictureSvg(const Component& area)
     width = std::max(width, 1);
     height = std::max(height, 1);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
-           std::to_string(height) + "\">\n<rect width=\"100%\" height=\"100%\" fill=\"" + colorText(background) +
-           "\"/>\n" + shapes + "</svg>\n";
+           std::to_string(height) + "\">\n<rect width=\"100%\" height=\"100%\" fill=\"" +
+           colorText(background) + "\"/>\n" + shapes + "</svg>\n";
 }
 
 }  // namespace protk::ui

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "protk/ProUITesting.h"
+#include "protk_testing/ProUITesting.h"
 
 namespace protk::ui {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "protk/ProUITesting.h"
+#include "protk_testing/ProUITesting.h"
 
 namespace protk::ui {
 

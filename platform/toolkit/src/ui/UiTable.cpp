@@ -15,8 +15,8 @@ template <class List, class NameOf>
 std::size_t insertionPoint(const List& existing, const char* after, NameOf nameOf)
 {
     if (!after) return 0;
-    const auto found =
-        std::find_if(existing.begin(), existing.end(), [&](const auto& entry) { return nameOf(entry) == after; });
+    const auto found = std::find_if(existing.begin(), existing.end(),
+                                    [&](const auto& entry) { return nameOf(entry) == after; });
     require(found != existing.end(), PRO_TK_E_NOT_FOUND);
     return static_cast<std::size_t>(found - existing.begin()) + 1;
 }
@@ -33,7 +33,8 @@ template <class List, class NameOf>
 void requireKnown(const List& existing, const std::vector<std::string>& names, NameOf nameOf)
 {
     for (const std::string& name : names) {
-        require(std::any_of(existing.begin(), existing.end(), [&](const auto& entry) { return nameOf(entry) == name; }),
+        require(std::any_of(existing.begin(), existing.end(),
+                            [&](const auto& entry) { return nameOf(entry) == name; }),
                 PRO_TK_E_NOT_FOUND);
     }
 }
@@ -103,16 +104,17 @@ void deleteRows(UiDialog& dialog, UiComponent& table, const std::vector<std::str
     auto& rows = table.state.tableRows;
     requireKnown(rows, names, rowName);
     const std::set<std::string> gone(names.begin(), names.end());
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const std::string& row) { return gone.count(row) > 0; }),
-               rows.end());
+    rows.erase(
+        std::remove_if(rows.begin(), rows.end(), [&](const std::string& row) { return gone.count(row) > 0; }),
+        rows.end());
     dropCells(dialog, table, [&](const auto& place) { return gone.count(place.first) > 0; });
 }
 
 TableColumn& tableColumn(UiComponent& table, const std::string& column)
 {
     auto& columns = table.state.tableColumns;
-    const auto found =
-        std::find_if(columns.begin(), columns.end(), [&](const TableColumn& entry) { return entry.name == column; });
+    const auto found = std::find_if(columns.begin(), columns.end(),
+                                    [&](const TableColumn& entry) { return entry.name == column; });
     require(found != columns.end(), PRO_TK_E_NOT_FOUND);
     return *found;
 }
@@ -133,8 +135,8 @@ void addTemplate(UiDialog& dialog, UiComponent& table, const std::string& name, 
     dialog.find(tableName).state.templates.push_back(name);
 }
 
-void copyIntoCell(UiDialog& dialog, const std::string& table, const std::string& row, const std::string& column,
-                  const UiComponent& source, const std::string& newName)
+void copyIntoCell(UiDialog& dialog, const std::string& table, const std::string& row,
+                  const std::string& column, const UiComponent& source, const std::string& newName)
 {
     require(source.state.isTemplate, PRO_TK_E_NOT_FOUND);
     require(!dialog.lookup(newName), PRO_TK_E_ALREADY_EXISTS);

@@ -27,7 +27,7 @@ TableCell& tableCell(UiComponent& table, const std::string& row, const std::stri
 void addTemplate(UiDialog& dialog, UiComponent& table, const std::string& name, UiComponentKind kind);
 // A copy of the template named newName in the cell (replacing the cell's
 // component); the copy has the template's state and no children.
-void copyIntoCell(UiDialog& dialog, const std::string& table, const std::string& row, const std::string& column,
-                  const UiComponent& source, const std::string& newName);
+void copyIntoCell(UiDialog& dialog, const std::string& table, const std::string& row,
+                  const std::string& column, const UiComponent& source, const std::string& newName);
 
 }  // namespace protk::ui

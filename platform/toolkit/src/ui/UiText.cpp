@@ -15,7 +15,9 @@ namespace {
 // character is not ASCII (no number has one).
 std::optional<std::string> trimmedAscii(const std::wstring& text)
 {
-    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    const auto blank = [](wchar_t c) {
+        return c == L' ' || c == L'\t';
+    };
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && blank(text[begin])) ++begin;

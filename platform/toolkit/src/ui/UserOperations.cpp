@@ -82,7 +82,9 @@ bool apply(const Operation& operation, Component& state)
         state.text = text;
         return true;
     }
-    case K::Slide: state.integer = clamped(operation.integer, state.integerMin, state.integerMax); return true;
+    case K::Slide:
+        state.integer = clamped(operation.integer, state.integerMin, state.integerMax);
+        return true;
     case K::SpinInteger:
         if (state.inputType == PRO_UI_INPUT_DOUBLE) return false;
         state.integer = clamped(operation.integer, state.integerMin, state.integerMax);
@@ -92,7 +94,8 @@ bool apply(const Operation& operation, Component& state)
         state.number = clamped(operation.number, state.numberMin, state.numberMax);
         return true;
     case K::Choose:
-        if (std::find(state.names.begin(), state.names.end(), operation.option) == state.names.end()) return false;
+        if (std::find(state.names.begin(), state.names.end(), operation.option) == state.names.end())
+            return false;
         state.selected = {operation.option};
         return true;
     case K::ActivateCells:
@@ -125,8 +128,8 @@ bool apply(const Operation& operation, Component& state)
 Outcome prepare(UiDialog& dialog, const Operation& operation, const OperationTraits& traits,
                 UiActionBinding& binding)
 {
-    UiComponent* component = dialog.lookup(operation.kind == Operation::Kind::Close ? dialog.name()
-                                                                                    : operation.component);
+    UiComponent* component =
+        dialog.lookup(operation.kind == Operation::Kind::Close ? dialog.name() : operation.component);
     if (!component) return Outcome::NotFound;
     if (component->kind != traits.componentKind) return Outcome::WrongKind;
     if (!operation.forced) {
@@ -174,7 +177,9 @@ std::string describeOperation(const std::string& dialog, const Operation& operat
     case K::Disarm:
     case K::Move:
     case K::DoubleClick:
-    case K::Resize: line += ", " + std::to_string(operation.point.x) + ", " + std::to_string(operation.point.y); break;
+    case K::Resize:
+        line += ", " + std::to_string(operation.point.x) + ", " + std::to_string(operation.point.y);
+        break;
     default: break;
     }
     return line + ")" + (operation.forced ? " forced" : "");

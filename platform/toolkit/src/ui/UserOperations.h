@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "protk/ProUITesting.h"
+#include "protk_testing/ProUITesting.h"
 #include "ui/UiModel.h"
 
 namespace protk::ui {
