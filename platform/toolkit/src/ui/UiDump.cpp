@@ -37,66 +37,86 @@ std::string list(const std::vector<std::string>& names)
     return text + "]";
 }
 
-// What a component of each kind shows.
-std::string details(const Component& state)
+std::string spinboxDetails(const Component& state)
 {
+    if (state.inputType != PRO_UI_INPUT_DOUBLE) {
+        return " value=" + std::to_string(state.integer) + range(state.integerMin, state.integerMax);
+    }
+    std::string text =
+        " value=" + formatWith(state.doubleFormat, state.number) + range(state.numberMin, state.numberMax);
+    if (!state.doubleFormat.empty()) text += " format=" + quoted(state.doubleFormat);
+    if (state.increment != 0.0) text += " step=" + formatNumber(state.increment);
+    if (state.fastIncrement != 0.0) text += " fast=" + formatNumber(state.fastIncrement);
+    return text;
+}
+
+std::string optionmenuDetails(const Component& state)
+{
+    std::string text = " options=[";
+    for (std::size_t i = 0; i < state.names.size(); ++i) {
+        text += (i ? ", " : "") + state.names[i];
+        if (i < state.labels.size()) text += " " + quoted(state.labels[i]);
+    }
+    return text + "] selected=" + list(state.selected);
+}
+
+std::string tableDetails(const Component& state)
+{
+    std::string text = " columns=[";
+    for (std::size_t i = 0; i < state.tableColumns.size(); ++i) {
+        const TableColumn& column = state.tableColumns[i];
+        text += (i ? ", " : "") + column.name + " " + quoted(column.label);
+        if (column.resizingFactor) text += " x" + std::to_string(column.resizingFactor);
+    }
+    text += "]";
+    if (state.autohighlight) text += " autohighlight";
+    return text;
+}
+
+// What a component of each kind shows.
+std::string details(const UiComponent& component)
+{
+    const Component& state = component.state;
     std::string text;
-    const auto& kind = state.kind;
-    if (kind == "Dialog") {
+    switch (component.kind) {
+    case UiComponentKind::Dialog:
         text += " title=" + quoted(state.text) + " size=" + std::to_string(state.width) + "x" +
                 std::to_string(state.height) + " at=" + std::to_string(state.x) + "," +
                 std::to_string(state.y);
         if (state.startLocation) text += " start=" + std::to_string(state.startLocation);
         if (state.running) text += " running";
-    } else if (kind == "Layout") {
+        break;
+    case UiComponentKind::Layout:
         if (!state.mapped) text += " unmapped";
         if (state.attachLeft) text += " attached-left";
         if (state.attachRight) text += " attached-right";
-    } else if (kind == "Label" || kind == "Pushbutton") {
-        text += " text=" + quoted(state.text);
-    } else if (kind == "Checkbutton") {
-        text += state.checked ? " set" : " unset";
-    } else if (kind == "Inputpanel") {
+        break;
+    case UiComponentKind::Label:
+    case UiComponentKind::Pushbutton: text += " text=" + quoted(state.text); break;
+    case UiComponentKind::Separator: break;
+    case UiComponentKind::Checkbutton: text += state.checked ? " set" : " unset"; break;
+    case UiComponentKind::Inputpanel:
         if (state.inputType != PRO_UI_INPUT_WSTRING) text += " type=" + inputTypeName(state.inputType);
         text += " text=" + quoted(state.text);
         if (state.maxLength > 0) text += " maxlen=" + std::to_string(state.maxLength);
         if (state.columns > 0) text += " columns=" + std::to_string(state.columns);
         text += range(state.numberMin, state.numberMax);
-    } else if (kind == "Slider") {
+        break;
+    case UiComponentKind::Slider:
         text += " value=" + std::to_string(state.integer) + range(state.integerMin, state.integerMax);
         if (state.tracking) text += " tracking";
-    } else if (kind == "Spinbox") {
-        if (state.inputType == PRO_UI_INPUT_DOUBLE) {
-            text += " value=" + formatWith(state.doubleFormat, state.number) +
-                    range(state.numberMin, state.numberMax);
-            if (!state.doubleFormat.empty()) text += " format=" + quoted(state.doubleFormat);
-            if (state.increment != 0.0) text += " step=" + formatNumber(state.increment);
-            if (state.fastIncrement != 0.0) text += " fast=" + formatNumber(state.fastIncrement);
-        } else {
-            text += " value=" + std::to_string(state.integer) + range(state.integerMin, state.integerMax);
-        }
-    } else if (kind == "Optionmenu") {
-        text += " options=[";
-        for (std::size_t i = 0; i < state.names.size(); ++i) {
-            text += (i ? ", " : "") + state.names[i];
-            if (i < state.labels.size()) text += " " + quoted(state.labels[i]);
-        }
-        text += "] selected=" + list(state.selected);
-    } else if (kind == "Table") {
-        text += " columns=[";
-        for (std::size_t i = 0; i < state.tableColumns.size(); ++i) {
-            const TableColumn& column = state.tableColumns[i];
-            text += (i ? ", " : "") + column.name + " " + quoted(column.label);
-            if (column.resizingFactor) text += " x" + std::to_string(column.resizingFactor);
-        }
-        text += "]";
-        if (state.autohighlight) text += " autohighlight";
-    } else if (kind == "Drawingarea") {
+        break;
+    case UiComponentKind::Spinbox: text += spinboxDetails(state); break;
+    case UiComponentKind::Optionmenu: text += optionmenuDetails(state); break;
+    case UiComponentKind::Table: text += tableDetails(state); break;
+    case UiComponentKind::Drawingarea:
         text +=
             " background=" + colorText(state.background) + " calls=" + std::to_string(state.drawCalls.size());
-        if (state.width || state.height)
+        if (state.width || state.height) {
             text += " size=" + std::to_string(state.width) + "x" + std::to_string(state.height);
+        }
         if (state.tracking) text += " tracking";
+        break;
     }
     return text;
 }
@@ -138,7 +158,7 @@ std::string line(const UiComponent& component, int depth)
         text += " [" + std::to_string(state.grid[0]) + "," + std::to_string(state.grid[1]) + "]";
     if (state.isTemplate) text += " template";
     if (!state.cellRow.empty()) text += " in " + state.cellRow + "/" + state.cellColumn;
-    text += details(state);
+    text += details(component);
     if (!state.enabled) text += " disabled";
     if (!state.visible) text += " hidden";
     text += "\n";
