@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "protk/ProHostTesting.h"
 #include "protk/ProUI.h"
 #include "protk/ProUICheckbutton.h"
 #include "protk/ProUIDialog.h"
@@ -16,8 +15,9 @@
 #include "protk/ProUISlider.h"
 #include "protk/ProUISpinbox.h"
 #include "protk/ProUITable.h"
-#include "protk/ProUITesting.h"
-#include "win32/Win32Testing.h"
+#include "protk_testing/ProHostTesting.h"
+#include "protk_testing/ProUITesting.h"
+#include "protk_testing/Win32Testing.h"
 #include "win32/commdlg.h"
 
 extern "C" {
@@ -608,10 +608,6 @@ void Win32TestQueueOpenFileAnswer(const wchar_t*)
 }
 
 void Win32TestQueueColorAnswer(int, COLORREF)
-{
-}
-
-void ProTestInjectFailureOn(const char*, const char*, unsigned, int, unsigned)
 {
 }
 }
