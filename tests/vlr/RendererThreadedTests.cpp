@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "vlr/DataScene.h"
 #include "vlr/Error.h"
 #include "vlr/RendererThreaded.h"
@@ -15,8 +17,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using vlrtest::callName;
-using vlrtest::sdkCalls;
+using test_support::callName;
+using test_support::sdkCalls;
 
 // Waits (polling) for `done`; false after a generous limit, so a broken
 // render thread fails the test instead of hanging it.
@@ -164,8 +166,9 @@ TEST_F(RendererThreadedTest, ErrorOnTheRenderThreadStopsItAndReachesTheHost)
 
 TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)
 {
-    const auto path = vlrtest::tempPath("threaded-save.png");
-    const auto gltf = vlrtest::tempPath("threaded.gltf");
+    const test_support::TemporaryDirectory directory;
+    const auto path = directory / "threaded-save.png";
+    const auto gltf = directory / "threaded.gltf";
     for (int which = 0; which < 2; ++which) {
         std::unique_lock<std::mutex> pass(m_renderer->m_renderMutex);
         auto done = std::async(std::launch::async, [&] {
@@ -179,9 +182,6 @@ TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)
         EXPECT_NO_THROW(done.get());
     }
     EXPECT_TRUE(std::filesystem::exists(path));
-    std::filesystem::remove(path);
-    std::filesystem::remove(gltf);
-    std::filesystem::remove(vlrtest::tempPath("threaded.bin"));
 }
 
 TEST_F(RendererThreadedTest, HostEditsWhileRendering)

@@ -2,6 +2,7 @@
 
 #include "WindowTestSupport.h"
 #include "protk/ProSceneTesting.h"
+#include "tests/support/SdkCallLog.h"
 
 using namespace window_test;
 
@@ -105,7 +106,8 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
              return call(&Callbacks::sceneEnd);
          },
          [&] {
-             EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 1u) << "the scene reached the renderer";
+             EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 1u)
+                 << "the scene reached the renderer";
          }},
         {14, [&] { return call(&Callbacks::imageGet, &image, &format, &third, &fourth); },
          [&] {

@@ -1,4 +1,5 @@
 #include "WindowTestSupport.h"
+#include "tests/support/SdkCallLog.h"
 #include "vlr/MaterialParameters.h"
 #include "win32/Win32Testing.h"
 #include "win32/commdlg.h"
@@ -88,6 +89,7 @@ TEST_F(WindowActions, RebuildingTheRendererCarriesTheSceneAndNewTextures)
     EXPECT_NE(window.m_viewPortRenderer.get(), old);
     EXPECT_TRUE(window.m_viewPortRenderer->m_started) << "it was rendering before";
     EXPECT_EQ(window.m_scene.images.count(texture), 1u) << "the texture became an image first";
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 1u) << "the whole scene went to the new renderer";
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 1u)
+        << "the whole scene went to the new renderer";
     EXPECT_EQ(window.m_creoFrameBuffer.width(), 32);
 }

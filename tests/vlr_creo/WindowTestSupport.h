@@ -130,7 +130,7 @@ protected:
     // Error records logged since the last clear.
     std::vector<std::string> errors() const { return m_log.messages(vlrtest::Severity::error); }
 
-    startup_test::TemporaryDirectory m_workdir;
+    test_support::TemporaryDirectory m_workdir;
     vlrtest::LogCapture m_log{vlrtest::Severity::error};
 };
 

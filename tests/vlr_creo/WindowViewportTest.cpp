@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "WindowTestSupport.h"
+#include "tests/support/SdkCallLog.h"
 
 using namespace window_test;
 
@@ -66,12 +67,12 @@ TEST_F(WindowViewport, OnlyANewSizeResizesTheFrames)
     creo_host::View view = smallView();  // the size the settings gave
     vlrTestClearCallLog();
     pushView(view);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateFrameBuffer"), 0u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 0u);
 
     view.width = 40;
     view.height = 30;
     pushView(view);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateFrameBuffer"), 2u) << "the AOV and the output";
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 2u) << "the AOV and the output";
     EXPECT_EQ(m_window->m_settings.width, 40u);
     EXPECT_EQ(m_window->m_settings.height, 30u);
     EXPECT_EQ(m_window->m_creoFrameBuffer.width(), 40);
@@ -79,7 +80,7 @@ TEST_F(WindowViewport, OnlyANewSizeResizesTheFrames)
     EXPECT_EQ(m_window->m_viewPortRenderer->width(), 40u);
 
     pushView(view);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateFrameBuffer"), 2u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 2u);
 }
 
 TEST_F(WindowViewport, ViewWithoutRendererOrSizeIsRefused)
