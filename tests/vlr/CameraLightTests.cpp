@@ -99,7 +99,7 @@ TEST_F(CameraLightTest, TransformScalesTheFirstThreeColumns)
     expected(0, 3) = 100.0f;
     expected(3, 0) = 200.0f * s;
     expected(3, 2) = -300.0f * s;
-    EXPECT_EQ(m_renderer->core().camera.m_transform, expected);
+    EXPECT_EQ(m_renderer->core().camera.transform(), expected);
     const auto names = sdkCallNames();
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names[0], "vlrCameraSetTransform");

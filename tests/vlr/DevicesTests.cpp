@@ -78,7 +78,7 @@ TEST_F(DevicesTest, AnyOtherFailureFailsTheWholeQueryWithoutLeaks)
         vlr::queryDevices(*m_plugin, "");
         FAIL() << "no exception";
     } catch (const vlr::Error& e) {
-        EXPECT_EQ(e.m_status, -2);
+        EXPECT_EQ(e.status(), -2);
         EXPECT_STREQ(e.what(), "Out of system memory");
     }
 

@@ -14,8 +14,8 @@ using PluginTest = vlrtest::SdkTest;
 TEST_F(PluginTest, RegistersTheRenderCore)
 {
     const vlr::Plugin plugin("Corvo64.dll");
-    EXPECT_EQ(plugin.m_libraryName, "Corvo64.dll");
-    EXPECT_NE(plugin.m_id, -1);
+    EXPECT_EQ(plugin.libraryName(), "Corvo64.dll");
+    EXPECT_NE(plugin.id(), -1);
     ASSERT_EQ(test_support::sdkCalls().size(), 1u);
     EXPECT_EQ(test_support::sdkCalls()[0], "vlrRegisterPlugin(\"Corvo64.dll\")");
 }

@@ -185,7 +185,7 @@ TEST_F(WrapperTest, FailedCreationThrowsTheStatusAndLeavesNothing)
             c.make();
             ADD_FAILURE() << "no exception";
         } catch (const vlr::Error& e) {
-            EXPECT_EQ(e.m_status, -3);
+            EXPECT_EQ(e.status(), -3);
             EXPECT_STREQ(e.what(), "Out of video memory");
         }
         EXPECT_EQ(liveObjects(), live);
@@ -247,12 +247,12 @@ TEST_F(WrapperTest, CameraKeepsTheMatrixEvenWhenTheSdkRefusesIt)
 {
     vlr::Context context(*m_plugin, "", 16);
     vlr::Camera camera(context);
-    EXPECT_EQ(camera.m_transform, vlr::Matrix4x4());
+    EXPECT_EQ(camera.transform(), vlr::Matrix4x4());
     vlr::Matrix4x4 matrix;
     matrix(0, 3) = 5.0f;
     vlrTestInjectFailure("vlrCameraSetTransform", 1, -12, 1);
     EXPECT_THROW(camera.setTransform(matrix, true), vlr::Error);
-    EXPECT_EQ(camera.m_transform, matrix);
+    EXPECT_EQ(camera.transform(), matrix);
 }
 
 TEST_F(WrapperTest, ContextIsMadeForThePluginAndDevice)

@@ -20,7 +20,7 @@ protected:
         EXPECT_FALSE(failure) << failure->slot << ": " << ::testing::PrintToString(errors());
     }
 
-    vlr::DataScene& scene() { return m_window->m_scene; }
+    vlr::DataScene& scene() { return m_window->scene(); }
 };
 
 Light light(int type, const std::wstring& name, creo_host::Vector position = {0, 0, 0},

@@ -22,11 +22,11 @@ protected:
     std::set<std::wstring> keys() const
     {
         std::set<std::wstring> result;
-        for (const auto& entry : m_window->m_scene.shapes) result.insert(entry.first);
+        for (const auto& entry : m_window->scene().shapes) result.insert(entry.first);
         return result;
     }
 
-    const vlr::DataShape& shape(const std::wstring& key) const { return m_window->m_scene.shapes.at(key); }
+    const vlr::DataShape& shape(const std::wstring& key) const { return m_window->scene().shapes.at(key); }
 
     // A base plate at x = 100 mm holding a bolt 50 mm above it; the host
     // pushes one of the base's surfaces after the bolt, which has two. A
@@ -107,7 +107,7 @@ TEST_F(WindowScene, RepeatedPushReusesItsKeysAndMovesOnlyTheMovedPart)
     expectTranslation(shape(L"BOLT").transform, 0.1f, 0.08f, 0.0f);
     expectTranslation(shape(L"BOLT__0").transform, 0.1f, 0.08f, 0.0f);
     EXPECT_EQ(shape(L"BASE__0").transform, baseTransform);
-    for (const auto& entry : m_window->m_scene.shapes) EXPECT_TRUE(entry.second.visible);
+    for (const auto& entry : m_window->scene().shapes) EXPECT_TRUE(entry.second.visible);
     EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 5u) << "a moved mesh keeps its SDK mesh";
 }
 
@@ -171,5 +171,5 @@ TEST_F(WindowScene, BrokenProtocolIsAnErrorNotACrash)
     EXPECT_EQ(errors(),
               (std::vector<std::string>{"Triangle strips outside a surface",
                                         "A model ends that has not begun", "A surface outside any model"}));
-    EXPECT_TRUE(m_window->m_scene.shapes.empty());
+    EXPECT_TRUE(m_window->scene().shapes.empty());
 }

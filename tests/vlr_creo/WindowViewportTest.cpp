@@ -15,7 +15,7 @@ protected:
         EXPECT_FALSE(failure) << ::testing::PrintToString(errors());
     }
 
-    const vlr::DataCamera& camera() const { return m_window->m_scene.camera; }
+    const vlr::DataCamera& camera() const { return m_window->scene().camera; }
 };
 
 }  // namespace
@@ -73,11 +73,11 @@ TEST_F(WindowViewport, OnlyANewSizeResizesTheFrames)
     view.height = 30;
     pushView(view);
     EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 2u) << "the AOV and the output";
-    EXPECT_EQ(m_window->m_settings.width, 40u);
-    EXPECT_EQ(m_window->m_settings.height, 30u);
-    EXPECT_EQ(m_window->m_creoFrameBuffer.width(), 40);
-    EXPECT_EQ(m_window->m_creoFrameBuffer.height(), 30);
-    EXPECT_EQ(m_window->m_viewPortRenderer->width(), 40u);
+    EXPECT_EQ(m_window->settings().width, 40u);
+    EXPECT_EQ(m_window->settings().height, 30u);
+    EXPECT_EQ(m_window->creoFrameBuffer().width(), 40);
+    EXPECT_EQ(m_window->creoFrameBuffer().height(), 30);
+    EXPECT_EQ(m_window->viewPortRenderer()->width(), 40u);
 
     pushView(view);
     EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 2u);
@@ -88,7 +88,7 @@ TEST_F(WindowViewport, ViewWithoutRendererOrSizeIsRefused)
     creo_host::View view = smallView();
     view.height = 0;
     EXPECT_EQ(creo_host::pushView(m_id, view).at(0).status, -1);
-    EXPECT_EQ(m_window->m_settings.height, 24u);
+    EXPECT_EQ(m_window->settings().height, 24u);
 
     // A second window the host never initialised as a renderer.
     const int other = creo_host::createWindow();
