@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "WindowTestSupport.h"
-#include "protk/ProSceneTesting.h"
+#include "protk_testing/ProSceneTesting.h"
 #include "tests/support/SdkCallLog.h"
 
 using namespace window_test;

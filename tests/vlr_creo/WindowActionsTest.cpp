@@ -1,7 +1,7 @@
 #include "WindowTestSupport.h"
+#include "protk_testing/Win32Testing.h"
 #include "tests/support/SdkCallLog.h"
 #include "vlr/MaterialParameters.h"
-#include "win32/Win32Testing.h"
 #include "win32/commdlg.h"
 
 using namespace window_test;
