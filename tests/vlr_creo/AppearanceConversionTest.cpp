@@ -18,6 +18,7 @@
 #include "vlr/MaterialParameters.h"
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/CreoProAppereance.h"
+#include "vlr_creo/HostGeometry.h"
 
 using creo_host::AdvancedParameter;
 using vlr_creo::CreoAppearance;
