@@ -4,6 +4,7 @@
 #include "ui/UiCall.h"
 
 using namespace protk::ui;
+using protk::hostCallOn;
 
 namespace {
 
@@ -18,7 +19,7 @@ extern "C" {
 
 ProError ProUIDialogCreate(const char* dialog, const char* resource)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogCreate", dialog,
         [&] {
             const std::string name = nameOf(dialog);
@@ -30,7 +31,7 @@ ProError ProUIDialogCreate(const char* dialog, const char* resource)
 
 ProError ProUIDialogReconfigure(const char* dialog, int x, int y, int width, int height)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogReconfigure", dialog,
         [&] {
             protk::require(width >= 0 && height >= 0, PRO_TK_BAD_INPUTS);
@@ -46,7 +47,7 @@ ProError ProUIDialogReconfigure(const char* dialog, int x, int y, int width, int
 
 ProError ProUIDialogStartlocationSet(const char* dialog, int location)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogStartlocationSet", dialog,
         [&] {
             protk::require(location >= PRO_UI_START_DEFAULT && location <= PRO_UI_START_CENTER,
@@ -58,7 +59,7 @@ ProError ProUIDialogStartlocationSet(const char* dialog, int location)
 
 ProError ProUIDialogTitleSet(const char* dialog, const wchar_t* title)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogTitleSet", dialog,
         [&] {
             const std::wstring text = textOf(title);
@@ -69,7 +70,7 @@ ProError ProUIDialogTitleSet(const char* dialog, const wchar_t* title)
 
 ProError ProUIDialogCloseActionSet(const char* dialog, ProUIAction action, ProAppData appdata)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogCloseActionSet", dialog,
         [&] { setAction(dialog, dialog, UiComponentKind::Dialog, UiActionSlot::Close, action, appdata); },
         dialog, action, appdata);
@@ -77,14 +78,14 @@ ProError ProUIDialogCloseActionSet(const char* dialog, ProUIAction action, ProAp
 
 ProError ProUIDialogActivate(const char* dialog, int* status)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogActivate", dialog, [&] { return runModalLoop(ui(), nameOf(dialog), status); }, dialog,
         status);
 }
 
 ProError ProUIDialogExit(const char* dialog, int status)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogExit", dialog,
         [&] { ui().withDialog(nameOf(dialog), [&](UiDialog& found) { found.requestExit(status); }); }, dialog,
         status);
@@ -92,13 +93,13 @@ ProError ProUIDialogExit(const char* dialog, int status)
 
 ProError ProUIDialogDestroy(const char* dialog)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogDestroy", dialog, [&] { ui().destroyDialog(nameOf(dialog)); }, dialog);
 }
 
 ProError ProUIDialogLabelAdd(const char* dialog, const char* label, const ProUIGridopts* grid)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogLabelAdd", label,
         [&] { addOnGrid(dialog, dialog, UiComponentKind::Dialog, label, grid, UiComponentKind::Label); },
         dialog, label, Grid{grid});
@@ -106,7 +107,7 @@ ProError ProUIDialogLabelAdd(const char* dialog, const char* label, const ProUIG
 
 ProError ProUIDialogLayoutAdd(const char* dialog, const char* layout, const ProUIGridopts* grid)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogLayoutAdd", layout,
         [&] { addOnGrid(dialog, dialog, UiComponentKind::Dialog, layout, grid, UiComponentKind::Layout); },
         dialog, layout, Grid{grid});
@@ -114,7 +115,7 @@ ProError ProUIDialogLayoutAdd(const char* dialog, const char* layout, const ProU
 
 ProError ProUIDialogOptionmenuAdd(const char* dialog, const char* menu, const ProUIGridopts* grid)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogOptionmenuAdd", menu,
         [&] { addOnGrid(dialog, dialog, UiComponentKind::Dialog, menu, grid, UiComponentKind::Optionmenu); },
         dialog, menu, Grid{grid});
@@ -122,7 +123,7 @@ ProError ProUIDialogOptionmenuAdd(const char* dialog, const char* menu, const Pr
 
 ProError ProUIDialogSeparatorAdd(const char* dialog, const char* separator, const ProUIGridopts* grid)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUIDialogSeparatorAdd", separator,
         [&] {
             addOnGrid(dialog, dialog, UiComponentKind::Dialog, separator, grid, UiComponentKind::Separator);

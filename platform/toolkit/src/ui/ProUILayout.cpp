@@ -3,13 +3,14 @@
 #include "ui/UiCall.h"
 
 using namespace protk::ui;
+using protk::hostCallOn;
 
 namespace {
 
 ProError addToLayout(const char* function, const char* dialog, const char* layout, const char* name,
                      const ProUIGridopts* grid, UiComponentKind kind)
 {
-    return uiCall(
+    return hostCallOn(
         function, name, [&] { addOnGrid(dialog, layout, UiComponentKind::Layout, name, grid, kind); }, dialog,
         layout, name, Grid{grid});
 }
@@ -89,14 +90,14 @@ ProError ProUILayoutDrawingareaAdd(const char* dialog, const char* layout, const
 
 ProError ProUILayoutTableRemove(const char* dialog, const char* layout, const char* table)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUILayoutTableRemove", table,
         [&] { removeFromLayout(dialog, layout, table, UiComponentKind::Table); }, dialog, layout, table);
 }
 
 ProError ProUILayoutDrawingareaRemove(const char* dialog, const char* layout, const char* area)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUILayoutDrawingareaRemove", area,
         [&] { removeFromLayout(dialog, layout, area, UiComponentKind::Drawingarea); }, dialog, layout, area);
 }

@@ -4,6 +4,7 @@
 #include "ui/UiTable.h"
 
 using namespace protk::ui;
+using protk::hostCallOn;
 using protk::require;
 
 namespace {
@@ -19,7 +20,7 @@ template <class Fn, class... Extra>
 ProError tableCall(const char* function, const char* dialog, const char* table, Fn&& fn,
                    const Extra&... extra)
 {
-    return uiCall(
+    return hostCallOn(
         function, table, [&] { withTable(dialog, table, fn); }, dialog, table, extra...);
 }
 
@@ -175,7 +176,7 @@ ProError ProUITableCellComponentCopy(const char* dialog, const char* table, cons
                                      const char* column, const char* sourceDialog, const char* templateName,
                                      const char* newName)
 {
-    return uiCall(
+    return hostCallOn(
         "ProUITableCellComponentCopy", table,
         [&] {
             const std::string target = nameOf(dialog);

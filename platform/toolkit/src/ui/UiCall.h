@@ -1,13 +1,13 @@
-// What the dialog entry points share: the call wrapper that names the
-// component a failure may be injected on, the argument checks, and the
-// argument kinds the call log prints.
+// What the dialog entry points share: the argument checks, the model
+// operations most calls are, whole entry points for the common shapes, and
+// the argument kinds the call log prints. Every entry point runs through
+// hostCallOn, naming the component the call is about (for a call on a
+// dialog itself, the dialog) so that a failure can be injected on it:
 //
 //   extern "C" ProError ProUILabelTextSet(const char* dialog, const char* label, const wchar_t* text)
 //   {
-//       return uiCall("ProUILabelTextSet", label, [&] {
-//           editComponent(dialog, label, UiComponentKind::Label, [&](Component& state) { state.text =
-//           textOf(text); });
-//       }, dialog, label, text);
+//       return componentCall("ProUILabelTextSet", dialog, label, UiComponentKind::Label,
+//                            [&](Component& state) { state.text = textOf(text); }, text);
 //   }
 #pragma once
 
@@ -24,19 +24,6 @@ namespace protk::ui {
 inline UiModel& ui()
 {
     return host().ui();
-}
-
-// Logs the call; an injected failure (for the function, or the function on
-// `target`, the component the call is about) answers instead of the body.
-template <class Body, class... Args>
-ProError uiCall(const char* function, const char* target, Body&& body, const Args&... args) noexcept
-{
-    return hookCall([&]() -> ProError {
-        HostRegistry& registry = host();
-        registry.callLog().record(callLine(function, args...));
-        if (const auto injected = registry.failures().check(function, target ? target : "")) return *injected;
-        return hookCall(std::forward<Body>(body));
-    });
 }
 
 // Arguments: PRO_TK_BAD_INPUTS for a null name, text or output, a negative
@@ -77,7 +64,7 @@ template <class Fn, class... Extra>
 ProError componentCall(const char* function, const char* dialog, const char* component, UiComponentKind kind,
                        Fn&& fn, const Extra&... extra)
 {
-    return uiCall(
+    return hostCallOn(
         function, component, [&] { editComponent(dialog, component, kind, fn); }, dialog, component,
         extra...);
 }
@@ -86,7 +73,7 @@ ProError componentCall(const char* function, const char* dialog, const char* com
 inline ProError actionCall(const char* function, const char* dialog, const char* component,
                            UiComponentKind kind, UiActionSlot slot, ProUIAction action, ProAppData appdata)
 {
-    return uiCall(
+    return hostCallOn(
         function, component, [&] { setAction(dialog, component, kind, slot, action, appdata); }, dialog,
         component, action, appdata);
 }
