@@ -29,6 +29,7 @@ protected:
         const ProUIGridopts first{0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 5, -1, 5, -1};
         ASSERT_EQ(ProUIDialogCreate("D", nullptr), 0);
         ASSERT_EQ(ProUIDialogReconfigure("D", 0, 0, 200, 50), 0);
+        ASSERT_EQ(ProUIDialogStartlocationSet("D", PRO_UI_START_CENTER), 0);
         ASSERT_EQ(ProUIDialogTitleSet("D", L"Settings"), 0);
         ASSERT_EQ(ProUIDialogLabelAdd("D", "Caption", &first), 0);
         ASSERT_EQ(ProUILabelTextSet("D", "Caption", L"Device:"), 0);
@@ -84,7 +85,7 @@ TEST_F(DialogModel, DumpShowsTheTreeWithWhatEachComponentShows)
 {
     build();
     EXPECT_EQ(ui::dump("D"),
-              "Dialog D title=\"Settings\" size=200x50 at=0,0\n"
+              "Dialog D title=\"Settings\" size=200x50 at=0,0 start=5\n"
               "  Label Caption [0,0] text=\"Device:\"\n"
               "  Layout L [1,0] unmapped hidden\n"
               "    Checkbutton Check [0,0] set disabled\n"

@@ -88,6 +88,12 @@ TEST_F(DrawingArea, RecordsEveryDrawCallInOrderWithTheColourAndFontThatHeld)
     for (const auto& c : refused) EXPECT_EQ(c.status, PRO_TK_BAD_INPUTS) << c.what;
     EXPECT_EQ(calls().size(), 15u) << "a refused call draws nothing";
     EXPECT_EQ(ui::component("D", "Area")->foreground, 0);
+
+    EXPECT_EQ(ProUILayoutDrawingareaRemove("D", "D", "Area"), PRO_TK_INVALID_TYPE)
+        << "the dialog is no layout";
+    EXPECT_EQ(ProUILayoutDrawingareaRemove("D", "L", "L"), PRO_TK_INVALID_TYPE);
+    ASSERT_EQ(ProUILayoutDrawingareaRemove("D", "L", "Area"), 0);
+    EXPECT_FALSE(ui::component("D", "Area"));
 }
 
 TEST_F(DrawingArea, PictureShowsWhatWasDrawnSinceTheLastClear)
