@@ -171,10 +171,8 @@ void Renderer::rebuildShape(const std::wstring& key, const DataShape& shape, std
     if (!shape.materialName.empty()) linkShapeMaterial(shape, replacement);
     m_core.scene.attachShape(replacement);
 
-    // The SDK has no call to detach a shape: hide the old mesh, then let it go.
-    const auto old = m_core.shapes.find(key);
-    old->second.setVisibility(false);
-    m_core.shapes.erase(old);
+    // Deleting the old mesh takes it out of the scene.
+    m_core.shapes.erase(key);
     m_core.shapes.emplace(key, std::move(replacement));
     m_core.shapeGeometry[key] = geometry;
 }
