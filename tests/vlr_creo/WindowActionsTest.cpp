@@ -1,4 +1,5 @@
 #include "WindowTestSupport.h"
+#include "platform/sdk/GltfValidation.h"
 #include "vlr/MaterialParameters.h"
 #include "win32/Win32Testing.h"
 #include "win32/commdlg.h"
@@ -48,6 +49,17 @@ TEST_F(WindowActions, SavingAndExportingAskForAPath)
                                         dialogLine("*.png", "screenshot.png"), "ProWindowCurrentGet(ptr)",
                                         "GetActiveWindow()", dialogLine("*.gltf", "gltf.gltf")}));
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+}
+
+TEST_F(WindowActions, AWindowWithoutASceneExportsAValidFile)
+{
+    renderingWindow();
+    const fs::path scene = m_workdir.path() / "empty.gltf";
+    Win32TestQueueSaveFileAnswer(scene.wstring().c_str());
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);
+    ASSERT_TRUE(fs::exists(scene));
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+    EXPECT_VALID_GLTF(scene.string());
 }
 
 TEST_F(WindowActions, ACancelledDialogWritesNothing)
