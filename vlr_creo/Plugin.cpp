@@ -81,7 +81,7 @@ Window* Plugin::windowForHandle(void* handle)
     if (current == m_windows.end())
         throw std::runtime_error("Unknown renderer handle: window " + std::to_string(id) +
                                  " has no renderer window");
-    if ((*current)->m_handle)
+    if ((*current)->handle())
         throw std::runtime_error("Unknown renderer handle: window " + std::to_string(id) +
                                  " already has another one");
     (*current)->setHandle(handle);
@@ -91,8 +91,8 @@ Window* Plugin::windowForHandle(void* handle)
 void Plugin::releaseWindowsTheHostClosed(int currentId)
 {
     std::vector<int> closed;
-    for (const auto& window : m_windows.m_windows) {
-        if (window->m_handle || !window->m_viewPortRenderer || window->id() == currentId) continue;
+    for (const auto& window : m_windows.windows()) {
+        if (window->handle() || !window->viewPortRenderer() || window->id() == currentId) continue;
         // Repainting is the one question about a window the host answers
         // with "not found" once it has closed it.
         if (ProWindowRepaint(window->id()) == PRO_TK_E_NOT_FOUND) closed.push_back(window->id());

@@ -29,7 +29,7 @@ void WindowsContainer::connect(Window* window)
     m_handleConnections.emplace_back(window->connectHandleChanged(
         [this, id](void* newHandle, void* oldHandle) { onHandleChanged(id, newHandle, oldHandle); }));
     m_closeConnections.emplace_back(
-        window->m_closedSignal.connect([this](Window* closed) { onWindowClosed(closed); }));
+        window->connectClosed([this](Window* closed) { onWindowClosed(closed); }));
 }
 
 WindowsContainer::iterator WindowsContainer::at(std::size_t position)
@@ -66,7 +66,7 @@ void WindowsContainer::onWindowClosed(Window* window)
 {
     VLR_ASSERT(window);
     const auto windowIdIterator = m_positionsById.find(window->id());
-    const auto handleIterator = m_positionsByHandle.find(window->m_handle.m_value);
+    const auto handleIterator = m_positionsByHandle.find(window->handle().m_value);
     if (windowIdIterator == m_positionsById.end() || handleIterator == m_positionsByHandle.end())
         throw std::runtime_error("Bad state");
     VLR_ASSERT(windowIdIterator->second == handleIterator->second);
@@ -90,7 +90,7 @@ void WindowsContainer::unregister(std::size_t position)
     m_handleConnections.erase(m_handleConnections.begin() + offset);
     m_closeConnections.erase(m_closeConnections.begin() + offset);
     m_positionsById.erase(window.id());
-    const auto handle = m_positionsByHandle.find(window.m_handle.m_value);
+    const auto handle = m_positionsByHandle.find(window.handle().m_value);
     if (handle != m_positionsByHandle.end() && handle->second == position) m_positionsByHandle.erase(handle);
     m_closedWindows.push_back(std::move(m_windows[position]));
     m_windows.erase(m_windows.begin() + offset);

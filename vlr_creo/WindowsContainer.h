@@ -42,13 +42,12 @@ public:
     void onHandleChanged(int windowId, void* newHandle, void* oldHandle);
     void onWindowClosed(Window* window);
 
-    std::unordered_map<void*, std::size_t> m_positionsByHandle;
-    std::unordered_map<int, std::size_t> m_positionsById;
-    std::vector<boost::signals2::scoped_connection> m_handleConnections;
-    std::vector<boost::signals2::scoped_connection> m_closeConnections;
-    Windows m_windows;
-    // Closed windows waiting for their signal to return.
-    Windows m_closedWindows;
+    const Windows& windows() const { return m_windows; }
+    // The bookkeeping behind the windows, for tests.
+    std::size_t closedWindowCount() const { return m_closedWindows.size(); }
+    std::size_t handleCount() const { return m_positionsByHandle.size(); }
+    std::size_t handleConnectionCount() const { return m_handleConnections.size(); }
+    std::size_t closeConnectionCount() const { return m_closeConnections.size(); }
 
 private:
     void connect(Window* window);
@@ -56,6 +55,14 @@ private:
     // and files it with the closed windows.
     void unregister(std::size_t position);
     iterator at(std::size_t position);
+
+    std::unordered_map<void*, std::size_t> m_positionsByHandle;
+    std::unordered_map<int, std::size_t> m_positionsById;
+    std::vector<boost::signals2::scoped_connection> m_handleConnections;
+    std::vector<boost::signals2::scoped_connection> m_closeConnections;
+    Windows m_windows;
+    // Closed windows waiting for their signal to return.
+    Windows m_closedWindows;
 };
 
 }  // namespace vlr_creo

@@ -98,7 +98,7 @@ TEST_F(Batch, ABatchEndsAfterTheHostRestartsRendering)
     Window* window = windowOf(id);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(creo_host::callWindowRenderer(id, &ProARRendererCallbacks::renderingEnable, 0), 0);
-    const std::uint64_t shown = window->m_viewPortRenderer->iterations();
+    const std::uint64_t shown = window->viewPortRenderer()->iterations();
     ASSERT_GE(shown, 1u);
     EXPECT_EQ(creo_host::pushView(id, smallView()).at(0).status, 0);
     EXPECT_EQ(creo_host::requestImage(id).status, 0);
@@ -107,7 +107,7 @@ TEST_F(Batch, ABatchEndsAfterTheHostRestartsRendering)
     // Started again, the render thread counts from 0 and holds at a limit
     // equal to the count of the image shown.
     addIn().m_options.m_maxIterationsCount = static_cast<std::uint32_t>(shown);
-    window->m_viewPortRenderer->setIterationLimit(shown);
+    window->viewPortRenderer()->setIterationLimit(shown);
     ASSERT_EQ(creo_host::callWindowRenderer(id, &ProARRendererCallbacks::renderingEnable, 1), 0);
     ASSERT_TRUE(waitForIterations(*window, shown));
     EXPECT_EQ(creo_host::requestImage(id).status, 0);

@@ -11,10 +11,10 @@
 #include "StartupTestSupport.h"
 #include "creo_host/AddInLibrary.h"
 #include "creo_host/Host.h"
-#include "vlr/vlr_testing.h"
 #include "vlr_creo/HostRendererCallbacks.h"
 #include "vlr_creo/Plugin.h"
 #include "vlr_creo/TextConversion.h"
+#include "vlrsdk/vlr_testing.h"
 
 using startup_test::parseReport;
 using startup_test::readFile;
@@ -158,7 +158,7 @@ TEST_F(Startup, OtherFailureAfterTheLogIsSetUpReturnsMinusOneAndIsLogged)
 
 TEST_F(Startup, ProfileWithoutAppDataFailsTheStartNotTheLoad)
 {
-    startup_test::TemporaryDirectory bareProfile;
+    test_support::TemporaryDirectory bareProfile;
     startup_test::ScopedEnvironment profile("USERPROFILE", bareProfile.path().string());
 
     EXPECT_EQ(startAddIn({})["result"], "-1");

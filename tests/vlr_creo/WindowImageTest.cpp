@@ -33,7 +33,7 @@ TEST_F(WindowImage, ASecondRequestWithoutANewPassConvertsNothing)
 {
     Window& window = startWithScene();
     ASSERT_TRUE(waitForIterations(window, 2));
-    window.m_viewPortRenderer->stop();
+    window.viewPortRenderer()->stop();
 
     const creo_host::Image first = creo_host::requestImage(m_id);
     EXPECT_EQ(first.status, 0);
@@ -42,10 +42,10 @@ TEST_F(WindowImage, ASecondRequestWithoutANewPassConvertsNothing)
     EXPECT_EQ(first.fourth, 1);
     EXPECT_TRUE(first.released);
     ASSERT_EQ(first.pixels.size(), 32u * 24u * 3u);
-    EXPECT_EQ(window.m_lastIterations, window.m_viewPortRenderer->frameSerial());
+    EXPECT_EQ(window.lastIterations(), window.viewPortRenderer()->frameSerial());
 
     // Marks the image: a conversion would overwrite the mark.
-    window.m_creoFrameBuffer.imageBytes()[0] = 42;
+    window.creoFrameBuffer().imageBytes()[0] = 42;
     const creo_host::Image second = creo_host::requestImage(m_id);
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(second.pixelFormat, -1) << "not written without a new frame";
@@ -67,11 +67,11 @@ TEST_F(WindowImage, AViewTheRendererCannotTakeGetsABlankImageOfTheWindowsSize)
     view.height = 48;
     vlrTestInjectFailure("vlrContextCreateFrameBuffer", 1, VLR_ERROR_OUT_OF_VIDEO_MEMORY, 1);
     EXPECT_NE(creo_host::pushView(m_id, view).at(0).status, 0) << "the failed resize is reported here";
-    EXPECT_EQ(window.m_viewPortRenderer->width(), 32u);
+    EXPECT_EQ(window.viewPortRenderer()->width(), 32u);
 
     // The host reads 64 x 48 pixels from what it is handed.
-    ASSERT_GE(window.m_creoFrameBuffer.buffer().size(), 64u * 48u);
-    window.m_creoFrameBuffer.imageBytes()[0] = 42;
+    ASSERT_GE(window.creoFrameBuffer().buffer().size(), 64u * 48u);
+    window.creoFrameBuffer().imageBytes()[0] = 42;
     const creo_host::Image blank = creo_host::requestImage(m_id);
     EXPECT_EQ(blank.status, 0);
     EXPECT_EQ(blank.pixelFormat, PRO_PIXEL_RGB);
@@ -81,15 +81,15 @@ TEST_F(WindowImage, AViewTheRendererCannotTakeGetsABlankImageOfTheWindowsSize)
     // Once the renderer takes the size, frames are converted again.
     m_log.clear();
     EXPECT_EQ(creo_host::pushView(m_id, view).at(0).status, 0);
-    EXPECT_EQ(window.m_viewPortRenderer->width(), 64u);
-    const std::uint64_t converted = window.m_lastIterations;
+    EXPECT_EQ(window.viewPortRenderer()->width(), 64u);
+    const std::uint64_t converted = window.lastIterations();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (window.m_viewPortRenderer->frameSerial() == converted &&
+    while (window.viewPortRenderer()->frameSerial() == converted &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const creo_host::Image image = creo_host::requestImage(m_id);
     EXPECT_EQ(image.status, 0);
-    EXPECT_NE(window.m_lastIterations, converted);
+    EXPECT_NE(window.lastIterations(), converted);
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
@@ -105,7 +105,7 @@ TEST_F(WindowImage, StopAndStartAgainRendersTheWindowsScene)
     ASSERT_EQ(addIn().callWindow(nullptr, &Window::startRender), 0);
     ASSERT_EQ(windowOf(m_id), &window);
     EXPECT_TRUE(creo_host::rendererBound(m_id));
-    const vlr::CoreScene& core = window.m_viewPortRenderer->m_renderer.core();
+    const vlr::CoreScene& core = window.viewPortRenderer()->m_renderer.core();
     EXPECT_EQ(core.shapes.count(L"PLATE__0"), 1u) << "the new renderer has the window's scene";
     EXPECT_EQ(core.lightsPoint.count(L"lamp"), 1u);
     ASSERT_TRUE(waitForIterations(window, 1));
@@ -117,7 +117,7 @@ TEST_F(WindowImage, ARenderThreadErrorIsReportedOnce)
     vlrTestInjectFailure("vlrContextRender", 1, -18, 0);
     Window& window = startWithScene();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!window.m_viewPortRenderer->lastError() && std::chrono::steady_clock::now() < deadline)
+    while (!window.viewPortRenderer()->lastError() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_log.clear();
 

@@ -7,7 +7,7 @@
 #include "LiveGeometry.h"
 #include "PluginTable.h"
 #include "Registry.h"
-#include "vlr/vlr_testing.h"
+#include "vlrsdk/vlr_testing.h"
 
 using namespace vlrsdk;
 

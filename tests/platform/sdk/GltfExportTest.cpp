@@ -4,8 +4,8 @@
 
 #include <tiny_gltf.h>
 
-#include "GltfValidation.h"
 #include "SdkFixture.h"
+#include "tests/support/GltfValidation.h"
 
 namespace {
 
