@@ -1,4 +1,5 @@
 #include "WindowTestSupport.h"
+#include "tests/support/ToolkitCallLog.h"
 
 using namespace window_test;
 
@@ -72,7 +73,7 @@ TEST_F(Batch, AFailedEndRequestIsReportedAndTriedAgain)
     EXPECT_EQ(creo_host::requestImage(windowId()).status, 0);
     EXPECT_TRUE(creo_host::endRequested());
     EXPECT_FALSE(fs::exists(imagePath()));
-    EXPECT_EQ(countHostCalls("ProEngineerEnd"), 2u);
+    EXPECT_EQ(test_support::countToolkitCalls("ProEngineerEnd"), 2u);
 }
 
 TEST_F(Batch, AFailedSaveIsLoggedWithItsPathAndTriedAgain)
