@@ -33,7 +33,8 @@ Renderer::Renderer(const Plugin& plugin, const RendererSettings& settings)
       m_context(plugin, settings.shaderCachePath.c_str(), settings.creationFlags),
       m_materialSystem(m_context),
       m_contextx(m_materialSystem),
-      m_aovFrameBuffer(m_context, settings.width, settings.height),
+      // The passes accumulate inside the SDK; only the output is read back.
+      m_aovFrameBuffer(m_context, settings.width, settings.height, FrameBufferSysmem::SystemCopy::None),
       m_outputFrameBuffer(m_context, settings.width, settings.height),
       m_core(m_context, m_contextx, m_materialSystem)
 {
