@@ -124,10 +124,20 @@ private:
     };
 
     void hideWhatThisSceneLeftOut();
+    // A render thread object made from m_settings; when that fails with
+    // settings from the file, the failure is logged and the defaults are
+    // used instead.
+    std::unique_ptr<vlr::RendererThreaded> makeRenderer();
+    // The default settings at the window's current size, with the cache
+    // folder of the start-up options.
+    void useDefaultSettings();
     vlr::RendererThreaded& renderer(const char* action);
     std::wstring settingsFilePath() const;
 
     PushedScene m_pushed;
+    // m_settings came from the settings file and no renderer was made from
+    // them yet.
+    bool m_settingsFromFile = false;
     // The render thread's error last reported to the host.
     std::exception_ptr m_reportedRenderError;
 };

@@ -6,15 +6,17 @@
 #include "protk/ProApplication.h"
 #include "vlr/Assert.h"
 #include "vlr_creo/CreoException.h"
+#include "vlr_creo/Log.h"
 #include "vlr_creo/Plugin.h"
 #include "vlr_creo/SaveFileDialog.h"
+#include "vlr_creo/TextConversion.h"
 #include "vlr_creo/Window.h"
 
 namespace vlr_creo {
 
 namespace {
 
-std::unique_ptr<vlr::RendererThreaded> makeRenderer(const vlr::RendererSettings& settings)
+std::unique_ptr<vlr::RendererThreaded> makeRendererThreaded(const vlr::RendererSettings& settings)
 {
     if (!plugin.m_renderPlugin) throw std::runtime_error("The render core is not registered");
     auto renderer = std::make_unique<vlr::RendererThreaded>(*plugin.m_renderPlugin, settings);
@@ -26,11 +28,29 @@ std::unique_ptr<vlr::RendererThreaded> makeRenderer(const vlr::RendererSettings&
 
 }  // namespace
 
+std::unique_ptr<vlr::RendererThreaded> Window::makeRenderer()
+{
+    try {
+        std::unique_ptr<vlr::RendererThreaded> renderer = makeRendererThreaded(m_settings);
+        m_settingsFromFile = false;
+        return renderer;
+    } catch (const std::exception& e) {
+        if (!m_settingsFromFile) throw;
+        // Settings that passed every check may still suit no renderer (a
+        // device that fails to start): rendering must not stay disabled
+        // until the user deletes the file.
+        logError("No renderer can be made from the render settings " + toUtf8String(settingsFilePath()) +
+                 " (" + e.what() + "); the defaults are used");
+    }
+    useDefaultSettings();
+    return makeRendererThreaded(m_settings);
+}
+
 void Window::initRenderer(int bufferFormatHint)
 {
     m_bufferFormatHint = bufferFormatHint;
     // Made before the old one goes: a failure leaves the old one in place.
-    std::unique_ptr<vlr::RendererThreaded> renderer = makeRenderer(m_settings);
+    std::unique_ptr<vlr::RendererThreaded> renderer = makeRenderer();
     m_viewPortRenderer = std::move(renderer);
     m_creoFrameBuffer.resize(static_cast<int>(m_viewPortRenderer->width()),
                              static_cast<int>(m_viewPortRenderer->height()));
@@ -40,7 +60,7 @@ void Window::recreateRenderer()
 {
     if (!m_viewPortRenderer) return;
     const bool wasStarted = m_viewPortRenderer->m_started;
-    std::unique_ptr<vlr::RendererThreaded> renderer = makeRenderer(m_settings);
+    std::unique_ptr<vlr::RendererThreaded> renderer = makeRenderer();
     m_viewPortRenderer = std::move(renderer);
     m_creoFrameBuffer.resize(static_cast<int>(m_viewPortRenderer->width()),
                              static_cast<int>(m_viewPortRenderer->height()));
