@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +12,7 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/TemporaryDirectory.h"
 #include "vlr/RendererSettings.h"
 
 namespace {
@@ -43,14 +48,6 @@ std::string utf16le(const std::string& text)
 
 class RendererSettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "vlr-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_directory = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_directory); }
-
     fs::path file() const { return m_directory / "settings.txt"; }
     // The temporary directory's name is ASCII, so widening it is exact.
     std::wstring widePath() const
@@ -74,7 +71,7 @@ protected:
         stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    fs::path m_directory;
+    test_support::TemporaryDirectory m_directory{"vlr_settings"};
 };
 
 TEST_F(RendererSettingsFile, DefaultsAreWrittenAsTheExact152Bytes)
@@ -124,7 +121,7 @@ TEST_F(RendererSettingsFile, WidePathWithCharactersAbove127RoundTrips)
     const std::string utf8Name = "Einstellungen \xC3\xBC \xE8\xA8\xAD\xE5\xAE\x9A";
     const std::wstring wideName = L"Einstellungen \u00FC \u8A2D\u5B9A";
     fs::create_directory(m_directory / utf8Name);
-    const std::string ascii = m_directory.string();
+    const std::string ascii = m_directory.path().string();
     const std::wstring path = std::wstring(ascii.begin(), ascii.end()) + L"/" + wideName + L"/settings.txt";
     const vlr::RendererSettings settings(16, 0.5, 3, 64, 48, "c");
 
@@ -140,7 +137,7 @@ TEST_F(RendererSettingsFile, MissingFileGivesDefaultsAndCreatesNothing)
     const auto [loaded, ok] = vlr::loadRendererSettings(widePath());
     EXPECT_FALSE(ok);
     expectSameSettings(loaded, defaults);
-    EXPECT_TRUE(fs::is_empty(m_directory));
+    EXPECT_TRUE(fs::is_empty(m_directory.path()));
 }
 
 TEST_F(RendererSettingsFile, EveryTruncationOfAFileIsRejected)
@@ -166,6 +163,16 @@ TEST_F(RendererSettingsFile, MalformedFilesAreRejected)
         "22 serialization::archive 17 0 0 16 nan 8 800 600 0  1 0",                      // not a number
         "22 serialization::archive 17 0 0 16 2e-2 8 800 600 20 /a/cache 1 0",  // string runs past its end
         "22 serialization::archive 17 0 0 x 2e-2 8 800 600 0  1 0",            // missing number
+        // A sign on an unsigned number: the archive reads -800 as 4294966496.
+        "22 serialization::archive 17 0 0 16 2e-2 8 -800 600 0  1 0",
+        "22 serialization::archive 17 0 0 +16 2e-2 8 800 600 0  1 0",
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 4294967296 0  1 0",  // beyond 32 bits
+        // A length far beyond what the file holds: read before it is checked,
+        // it costs seconds and hundreds of MB.
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 600 300000000 /a 1 0",
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 600 0  1 0 7",  // something after the record
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 600 0  1 0\n22 serialization::archive",
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 600 32768 " + std::string(32768, 'p') + " 1 0",
     };
     for (const std::string& text : cases) {
         writeBytes(file(), utf16le(text));
@@ -177,10 +184,55 @@ TEST_F(RendererSettingsFile, MalformedFilesAreRejected)
     EXPECT_THROW(vlr::loadRendererSettings(widePath()), std::exception);
 }
 
-TEST_F(RendererSettingsFile, DirectoryInPlaceOfTheFileIsRejected)
+TEST_F(RendererSettingsFile, OnlyARegularFileOfARecordsSizeIsRead)
 {
-    fs::create_directory(file());
+    // A record within the path limit and a line break after it load.
+    const std::string record =
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 600 32767 " + std::string(32767, 'p') + " 1 0";
+    writeBytes(file(), utf16le(record + "\r\n"));
+    EXPECT_EQ(vlr::loadRendererSettings(widePath()).first.shaderCachePath.size(), 32767u);
+
+    // The same record padded far beyond what a record can take.
+    writeBytes(file(), utf16le(record + std::string(100000, ' ')));
     EXPECT_THROW(vlr::loadRendererSettings(widePath()), std::exception);
+
+    // Each of these would block or never end a read: a named pipe without a
+    // writer, a device behind a link, a directory. The loader runs in a
+    // child that an alarm ends, so a blocked read fails the test instead of
+    // stalling it.
+    const fs::path pipe = m_directory / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path zeros = m_directory / "zeros";
+    fs::create_symlink("/dev/zero", zeros);
+    const fs::path folder = m_directory / "folder";
+    fs::create_directory(folder);
+    for (const fs::path& path : {pipe, zeros, folder}) {
+        const std::string narrow = path.string();
+        const std::wstring wide(narrow.begin(), narrow.end());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            try {
+                vlr::loadRendererSettings(wide);
+            } catch (const std::exception&) {
+                _exit(0);
+            }
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << path << " status " << status;
+    }
+}
+
+TEST_F(RendererSettingsFile, CachePathTheLoaderWouldRefuseIsNotSaved)
+{
+    vlr::saveRendererSettings(widePath(), defaults);
+    const std::string before = readBytes(file());
+    const vlr::RendererSettings settings(16, 0.02, 8, 800, 600, std::string(32768, 'p'));
+    EXPECT_THROW(vlr::saveRendererSettings(widePath(), settings), std::exception);
+    EXPECT_EQ(readBytes(file()), before);
 }
 
 TEST_F(RendererSettingsFile, NonFiniteEpsilonIsNeitherSavedNorWritten)

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <latch>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -207,6 +209,29 @@ TEST_F(Options, DefaultWorkdirAndShaderCacheAreCreated)
     EXPECT_EQ(again.m_workdirPath, wide(m_profile.workdir()));
 }
 
+TEST_F(Options, FirstStartsAtOnceAllFindTheirFolders)
+{
+    // Eight first starts on a fresh profile: each that finds a folder
+    // missing and then loses the race to create it must take the folder
+    // another one made.
+    constexpr int Starts = 8;
+    for (int round = 0; round < 40; ++round) {
+        fs::remove_all(m_profile.workdir().parent_path());
+        std::latch ready(Starts);
+        std::vector<std::string> failures(Starts);
+        std::vector<std::thread> starts;
+        for (int i = 0; i < Starts; ++i)
+            starts.emplace_back([&, i] {
+                ready.arrive_and_wait();
+                PluginOptions options = defaultOptions();
+                failures[i] = failureOf(options, {});
+            });
+        for (std::thread& start : starts) start.join();
+        for (const std::string& failure : failures) ASSERT_EQ(failure, "") << "round " << round;
+        EXPECT_TRUE(fs::is_directory(m_profile.workdir() / "shaders"));
+    }
+}
+
 TEST_F(Options, GivenDirectoriesAreUsedAsTheyAre)
 {
     const fs::path other = m_profile.path() / "other \xCE\xA9";
@@ -226,7 +251,7 @@ TEST_F(Options, GivenDirectoriesAreUsedAsTheyAre)
 
 TEST(OptionsProfile, HomeStandsInForAMissingUserProfile)
 {
-    startup_test::TemporaryDirectory home;
+    test_support::TemporaryDirectory home;
     fs::create_directories(home.path() / "AppData" / "Local");
     ScopedEnvironment noProfile("USERPROFILE", std::nullopt);
     ScopedEnvironment homeSet("HOME", home.path().string());
@@ -237,7 +262,7 @@ TEST(OptionsProfile, HomeStandsInForAMissingUserProfile)
 
 TEST(OptionsProfile, DefaultWorkdirFailureIsHeldUntilParse)
 {
-    startup_test::TemporaryDirectory profile;  // no AppData/Local in it
+    test_support::TemporaryDirectory profile;  // no AppData/Local in it
     const struct {
         std::optional<std::string> userProfile, home;
         std::string message;

@@ -12,7 +12,7 @@
 #include "PngWriter.h"
 #include "StatusError.h"
 #include "UberParameters.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 
@@ -82,6 +82,9 @@ GltfExporter::GltfExporter()
 void GltfExporter::addScene(const trace::SceneSnapshot& snapshot)
 {
     tinygltf::Scene scene;
+    // Named, so that a scene without nodes is still written as an object
+    // (an empty one would be written as null, which readers reject).
+    scene.name = "scene" + std::to_string(m_model.scenes.size());
     for (const trace::Instance& instance : snapshot.instances) {
         if (!instance.visible || !instance.mesh || instance.mesh->indices.empty()) continue;
         tinygltf::Node node;
@@ -270,7 +273,8 @@ int GltfExporter::addTexture(const trace::Image& image, bool colour)
     // 8-bit sources keep their stored values; float (HDR) sources are linear
     // and are sRGB-encoded where glTF expects colour.
     const std::vector<uint8_t> bytes =
-        PngWriter::toBytes(image.texels.data(), image.width, image.height, 4, colour && !image.srgb);
+        image.bytes.empty() ? PngWriter::toBytes(image.texels.data(), image.width, image.height, 4, colour)
+                            : image.bytes;
     const std::vector<uint8_t> png = PngWriter::encode(bytes, image.width, image.height, 4);
     require(!png.empty(), VLR_ERROR_INVALID_IMAGE, "cannot encode a texture");
 
