@@ -12,7 +12,7 @@
 #include "creo_host/Appearances.h"
 #include "creo_host/Host.h"
 #include "creo_host/Scene.h"
-#include "vlr/vlr_testing.h"
+#include "vlrsdk/vlr_testing.h"
 
 using startup_test::parseReport;
 using startup_test::runInChild;
