@@ -134,7 +134,10 @@ int main()
     std::printf("%dx%d, 8 bounces, %d threads; errors at equal wall time\n", kWidth, kHeight,
                 tbb::this_task_arena::max_concurrency());
 
+    // The tracer as the add-in drives it (preview on); the baseline as it
+    // was: independent numbers and no preview.
     RenderSettings tracerSettings;
+    tracerSettings.preview = true;
     RenderSettings baselineSettings;
     baselineSettings.sequence = SampleSequence::Independent;
 

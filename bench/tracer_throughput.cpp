@@ -134,12 +134,10 @@ int main()
 
     RTCDevice device = rtcNewDevice(nullptr);
     RenderSettings settings;
-    RenderSettings preview = settings;  // as the add-in renders
-    preview.preview = true;
 
     // A new scene: Embree's own build against the tracer's build and first
     // pass, twice each, alternating; the faster of each counts.
-    double embreeBuild = 1e30, firstPass = 1e30, tracerBuild = 0.0, tracerPass = 0.0, previewPass = 1e30;
+    double embreeBuild = 1e30, firstPass = 1e30, tracerBuild = 0.0, tracerPass = 0.0;
     int64_t embreeBytes = 0;
     for (int round = 0; round < 2; ++round) {
         auto t0 = Clock::now();
@@ -160,12 +158,6 @@ int main()
             tracerPass = tracer.lastPassStatistics().renderSeconds;
             embreeBytes = tracer.lastPassStatistics().embreeBytes;
         }
-        // The first pass of a new image of the same scene, with preview.
-        Accumulation again;
-        again.width = kWidth;
-        again.height = kHeight;
-        tracer.renderPass(scene, preview, again);
-        previewPass = std::min(previewPass, tracer.lastPassStatistics().renderSeconds);
     }
 
     // Steady passes against the replay of their rays.
@@ -219,8 +211,6 @@ int main()
                 1e3 * firstPass, 1e3 * tracerBuild, 1e3 * tracerPass);
     std::printf("Embree alone, building it:        %8.1f ms\n", 1e3 * embreeBuild);
     std::printf("ratio first pass / Embree build:  %8.2f   (target <= 2)\n", firstPass / embreeBuild);
-    std::printf("  the same with preview:          %8.2f   (preview pass %.1f ms)\n",
-                (tracerBuild + previewPass) / embreeBuild, 1e3 * previewPass);
     std::printf("edit to first pass:               %8.1f ms  (update %.1f ms, pass %.1f ms)\n",
                 1e3 * editToPass, 1e3 * editStats.sceneUpdateSeconds, 1e3 * editStats.renderSeconds);
     std::printf("memory per triangle: meshes %.1f B, Embree (BVH + vertex copy) %.1f B\n",

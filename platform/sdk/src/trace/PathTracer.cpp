@@ -5,18 +5,20 @@
 // accumulated sum does not depend on thread scheduling.
 //
 // Path length: `maxRecursion` counts scattering events; 0 shows only what
-// emits (lights seen directly), 1 adds direct lighting, and so on.
+// emits (lights seen directly), 1 adds direct lighting, and so on. The
+// preview flag does not shorten paths: an image accumulated with it must
+// converge to the same result as one without. Passing straight through a
+// transparent surface is not a scattering event (at most 64 of them per
+// path).
 //
-// Preview: the first passes of an image (the add-in shows its first image
-// after two) are made cheaper without changing what they converge to: each
-// shading point lights one point, spot or directional light picked at
-// random (weighed by the number of them) instead of every one, and a path
-// goes on after its first scattering event only with the probability
-// kPreviewSurvival (weighed accordingly). They are noisier, but they count
-// as full passes, and an image accumulated with preview converges to the
-// same result as one without. Passing straight through a
-// transparent surface is not a scattering event (at most 64 of them per path). Russian roulette
-// ends weak paths after three bounces, dividing the survivors accordingly.
+// Russian roulette, after three bounces, ends only paths whose throughput
+// has fallen below kRouletteThroughput, with the probability that brings
+// the survivors' weight back up to it. Ending every path in proportion to
+// its throughput (the usual rule) makes the later bounces of a bright
+// interior, where light bounces many times and each bounce still carries
+// much of it, the noisiest part of the image: in a closed white room that
+// costs several times the noise per second that tracing those bounces
+// does.
 //
 // A scene without lights and without emitting surfaces renders black; the
 // add-in supplies its own default lights.
@@ -73,8 +75,7 @@ tbb::task_arena& renderArena()
 constexpr int kTileSize = 16;
 constexpr int kMaxPassThroughs = 64;
 constexpr int kRouletteDepth = 3;
-constexpr uint32_t kPreviewPasses = 2;
-constexpr float kPreviewSurvival = 0.25f;
+constexpr float kRouletteThroughput = 0.1f;
 constexpr size_t kScenesKept = 4;
 // Dimension pairs of the pixel sampler: the pixel position, then per
 // scattering event the light sample, the BSDF sample and the two choices
@@ -91,7 +92,6 @@ struct PassContext {
     unsigned maxDepth;
     float rayEpsilon;
     bool anyTransparent;
-    bool preview;  // a cheaper pass, as the header explains
 };
 
 float maxAbs(const Vec3& p)
@@ -216,12 +216,8 @@ public:
             previousPdf = bs.pdf;
             previousPoint = sp.position;
 
-            if (m_ctx.preview && depth == 1) {
-                if (m_sampler.next() >= kPreviewSurvival) break;
-                beta /= kPreviewSurvival;
-            }
             if (depth > kRouletteDepth) {
-                const float survive = maxComponent(beta);
+                const float survive = maxComponent(beta) / kRouletteThroughput;
                 if (survive < 1.f) {
                     if (m_sampler.next() >= survive) break;
                     beta /= survive;
@@ -335,15 +331,8 @@ private:
         const float uDelta = lights.picksOneDeltaLight() ? m_sampler.next() : 0.f;
         Vec3 total(0.f);
         LightSample ls;
-        const size_t deltaSamples = lights.deltaSamples();
-        if (m_ctx.preview && deltaSamples > 1) {
-            const size_t i = std::min(deltaSamples - 1, size_t(m_sampler.next() * float(deltaSamples)));
-            if (lights.sampleDelta(p, i, uDelta, &ls))
-                total += shadowedContribution(bsdf, p, ng, ls) * float(deltaSamples);
-        } else {
-            for (size_t i = 0; i < deltaSamples; ++i)
-                if (lights.sampleDelta(p, i, uDelta, &ls)) total += shadowedContribution(bsdf, p, ng, ls);
-        }
+        for (size_t i = 0, n = lights.deltaSamples(); i < n; ++i)
+            if (lights.sampleDelta(p, i, uDelta, &ls)) total += shadowedContribution(bsdf, p, ng, ls);
         if (lights.hasAreaLights()) {
             const Point2 u = m_sampler.get2D(pairs + kLightPair);
             if (lights.sampleArea(p, uSelect, m_sampler.next(), u.x, u.y, &ls))
@@ -514,7 +503,6 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     context.rayEpsilon =
         settings.rayEpsilon > 0.f && std::isfinite(settings.rayEpsilon) ? settings.rayEpsilon : 0.f;
     context.anyTransparent = state->embree->anyTransparent();
-    context.preview = settings.preview && passIndex < kPreviewPasses;
     const CameraRays camera(snapshot.camera, snapshot.hasCamera, width, height);
 
     const int tilesX = (width + kTileSize - 1) / kTileSize;
