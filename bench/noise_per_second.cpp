@@ -140,6 +140,7 @@ int main()
     tracerSettings.preview = true;
     RenderSettings baselineSettings;
     baselineSettings.sequence = SampleSequence::Independent;
+    baselineSettings.rouletteThroughput = 1.f;
 
     {
         const SceneSnapshot scene = productScene();

@@ -33,12 +33,15 @@ constexpr int kWidth = 960, kHeight = 540;
 // tracer's flags and build quality.
 class EmbreeAlone {
 public:
-    EmbreeAlone(RTCDevice device, const SceneSnapshot& scene) : m_top(rtcNewScene(device))
+    // Meshes built one after another (each build spread over the cores by
+    // Embree), or side by side as the tracer builds them.
+    EmbreeAlone(RTCDevice device, const SceneSnapshot& scene, bool sideBySide = false)
+        : m_top(rtcNewScene(device)), m_meshes(scene.instances.size())
     {
         rtcSetSceneFlags(m_top, RTC_SCENE_FLAG_ROBUST);
         rtcSetSceneBuildQuality(m_top, RTC_BUILD_QUALITY_MEDIUM);
-        for (const auto& inst : scene.instances) {
-            const Mesh& mesh = *inst.mesh;
+        auto build = [&](size_t i) {
+            const Mesh& mesh = *scene.instances[i].mesh;
             RTCScene s = rtcNewScene(device);
             rtcSetSceneFlags(s, RTC_SCENE_FLAG_ROBUST);
             rtcSetSceneBuildQuality(s, RTC_BUILD_QUALITY_MEDIUM);
@@ -53,10 +56,17 @@ public:
             rtcAttachGeometry(s, g);
             rtcReleaseGeometry(g);
             rtcCommitScene(s);
-            m_meshes.push_back(s);
+            m_meshes[i] = s;
+        };
+        if (sideBySide)
+            tbb::parallel_for(size_t(0), m_meshes.size(), build);
+        else
+            for (size_t i = 0; i < m_meshes.size(); ++i) build(i);
+        for (size_t i = 0; i < m_meshes.size(); ++i) {
             RTCGeometry instance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
-            rtcSetGeometryInstancedScene(instance, s);
-            rtcSetGeometryTransform(instance, 0, RTC_FORMAT_FLOAT3X4_ROW_MAJOR, inst.transform.data());
+            rtcSetGeometryInstancedScene(instance, m_meshes[i]);
+            rtcSetGeometryTransform(instance, 0, RTC_FORMAT_FLOAT3X4_ROW_MAJOR,
+                                    scene.instances[i].transform.data());
             rtcCommitGeometry(instance);
             rtcAttachGeometry(m_top, instance);
             rtcReleaseGeometry(instance);
@@ -135,15 +145,20 @@ int main()
     RTCDevice device = rtcNewDevice(nullptr);
     RenderSettings settings;
 
-    // A new scene: Embree's own build against the tracer's build and first
-    // pass, twice each, alternating; the faster of each counts.
-    double embreeBuild = 1e30, firstPass = 1e30, tracerBuild = 0.0, tracerPass = 0.0;
+    // A new scene: Embree's own builds against the tracer's build and first
+    // pass, three times each, alternating; the fastest of each counts.
+    double embreeBuild = 1e30, embreeSideBySide = 1e30, firstPass = 1e30, tracerBuild = 0.0, tracerPass = 0.0;
     int64_t embreeBytes = 0;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         auto t0 = Clock::now();
         {
             const EmbreeAlone alone(device, scene);
             embreeBuild = std::min(embreeBuild, seconds(t0, Clock::now()));
+        }
+        t0 = Clock::now();
+        {
+            const EmbreeAlone alone(device, scene, true);
+            embreeSideBySide = std::min(embreeSideBySide, seconds(t0, Clock::now()));
         }
         PathTracer tracer;
         Accumulation acc;
@@ -209,8 +224,10 @@ int main()
     std::printf("ratio tracer / Embree alone:      %8.2f   (target >= 0.6)\n", tracerRate / replayRate);
     std::printf("new scene to first pass:          %8.1f ms  (build %.1f ms, pass %.1f ms)\n",
                 1e3 * firstPass, 1e3 * tracerBuild, 1e3 * tracerPass);
-    std::printf("Embree alone, building it:        %8.1f ms\n", 1e3 * embreeBuild);
-    std::printf("ratio first pass / Embree build:  %8.2f   (target <= 2)\n", firstPass / embreeBuild);
+    std::printf("Embree alone, building it:        %8.1f ms  (meshes side by side: %.1f ms)\n",
+                1e3 * embreeBuild, 1e3 * embreeSideBySide);
+    std::printf("ratio first pass / Embree build:  %8.2f   (target <= 2; %.2f against side by side)\n",
+                firstPass / embreeBuild, firstPass / embreeSideBySide);
     std::printf("edit to first pass:               %8.1f ms  (update %.1f ms, pass %.1f ms)\n",
                 1e3 * editToPass, 1e3 * editStats.sceneUpdateSeconds, 1e3 * editStats.renderSeconds);
     std::printf("memory per triangle: meshes %.1f B, Embree (BVH + vertex copy) %.1f B\n",

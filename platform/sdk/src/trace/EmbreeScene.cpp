@@ -1,6 +1,9 @@
 #include "EmbreeScene.h"
 
+#include <tbb/parallel_for.h>
+
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +37,56 @@ bool allFinite(const Matrix& m)
     for (float v : m)
         if (!std::isfinite(v)) return false;
     return true;
+}
+
+float signOf(float v)
+{
+    return v < 0.f ? -1.f : 1.f;
+}
+
+// A unit vector in two 16-bit numbers (octahedral mapping); false for a
+// vector without a direction.
+bool encodeOctahedral(const Vec3& v, uint32_t* code)
+{
+    const float l1 = std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z);
+    if (!(l1 > 1e-20f) || !std::isfinite(l1)) return false;
+    float x = v.x / l1, y = v.y / l1;
+    if (v.z < 0.f) {
+        const float fx = (1.f - std::fabs(y)) * signOf(x), fy = (1.f - std::fabs(x)) * signOf(y);
+        x = fx;
+        y = fy;
+    }
+    auto quantize = [](float c) {
+        return uint32_t(std::lround((std::clamp(c, -1.f, 1.f) * 0.5f + 0.5f) * 65535.f));
+    };
+    *code = quantize(x) | quantize(y) << 16;
+    return true;
+}
+
+Vec3 decodeOctahedral(uint32_t code)
+{
+    float x = float(code & 0xffffu) * (2.f / 65535.f) - 1.f, y = float(code >> 16) * (2.f / 65535.f) - 1.f;
+    const float z = 1.f - std::fabs(x) - std::fabs(y);
+    if (z < 0.f) {
+        const float fx = (1.f - std::fabs(y)) * signOf(x), fy = (1.f - std::fabs(x)) * signOf(y);
+        x = fx;
+        y = fy;
+    }
+    return normalize(Vec3(x, y, z));
+}
+
+// The vertex normals of each triangle's corners, next to each other: a hit
+// reads one cache line instead of the index and then three vertices.
+// Empty when a normal has no direction (those take the slow path).
+std::vector<uint32_t> cornerNormals(const Mesh& mesh, const uint32_t* indices, size_t triangleCount)
+{
+    std::vector<uint32_t> codes(3 * triangleCount);
+    const float* N = mesh.normals.data();
+    for (size_t i = 0; i < 3 * triangleCount; ++i) {
+        const uint32_t v = indices[i];
+        if (!encodeOctahedral(Vec3(N[3 * v], N[3 * v + 1], N[3 * v + 2]), &codes[i])) return {};
+    }
+    return codes;
 }
 
 }  // namespace
@@ -76,6 +129,7 @@ void EmbreeScene::releaseInstance(InstanceRecord& record)
 void EmbreeScene::buildBvh(InstanceRecord& record)
 {
     record.repairedIndices.clear();
+    record.cornerNormals.clear();
     record.indices = nullptr;
     record.triangleCount = 0;
     record.hasNormals = record.hasUvs = false;
@@ -133,25 +187,41 @@ void EmbreeScene::buildBvh(InstanceRecord& record)
     }
     record.bvh = bvh;
     record.triangleCount = triangleCount;
+    record.cornerNormals =
+        record.hasNormals ? cornerNormals(mesh, record.indices, triangleCount) : std::vector<uint32_t>();
 }
 
-void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance, UpdateResult& result)
+bool EmbreeScene::replaceMesh(InstanceRecord& record, const Instance& instance)
 {
-    const bool meshChanged =
-        record.mesh != instance.mesh || record.geometryVersion != instance.geometryVersion;
-    const bool transformChanged = meshChanged || record.transform != instance.transform;
-    if (meshChanged) {
-        releaseInstance(record);
-        result.geometryChanged = m_dirty = true;
-        record.mesh = instance.mesh;
-        record.geometryVersion = instance.geometryVersion;
+    if (record.mesh == instance.mesh && record.geometryVersion == instance.geometryVersion) return false;
+    releaseInstance(record);
+    record.mesh = instance.mesh;
+    record.geometryVersion = instance.geometryVersion;
+    return true;
+}
+
+// Meshes build their BVHs side by side: one small mesh keeps few cores
+// busy. A mesh that fails is built again at the next update; the first
+// failure (in instance order) is thrown once all are done.
+void EmbreeScene::buildBvhs(const std::vector<InstanceRecord*>& records)
+{
+    std::vector<std::exception_ptr> failures(records.size());
+    tbb::parallel_for(size_t(0), records.size(), [&](size_t i) {
         try {
-            buildBvh(record);
+            buildBvh(*records[i]);
         } catch (...) {
-            record.geometryVersion = ~instance.geometryVersion;  // try again next pass
-            throw;
+            failures[i] = std::current_exception();
+            records[i]->geometryVersion = ~records[i]->geometryVersion;  // try again next time
         }
-    }
+    });
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+
+void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance, bool meshReplaced,
+                                UpdateResult& result)
+{
+    const bool transformChanged = meshReplaced || record.transform != instance.transform;
     if (transformChanged) {
         record.transform = instance.transform;
         record.invertible =
@@ -199,6 +269,13 @@ EmbreeScene::UpdateResult EmbreeScene::update(const std::vector<Instance>& insta
 {
     UpdateResult result;
     ++m_generation;
+    struct Seen {
+        InstanceRecord* record;
+        const Instance* instance;
+        bool meshReplaced;
+    };
+    std::vector<Seen> seen;
+    std::vector<InstanceRecord*> toBuild;
     for (const Instance& instance : instances) {
         auto& slot = m_records[instance.id];
         if (!slot) {
@@ -209,10 +286,21 @@ EmbreeScene::UpdateResult EmbreeScene::update(const std::vector<Instance>& insta
         InstanceRecord& record = *slot;
         if (record.lastSeen == m_generation) continue;  // a repeated id: the first one counts
         record.lastSeen = m_generation;
-        applyInstance(record, instance, result);
-        const ShadingMaterial* shading = materials.get(instance.material, textures);
-        if (shading != record.shading) {
-            record.shading = shading;
+        const bool replaced = replaceMesh(record, instance);
+        if (replaced) {
+            result.geometryChanged = m_dirty = true;
+            toBuild.push_back(&record);
+        }
+        seen.push_back({&record, &instance, replaced});
+    }
+    buildBvhs(toBuild);
+    // Instances attach in the snapshot's order, so their geometry ids do not
+    // depend on which build finished first.
+    for (const Seen& s : seen) {
+        applyInstance(*s.record, *s.instance, s.meshReplaced, result);
+        const ShadingMaterial* shading = materials.get(s.instance->material, textures);
+        if (shading != s.record->shading) {
+            s.record->shading = shading;
             result.materialsChanged = true;
         }
     }
@@ -282,11 +370,19 @@ Vec3 vertex(const float* values, uint32_t index)
 
 // Interpolated vertex normal in world space (the geometric normal without
 // vertex normals); turns `ng` to the side the vertex normals call outside.
-Vec3 shadingNormal(const InstanceRecord& record, const uint32_t* tri, float b0, float b1, float b2, Vec3& ng)
+Vec3 shadingNormal(const InstanceRecord& record, unsigned primitive, float b0, float b1, float b2, Vec3& ng)
 {
     if (!record.hasNormals) return ng;
-    const float* N = record.mesh->normals.data();
-    const Vec3 n = vertex(N, tri[0]) * b0 + vertex(N, tri[1]) * b1 + vertex(N, tri[2]) * b2;
+    Vec3 n;
+    if (!record.cornerNormals.empty()) {
+        const uint32_t* corner = record.cornerNormals.data() + 3 * size_t(primitive);
+        n = decodeOctahedral(corner[0]) * b0 + decodeOctahedral(corner[1]) * b1 +
+            decodeOctahedral(corner[2]) * b2;
+    } else {
+        const uint32_t* tri = record.indices + 3 * size_t(primitive);
+        const float* N = record.mesh->normals.data();
+        n = vertex(N, tri[0]) * b0 + vertex(N, tri[1]) * b1 + vertex(N, tri[2]) * b2;
+    }
     const Vec3 world = applyNormalMatrix(record.normalMatrix, n);
     const float len2 = lengthSquared(world);
     if (!(len2 > 1e-30f && std::isfinite(len2))) return ng;
@@ -337,7 +433,7 @@ SurfacePoint EmbreeScene::surfacePoint(const InstanceRecord& record, unsigned pr
     SurfacePoint sp;
     sp.position = transformPoint(record.transform, p0 * b0 + p1 * b1 + p2 * b2);
     sp.geometricNormal = worldNormal(record, cross(p1 - p0, p2 - p0));
-    sp.shadingNormal = shadingNormal(record, tri, b0, b1, b2, sp.geometricNormal);
+    sp.shadingNormal = shadingNormal(record, primitive, b0, b1, b2, sp.geometricNormal);
     textureFrame(record, tri, b0, b1, b2, sp);
     return sp;
 }
@@ -346,15 +442,15 @@ SurfacePoint EmbreeScene::hitPoint(const InstanceRecord& record, const RTCRayHit
 {
     const RTCRay& ray = rayHit.ray;
     const RTCHit& hit = rayHit.hit;
-    const uint32_t* tri = record.indices + 3 * size_t(hit.primID);
     const float b1 = hit.u, b2 = hit.v, b0 = 1.f - b1 - b2;
 
     SurfacePoint sp;
     sp.position = Vec3(ray.org_x, ray.org_y, ray.org_z) + Vec3(ray.dir_x, ray.dir_y, ray.dir_z) * ray.tfar;
     // Embree reports the normal of an instanced triangle in the mesh's own space.
     sp.geometricNormal = worldNormal(record, Vec3(hit.Ng_x, hit.Ng_y, hit.Ng_z));
-    sp.shadingNormal = shadingNormal(record, tri, b0, b1, b2, sp.geometricNormal);
-    if (record.shading->readsUvs()) textureFrame(record, tri, b0, b1, b2, sp);
+    sp.shadingNormal = shadingNormal(record, hit.primID, b0, b1, b2, sp.geometricNormal);
+    if (record.shading->readsUvs())
+        textureFrame(record, record.indices + 3 * size_t(hit.primID), b0, b1, b2, sp);
     return sp;
 }
 

@@ -39,6 +39,7 @@ struct InstanceRecord {
     size_t vertexCount = 0;
     bool hasNormals = false;
     bool hasUvs = false;
+    std::vector<uint32_t> cornerNormals;  // 3 per triangle, octahedral; see hitPoint()
 
     int64_t emissiveOffset = -1;  // first entry in the emissive triangle table
     uint64_t lastSeen = 0;        // update generation that last listed it
@@ -90,9 +91,12 @@ public:
     static SurfacePoint hitPoint(const InstanceRecord& record, const RTCRayHit& rayHit);
 
 private:
+    bool replaceMesh(InstanceRecord& record, const Instance& instance);
     void buildBvh(InstanceRecord& record);
+    void buildBvhs(const std::vector<InstanceRecord*>& records);
     void releaseInstance(InstanceRecord& record);
-    void applyInstance(InstanceRecord& record, const Instance& instance, UpdateResult& result);
+    void applyInstance(InstanceRecord& record, const Instance& instance, bool meshReplaced,
+                       UpdateResult& result);
 
     RTCDevice m_device;
     RTCScene m_scene;

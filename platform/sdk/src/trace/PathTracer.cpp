@@ -12,7 +12,8 @@
 // path).
 //
 // Russian roulette, after three bounces, ends only paths whose throughput
-// has fallen below kRouletteThroughput, with the probability that brings
+// has fallen below a tenth (RenderSettings::rouletteThroughput), with the
+// probability that brings
 // the survivors' weight back up to it. Ending every path in proportion to
 // its throughput (the usual rule) makes the later bounces of a bright
 // interior, where light bounces many times and each bounce still carries
@@ -75,7 +76,6 @@ tbb::task_arena& renderArena()
 constexpr int kTileSize = 16;
 constexpr int kMaxPassThroughs = 64;
 constexpr int kRouletteDepth = 3;
-constexpr float kRouletteThroughput = 0.1f;
 constexpr size_t kScenesKept = 4;
 // Dimension pairs of the pixel sampler: the pixel position, then per
 // scattering event the light sample, the BSDF sample and the two choices
@@ -92,6 +92,7 @@ struct PassContext {
     unsigned maxDepth;
     float rayEpsilon;
     bool anyTransparent;
+    float rouletteThroughput;
 };
 
 float maxAbs(const Vec3& p)
@@ -217,7 +218,7 @@ public:
             previousPoint = sp.position;
 
             if (depth > kRouletteDepth) {
-                const float survive = maxComponent(beta) / kRouletteThroughput;
+                const float survive = maxComponent(beta) / m_ctx.rouletteThroughput;
                 if (survive < 1.f) {
                     if (m_sampler.next() >= survive) break;
                     beta /= survive;
@@ -473,7 +474,11 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
         // rebuild has succeeded it counts as stale, even if an update throws.
         const bool wasStale = state->emittersStale;
         state->emittersStale = true;
-        const auto changes = state->embree->update(snapshot.instances, m_impl->materials, m_impl->textures);
+        // In the render arena: its worker limit applies to the BVH builds too.
+        EmbreeScene::UpdateResult changes;
+        renderArena().execute([&] {
+            changes = state->embree->update(snapshot.instances, m_impl->materials, m_impl->textures);
+        });
         state->lights.build(snapshot.lights, *state->embree,
                             wasStale || changes.geometryChanged || changes.materialsChanged,
                             m_impl->lightCache);
@@ -503,6 +508,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     context.rayEpsilon =
         settings.rayEpsilon > 0.f && std::isfinite(settings.rayEpsilon) ? settings.rayEpsilon : 0.f;
     context.anyTransparent = state->embree->anyTransparent();
+    context.rouletteThroughput = settings.rouletteThroughput > 0.f ? settings.rouletteThroughput : 1.f;
     const CameraRays camera(snapshot.camera, snapshot.hasCamera, width, height);
 
     const int tilesX = (width + kTileSize - 1) / kTileSize;

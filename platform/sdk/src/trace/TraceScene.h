@@ -98,6 +98,9 @@ struct RenderSettings {
     uint32_t seed = 0;
     // Low discrepancy in the SDK; independent numbers for comparison.
     SampleSequence sequence = SampleSequence::LowDiscrepancy;
+    // Russian roulette starts where a path's throughput falls below this
+    // (PathTracer.cpp); 1 is the former rule, kept to measure against.
+    float rouletteThroughput = 0.1f;
 };
 
 // Sum of the passes, RGBA floats, top row first.
