@@ -208,15 +208,19 @@ TEST(TraceScene, BadGeometryAndTransformsRenderWithoutHarm)
     partialAttributes->normals.resize(3);
     partialAttributes->uvs.resize(5);
     partialAttributes->indices.push_back(0);  // not a whole triangle
+    auto badNormals = std::make_shared<Mesh>(*quad(1.f));
+    badNormals->normals[0] = std::nanf("");
+    badNormals->normals[3] = badNormals->normals[4] = badNormals->normals[5] = 0.f;
     auto empty = std::make_shared<Mesh>();
     Matrix zero{};
     Matrix nan = identity();
     nan[3] = std::nanf("");
-    auto scene = snapshot({instance(1, outOfRange, glow()), instance(2, notFinite, glow()),
-                           instance(3, partialAttributes, glow()), instance(4, empty, glow()),
-                           instance(5, nullptr, glow()), instance(6, quad(1.f), glow(), zero),
-                           instance(7, quad(1.f), glow(), nan), instance(7, quad(9.f), glow())},
-                          {whiteEnvironment()}, orthoDown(5, 2));
+    auto scene = snapshot(
+        {instance(1, outOfRange, glow()), instance(2, notFinite, glow()),
+         instance(3, partialAttributes, glow()), instance(4, empty, glow()), instance(5, nullptr, glow()),
+         instance(6, quad(1.f), glow(), zero), instance(7, quad(1.f), glow(), nan),
+         instance(7, quad(9.f), glow()), instance(8, badNormals, glow())},
+        {whiteEnvironment()}, orthoDown(5, 2));
     Light broken;
     broken.type = LightType::Spot;  // zero transform, NaN angles
     broken.innerAngle = std::nanf("");
