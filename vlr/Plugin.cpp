@@ -56,7 +56,7 @@ const std::array<DeviceProbe, 17>& deviceProbes()
 DeviceMap queryDevices(const Plugin& plugin, const char* cachePath)
 {
     DeviceMap devices;
-    const int pluginIds[] = {plugin.m_id};
+    const int pluginIds[] = {plugin.id()};
     for (const DeviceProbe& probe : deviceProbes()) {
         void* handle = nullptr;
         const int status =

@@ -158,7 +158,7 @@ TEST_F(Startup, OtherFailureAfterTheLogIsSetUpReturnsMinusOneAndIsLogged)
 
 TEST_F(Startup, ProfileWithoutAppDataFailsTheStartNotTheLoad)
 {
-    startup_test::TemporaryDirectory bareProfile;
+    test_support::TemporaryDirectory bareProfile;
     startup_test::ScopedEnvironment profile("USERPROFILE", bareProfile.path().string());
 
     EXPECT_EQ(startAddIn({})["result"], "-1");

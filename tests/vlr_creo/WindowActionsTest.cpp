@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
+#include "protk_testing/Win32Testing.h"
+#include "tests/support/SdkCallLog.h"
 #include "vlr/MaterialParameters.h"
-#include "win32/Win32Testing.h"
 #include "win32/commdlg.h"
 
 using namespace window_test;
@@ -80,14 +81,15 @@ TEST_F(WindowActions, RebuildingTheRendererCarriesTheSceneAndNewTextures)
 
     // As the material editor leaves a texture set on the material.
     const std::wstring texture = (m_workdir.path() / "wood.png").wstring();
-    window.m_scene.materialxNodes.at(L"m").setTextureOverride(vlr::ParameterDiffuseColorTexture, texture);
-    const vlr::RendererThreaded* old = window.m_viewPortRenderer.get();
+    window.scene().materialxNodes.at(L"m").setTextureOverride(vlr::ParameterDiffuseColorTexture, texture);
+    const vlr::RendererThreaded* old = window.viewPortRenderer();
     vlrTestClearCallLog();
     window.recreateRenderer();
 
-    EXPECT_NE(window.m_viewPortRenderer.get(), old);
-    EXPECT_TRUE(window.m_viewPortRenderer->m_started) << "it was rendering before";
-    EXPECT_EQ(window.m_scene.images.count(texture), 1u) << "the texture became an image first";
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 1u) << "the whole scene went to the new renderer";
-    EXPECT_EQ(window.m_creoFrameBuffer.width(), 32);
+    EXPECT_NE(window.viewPortRenderer(), old);
+    EXPECT_TRUE(window.viewPortRenderer()->m_started) << "it was rendering before";
+    EXPECT_EQ(window.scene().images.count(texture), 1u) << "the texture became an image first";
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 1u)
+        << "the whole scene went to the new renderer";
+    EXPECT_EQ(window.creoFrameBuffer().width(), 32);
 }

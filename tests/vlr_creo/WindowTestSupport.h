@@ -50,11 +50,11 @@ inline std::size_t countHostCalls(const std::string& name)
 // one, as the registry files windows by handle) and destroys them.
 inline void closeAllWindows()
 {
-    auto& windows = addIn().m_windows;
+    auto& windows = addIn().windows();
     std::uintptr_t fakeHandle = 0x1000;
-    while (!windows.m_windows.empty()) {
-        Window* window = windows.m_windows.back().get();
-        if (!window->m_handle) window->setHandle(reinterpret_cast<void*>(fakeHandle++));
+    while (!windows.windows().empty()) {
+        Window* window = windows.windows().back().get();
+        if (!window->handle()) window->setHandle(reinterpret_cast<void*>(fakeHandle++));
         window->close();
         windows.releaseClosedWindows();
     }
@@ -101,7 +101,7 @@ protected:
     // The add-in's Window of a host window, or null.
     static Window* windowOf(int windowId)
     {
-        auto& windows = addIn().m_windows;
+        auto& windows = addIn().windows();
         const auto found = windows.findById(windowId);
         return found == windows.end() ? nullptr : found->get();
     }
@@ -120,7 +120,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         // The pushed scene restarts the image: count the iterations it holds.
-        while (window.m_viewPortRenderer->imageIterations() < n) {
+        while (window.viewPortRenderer()->imageIterations() < n) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -130,7 +130,7 @@ protected:
     // Error records logged since the last clear.
     std::vector<std::string> errors() const { return m_log.messages(vlrtest::Severity::error); }
 
-    startup_test::TemporaryDirectory m_workdir;
+    test_support::TemporaryDirectory m_workdir;
     vlrtest::LogCapture m_log{vlrtest::Severity::error};
 };
 
@@ -145,7 +145,7 @@ protected:
         m_id = startInCurrentWindow();
         m_window = windowOf(m_id);
         ASSERT_NE(m_window, nullptr);
-        m_window->m_viewPortRenderer->stop();
+        m_window->viewPortRenderer()->stop();
     }
 
     int m_id = 0;

@@ -6,7 +6,7 @@
 #include "creo_host/Appearances.h"
 #include "creo_host/Host.h"
 #include "protk/ProAppearance.h"
-#include "protk/ProAppearanceTesting.h"
+#include "protk_testing/ProAppearanceTesting.h"
 
 namespace {
 
