@@ -1,12 +1,8 @@
 #include <functional>
 
 #include "WindowTestSupport.h"
-<<<<<<< HEAD
 #include "protk_testing/ProSceneTesting.h"
-=======
-#include "protk/ProSceneTesting.h"
 #include "tests/support/SdkCallLog.h"
->>>>>>> house-rest
 
 using namespace window_test;
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "protk/ProHostTesting.h"
 #include "protk/ProUI.h"
 #include "protk/ProUICheckbutton.h"
 #include "protk/ProUIDialog.h"
@@ -17,7 +16,8 @@
 #include "protk/ProUISpinbox.h"
 #include "protk/ProUITable.h"
 #include "protk/ProUITesting.h"
-#include "win32/Win32Testing.h"
+#include "protk_testing/ProHostTesting.h"
+#include "protk_testing/Win32Testing.h"
 #include "win32/commdlg.h"
 
 extern "C" {
