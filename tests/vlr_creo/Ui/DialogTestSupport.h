@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "creo_host/Host.h"
-#include "protk/ProHostTesting.h"
 #include "protk/ProUITesting.h"
+#include "protk_testing/ProHostTesting.h"
+#include "protk_testing/Win32Testing.h"
+#include "tests/support/CallLine.h"
 #include "tests/vlr/RendererTestSupport.h"
-#include "win32/Win32Testing.h"
 
 namespace dialog_test {
 
@@ -22,7 +23,7 @@ namespace ui = protk::ui;
 inline std::vector<std::string> hostCallNames()
 {
     std::vector<std::string> names;
-    for (const std::string& call : creo_host::callLog()) names.push_back(vlrtest::callName(call));
+    for (const std::string& call : creo_host::callLog()) names.push_back(test_support::callName(call));
     return names;
 }
 

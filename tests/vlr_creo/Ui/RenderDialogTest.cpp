@@ -72,7 +72,7 @@ TEST_F(RenderDialogTest, ConstructorCreatesSizesAndTitlesTheDialogAndTheDestruct
         EXPECT_EQ(hostCallNames(), (std::vector<std::string>{"ProUIDialogCreate", "ProUIDialogReconfigure",
                                                              "ProUIDialogTitleSet"}));
         const ui::Component shown = componentOf("ProbeDialog", "ProbeDialog");
-        EXPECT_EQ(shown.kind, "dialog");
+        EXPECT_EQ(shown.kind, "Dialog");
         EXPECT_EQ(shown.text, L"Probe");
         EXPECT_EQ((std::array<int, 4>{shown.x, shown.y, shown.width, shown.height}),
                   (std::array<int, 4>{0, 0, 300, 200}));
