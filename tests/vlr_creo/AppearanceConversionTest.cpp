@@ -13,10 +13,12 @@
 #include "creo_host/Appearances.h"
 #include "creo_host/Host.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/ToolkitCallLog.h"
 #include "vlr/Assert.h"
 #include "vlr/MaterialParameters.h"
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/CreoProAppereance.h"
+#include "vlr_creo/HostGeometry.h"
 
 using creo_host::AdvancedParameter;
 using vlr_creo::CreoAppearance;
@@ -114,7 +116,7 @@ TEST_F(AppearanceConversion, NameIsReadAloneAndMustNotBeEmpty)
     creo_host::clearCallLog();
     EXPECT_EQ(vlr_creo::appearanceName(CreoAppearance(appearance)), L"ref_color1");
     EXPECT_EQ(
-        creo_host::callLog(),
+        test_support::toolkitCalls(),
         std::vector<std::string>{"ProARBasicAppearanceParametersGet(ptr, null, null, null, null, null, null, "
                                  "null, null, null, ptr, ptr, null, null)"});
 
@@ -329,7 +331,7 @@ TEST_F(AppearanceConversion, NullHandlesAreRefusedBeforeTheHostIsAsked)
     vlr::DataMaterialx material;
     creo_host::clearCallLog();
     EXPECT_THROW(vlr_creo::convertAppearance(CreoAppearance(nullptr), material), std::runtime_error);
-    EXPECT_TRUE(creo_host::callLog().empty());
+    EXPECT_TRUE(test_support::toolkitCalls().empty());
 }
 
 TEST_F(AppearanceConversion, TextureFileUsability)

@@ -11,6 +11,7 @@
 #include "StartupTestSupport.h"
 #include "creo_host/AddInLibrary.h"
 #include "creo_host/Host.h"
+#include "tests/support/ToolkitCallLog.h"
 #include "vlr_creo/HostRendererCallbacks.h"
 #include "vlr_creo/Plugin.h"
 #include "vlr_creo/TextConversion.h"
@@ -53,7 +54,7 @@ std::map<std::string, std::string> startAddIn(
         report += "devices=" + devices + "\n";
         report += "callbacks=" + std::to_string(creo_host::hasRendererCallbacks()) + "\n";
         std::string calls;
-        for (const std::string& call : creo_host::callLog()) calls += call + ";";
+        for (const std::string& call : test_support::toolkitCalls()) calls += call + ";";
         report += "hostCalls=" + calls + "\n";
         addIn.terminate();
         return report;

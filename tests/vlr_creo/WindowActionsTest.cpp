@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 #include "protk_testing/Win32Testing.h"
 #include "tests/support/SdkCallLog.h"
+#include "tests/support/ToolkitCallLog.h"
 #include "vlr/MaterialParameters.h"
 #include "win32/commdlg.h"
 
@@ -44,7 +45,7 @@ TEST_F(WindowActions, SavingAndExportingAskForAPath)
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);
     EXPECT_TRUE(fs::exists(image));
     EXPECT_TRUE(fs::exists(scene));
-    EXPECT_EQ(creo_host::callLog(),
+    EXPECT_EQ(test_support::toolkitCalls(),
               (std::vector<std::string>{"ProWindowCurrentGet(ptr)", "GetActiveWindow()",
                                         dialogLine("*.png", "screenshot.png"), "ProWindowCurrentGet(ptr)",
                                         "GetActiveWindow()", dialogLine("*.gltf", "gltf.gltf")}));
@@ -57,7 +58,7 @@ TEST_F(WindowActions, ACancelledDialogWritesNothing)
     Win32TestQueueSaveFileAnswer(nullptr);
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::saveViewportScreenshot), 0);
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);  // nothing queued: cancelled
-    EXPECT_EQ(countHostCalls("GetSaveFileNameW"), 2u);
+    EXPECT_EQ(test_support::countToolkitCalls("GetSaveFileNameW"), 2u);
     for (const auto& entry : fs::directory_iterator(m_workdir.path()))
         EXPECT_EQ(entry.path().filename(), "settings.txt") << entry.path();
 }
@@ -67,8 +68,8 @@ TEST_F(WindowActions, WithoutARendererNoDialogOpens)
     ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::saveViewportScreenshot), 0);
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);
-    EXPECT_EQ(countHostCalls("GetSaveFileNameW"), 0u);
-    EXPECT_EQ(countHostCalls("GetActiveWindow"), 0u);
+    EXPECT_EQ(test_support::countToolkitCalls("GetSaveFileNameW"), 0u);
+    EXPECT_EQ(test_support::countToolkitCalls("GetActiveWindow"), 0u);
 }
 
 TEST_F(WindowActions, RebuildingTheRendererCarriesTheSceneAndNewTextures)

@@ -3,6 +3,7 @@
 
 #include "WindowTestSupport.h"
 #include "tests/support/SdkCallLog.h"
+#include "tests/support/ToolkitCallLog.h"
 
 using namespace window_test;
 using creo_host::Light;
@@ -139,8 +140,8 @@ TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
         SCOPED_TRACE(std::string(row.light.name.begin(), row.light.name.end()));
         row.check(scene());
     }
-    EXPECT_EQ(countHostCalls("ProARHDRILightParametersGet2"), 1u);
-    EXPECT_EQ(countHostCalls("ProARGSkyLightParametersGet"), 1u);
+    EXPECT_EQ(test_support::countToolkitCalls("ProARHDRILightParametersGet2"), 1u);
+    EXPECT_EQ(test_support::countToolkitCalls("ProARGSkyLightParametersGet"), 1u);
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 

@@ -32,20 +32,6 @@ inline vlr_creo::Plugin& addIn()
     return plugin;
 }
 
-// Every host call since the last clear, "name(arg, ...)".
-inline std::vector<std::string> hostCalls()
-{
-    return creo_host::callLog();
-}
-
-inline std::size_t countHostCalls(const std::string& name)
-{
-    std::size_t count = 0;
-    for (const std::string& call : hostCalls())
-        if (call.compare(0, name.size() + 1, name + "(") == 0) ++count;
-    return count;
-}
-
 // Closes every window the registry holds (giving a handle to those without
 // one, as the registry files windows by handle) and destroys them.
 inline void closeAllWindows()

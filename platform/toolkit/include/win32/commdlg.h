@@ -1,7 +1,7 @@
 /*
  * Common dialogs for the headless host: the save-file and open-file requests
  * and the colour chooser. What the user "chooses" is scripted by tests
- * (win32/Win32Testing.h).
+ * (protk_testing/Win32Testing.h).
  */
 #ifndef WIN32_COMMDLG_H
 #define WIN32_COMMDLG_H

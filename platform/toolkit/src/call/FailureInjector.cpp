@@ -2,13 +2,14 @@
 
 namespace protk {
 
-void FailureInjector::inject(const std::string& function, unsigned nth, int status, unsigned count)
+void FailureInjector::inject(const std::string& function, std::optional<std::string> component, unsigned nth,
+                             int status, unsigned count)
 {
     std::lock_guard lock(m_mutex);
-    m_injections.push_back(Injection{function, nth, status, count});
+    m_injections.push_back(Injection{function, std::move(component), nth, status, count});
 }
 
-std::optional<int> FailureInjector::check(const std::string& function)
+std::optional<int> FailureInjector::check(const std::string& function, const char* component)
 {
     std::lock_guard lock(m_mutex);
     std::optional<int> status;
@@ -16,6 +17,7 @@ std::optional<int> FailureInjector::check(const std::string& function)
     // earlier one already answers it.
     for (Injection& injection : m_injections) {
         if (injection.function != function) continue;
+        if (injection.component && (!component || *injection.component != component)) continue;
         ++injection.seen;
         const bool started = injection.seen >= injection.nth;
         const bool ended = injection.count != 0 && injection.seen >= injection.nth + injection.count;

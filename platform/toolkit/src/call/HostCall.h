@@ -23,13 +23,14 @@
 
 namespace protk {
 
-// Logs the call; the status injected for it, or nullopt to do the work.
+// Logs the call; the status injected for it (on the component, when the call
+// addresses one), or nullopt to do the work.
 template <class... Args>
-std::optional<int> enterCall(const char* function, const Args&... args)
+std::optional<int> enterCall(const char* function, const char* component, const Args&... args)
 {
     HostRegistry& registry = host();
     registry.callLog().record(callLine(function, args...));
-    return registry.failures().check(function);
+    return registry.failures().check(function, component);
 }
 
 // The body's status (PRO_TK_NO_ERROR for a body without one); a HostError's
@@ -65,13 +66,21 @@ Result hookValue(Result failed, Body&& body) noexcept
     }
 }
 
+// hostCall for a call on a dialog component (for a call on a dialog itself:
+// the dialog's name), so that a failure can be injected on that component.
+template <class Body, class... Args>
+ProError hostCallOn(const char* function, const char* component, Body&& body, const Args&... args) noexcept
+{
+    return hookCall([&]() -> ProError {
+        if (const auto injected = enterCall(function, component, args...)) return *injected;
+        return hookCall(std::forward<Body>(body));
+    });
+}
+
 template <class Body, class... Args>
 ProError hostCall(const char* function, Body&& body, const Args&... args) noexcept
 {
-    return hookCall([&]() -> ProError {
-        if (const auto injected = enterCall(function, args...)) return *injected;
-        return hookCall(std::forward<Body>(body));
-    });
+    return hostCallOn(function, nullptr, std::forward<Body>(body), args...);
 }
 
 // A Win32 stand-in function, whose result is not a status: an injected
@@ -80,7 +89,7 @@ template <class Result, class Body, class... Args>
 Result win32Call(const char* function, Result failed, Body&& body, const Args&... args) noexcept
 {
     return hookValue(failed, [&]() -> Result {
-        if (enterCall(function, args...)) return failed;
+        if (enterCall(function, nullptr, args...)) return failed;
         return body();
     });
 }

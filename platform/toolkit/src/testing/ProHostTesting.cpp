@@ -43,7 +43,14 @@ void ProTestClearCallLog(void)
 void ProTestInjectFailure(const char* function, unsigned nth, int status, unsigned count)
 {
     if (!function) return;
-    hookCall([&] { host().failures().inject(function, nth, status, count); });
+    hookCall([&] { host().failures().inject(function, std::nullopt, nth, status, count); });
+}
+
+void ProTestInjectFailureOn(const char* function, const char* component, unsigned nth, int status,
+                            unsigned count)
+{
+    if (!function || !component) return;
+    hookCall([&] { host().failures().inject(function, component, nth, status, count); });
 }
 
 int ProTestWindowCreate(void)

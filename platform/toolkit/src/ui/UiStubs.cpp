@@ -15,8 +15,8 @@
 #include "protk/ProUISlider.h"
 #include "protk/ProUISpinbox.h"
 #include "protk/ProUITable.h"
-#include "protk/ProUITesting.h"
 #include "protk_testing/ProHostTesting.h"
+#include "protk_testing/ProUITesting.h"
 #include "protk_testing/Win32Testing.h"
 #include "win32/commdlg.h"
 
@@ -608,10 +608,6 @@ void Win32TestQueueOpenFileAnswer(const wchar_t*)
 }
 
 void Win32TestQueueColorAnswer(int, COLORREF)
-{
-}
-
-void ProTestInjectFailureOn(const char*, const char*, unsigned, int, unsigned)
 {
 }
 }
