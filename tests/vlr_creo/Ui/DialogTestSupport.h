@@ -9,23 +9,15 @@
 #include <vector>
 
 #include "creo_host/Host.h"
-#include "protk/ProUITesting.h"
 #include "protk_testing/ProHostTesting.h"
+#include "protk_testing/ProUITesting.h"
 #include "protk_testing/Win32Testing.h"
-#include "tests/support/CallLine.h"
+#include "tests/support/ToolkitCallLog.h"
 #include "tests/vlr/RendererTestSupport.h"
 
 namespace dialog_test {
 
 namespace ui = protk::ui;
-
-// The names of the host calls since the last clear, in order.
-inline std::vector<std::string> hostCallNames()
-{
-    std::vector<std::string> names;
-    for (const std::string& call : creo_host::callLog()) names.push_back(test_support::callName(call));
-    return names;
-}
 
 // The component as the host holds it; a test failure when there is none.
 inline ui::Component componentOf(const std::string& dialog, const std::string& name)

@@ -19,7 +19,7 @@
 namespace {
 
 using dialog_test::componentOf;
-using dialog_test::hostCallNames;
+using test_support::toolkitCallNames;
 using vlr_creo::CreoException;
 using vlr_creo::Ui::RenderDialog;
 namespace ui = protk::ui;
@@ -69,8 +69,8 @@ TEST_F(RenderDialogTest, ConstructorCreatesSizesAndTitlesTheDialogAndTheDestruct
 {
     {
         ProbeDialog dialog;
-        EXPECT_EQ(hostCallNames(), (std::vector<std::string>{"ProUIDialogCreate", "ProUIDialogReconfigure",
-                                                             "ProUIDialogTitleSet"}));
+        EXPECT_EQ(toolkitCallNames(), (std::vector<std::string>{"ProUIDialogCreate", "ProUIDialogReconfigure",
+                                                                "ProUIDialogTitleSet"}));
         const ui::Component shown = componentOf("ProbeDialog", "ProbeDialog");
         EXPECT_EQ(shown.kind, "Dialog");
         EXPECT_EQ(shown.text, L"Probe");
@@ -247,7 +247,7 @@ TEST_F(RenderDialogTest, GridOperationsMakeTheirCallsWithTheirGridRecords)
         creo_host::clearCallLog();
 
         c.operation(dialog);
-        EXPECT_EQ(hostCallNames(), c.calls);
+        EXPECT_EQ(toolkitCallNames(), c.calls);
         for (const Placed& placed : c.placed) {
             const ui::Component component = componentOf("ProbeDialog", placed.name);
             EXPECT_EQ(component.parent, placed.parent) << placed.name;

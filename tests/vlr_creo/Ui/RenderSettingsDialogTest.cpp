@@ -16,7 +16,7 @@
 
 namespace {
 
-using dialog_test::hostCallNames;
+using test_support::toolkitCallNames;
 using vlr_creo::CreoException;
 using vlr_creo::Ui::RenderQualityOptionNames;
 using vlr_creo::Ui::RenderSettingsDialog;
@@ -399,7 +399,7 @@ TEST_F(RenderSettingsDialogTest, FailingHostCallInConstructionLeavesNoDialogAndT
         ui::queue(Dialog, {ui::close()});
         RenderSettingsDialog dialog(&m_addIn, defaultSettings());
     }
-    std::vector<std::string> calls = hostCallNames();
+    std::vector<std::string> calls = toolkitCallNames();
     ASSERT_EQ(calls.back(), "ProUIDialogDestroy");
     calls.pop_back();  // the destructor's: logged, never thrown
 
