@@ -276,28 +276,30 @@ TEST_F(RenderDialogTest, VisibilityShowsAndHidesLabelsAndLayouts)
     EXPECT_TRUE(componentOf("ProbeDialog", "Label").visible);
 }
 
-TEST_F(RenderDialogTest, SelectedOptionIsTheFirstSelectedNameOrEmptyAndFreesTheHostArray)
+TEST_F(RenderDialogTest, SelectedOptionIsTheSelectedNameOrEmptyAndFreesTheHostArray)
 {
     ProbeDialog dialog;
     const char* const names[] = {"low", "medium", "high"};
     const wchar_t* const labels[] = {L"Low", L"Medium", L"High"};
     dialog.addOptionMenu(0, 0, "Menu", 3, names, labels, false);
+    dialog.addOptionMenu(1, 0, "Empty", 0, names, labels, false);
 
-    EXPECT_EQ(dialog.selectedOption("Menu"), "");
+    EXPECT_EQ(dialog.selectedOption("Empty"), "");
+    EXPECT_EQ(dialog.selectedOption("Menu"), "low");  // the host's default: the first option
 
     dialog.selectOption("Menu", "medium");
     EXPECT_EQ(componentOf("ProbeDialog", "Menu").selected, std::vector<std::string>{"medium"});
     EXPECT_EQ(dialog.selectedOption("Menu"), "medium");
     EXPECT_THROW(dialog.selectOption("Menu", "none"), CreoException);
     EXPECT_EQ(dialog.selectedOption("Menu"), "medium");
+    EXPECT_EQ(ui::allocations().handedOut, 3u);  // none for the empty menu
 
     // A failed free is logged; the name is still returned.
     creo_host::injectFailure("ProStringarrayFree", 1, PRO_TK_GENERAL_ERROR);
     EXPECT_EQ(dialog.selectedOption("Menu"), "medium");
     EXPECT_EQ(errors(), std::vector<std::string>{"Can't free a host string array: PRO_TK_GENERAL_ERROR"});
-    // That array stays with the host; give it back so the count closes.
-    const ui::Allocations allocations = ui::allocations();
-    EXPECT_EQ(allocations.live, 1u);
+    // That array stays with the host; forget it so that the count closes.
+    EXPECT_EQ(ui::allocations().live, 1u);
     creo_host::reset();
 }
 

@@ -18,7 +18,6 @@ namespace {
 
 using test_support::toolkitCallNames;
 using vlr_creo::CreoException;
-using vlr_creo::Ui::RenderQualityOptionNames;
 using vlr_creo::Ui::RenderSettingsDialog;
 using vlr_creo::Ui::SettingsComponentPrefix;
 namespace ui = protk::ui;
@@ -41,9 +40,9 @@ constexpr const char* SelectFileLayout = "VeltraSettingsAutosave_SelectFileLayou
 constexpr const char* SelectFileInput = "VeltraSettingsAutosave_SelectFileInput";
 constexpr const char* SelectFileButton = "VeltraSettingsAutosave_SelectFileButton";
 
-const std::string Low = RenderQualityOptionNames[0];
-const std::string Medium = RenderQualityOptionNames[1];
-const std::string High = RenderQualityOptionNames[2];
+constexpr const char* Low = "VeltraSettingsDialog_RenderQuality_low";
+constexpr const char* Medium = "VeltraSettingsDialog_RenderQuality_medium";
+constexpr const char* High = "VeltraSettingsDialog_RenderQuality_high";
 
 vlr::RendererSettings defaultSettings()
 {
@@ -126,8 +125,10 @@ protected:
         RenderSettingsDialog dialog(&m_addIn, settings);
         EXPECT_EQ(ui::pending(Dialog), 0u);
         const std::vector<std::string> operationLog = ui::operationLog();
+        // Every operation done, none refused, no action or look threw.
         for (std::size_t i = logged; i < operationLog.size(); ++i)
-            EXPECT_TRUE(operationLog[i].ends_with(": done")) << operationLog[i];
+            for (const char* failure : {"refused", "not found", "wrong kind", "invalid", "threw", "no exit"})
+                EXPECT_EQ(operationLog[i].find(failure), std::string::npos) << operationLog[i];
         return {dialog.settings(), std::move(shown)};
     }
 
@@ -177,12 +178,12 @@ TEST_F(RenderSettingsDialogTest, StoredValuesAreShownWithinTheComponentRanges)
         int slider;
         double shownEpsilon;
     } cases[] = {
-        {8, 0.02, "", 8, 200, 0.02},  // preset low selects nothing: the host's default
+        {8, 0.02, Low, 8, 200, 0.02},  // no selection call: the host shows its first option
         {9, 0.00015, Medium, 9, 1, 0.00015},
         {15, 0.5, Medium, 15, 5000, 0.5},
         {16, 2.0, High, 16, 20000, 2.0},
         {64, 0.0, High, 64, 0, 0.0},
-        {0, nan, "", 1, 0, 0.0},
+        {0, nan, Low, 1, 0, 0.0},
         {65, -0.5, High, 64, 0, 0.0},
         {4294967295u, 1e300, High, 64, 20000, 2.0},
         {2147483648u, infinity, High, 64, 20000, 2.0},
@@ -297,7 +298,8 @@ TEST_F(RenderSettingsDialogTest, DeviceMenuShowsTheSettingsDeviceAndTheChoiceSet
          {ui::choose(DeviceMenu, "GPU 0")},
          "GPU 0",
          256},
-        {"a device the list lacks selects nothing", {{1, "Embree CPU"}, {16, "CPU"}}, 2, {}, "", 2},
+        // No selection call: the host shows its first option.
+        {"a device the list lacks", {{1, "Embree CPU"}, {16, "CPU"}}, 2, {}, "Embree CPU", 2},
         {"of two devices of one name the larger flag",
          {{16, "CPU"}, {32, "CPU"}},
          16,
