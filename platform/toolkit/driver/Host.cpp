@@ -44,6 +44,12 @@ void injectFailure(const std::string& function, unsigned nth, int status, unsign
     ProTestInjectFailure(function.c_str(), nth, status, count);
 }
 
+void injectFailureOn(const std::string& function, const std::string& component, unsigned nth, int status,
+                     unsigned count)
+{
+    ProTestInjectFailureOn(function.c_str(), component.c_str(), nth, status, count);
+}
+
 int createWindow()
 {
     return ProTestWindowCreate();

@@ -1,10 +1,24 @@
 #include "call/CallLine.h"
 
+#include <charconv>
+
 namespace protk {
 
 std::string describe(int value)
 {
     return std::to_string(value);
+}
+
+std::string describe(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string describe(const char* text)
+{
+    return text ? "\"" + std::string(text) + "\"" : "null";
 }
 
 std::string describe(const wchar_t* text)

@@ -1,5 +1,6 @@
 // The call log's text of one call, "name(arg, arg, ...)": ints in decimal,
-// input wide texts in quotes (only ASCII shown), every other pointer (outputs
+// doubles in their shortest exact form, input narrow and wide texts (names)
+// in quotes (only ASCII of wide texts shown), every other pointer (outputs
 // and handles) as "ptr" or "null", since what it points to is not input.
 #pragma once
 
@@ -8,6 +9,8 @@
 namespace protk {
 
 std::string describe(int value);
+std::string describe(double value);
+std::string describe(const char* text);
 std::string describe(const wchar_t* text);
 
 template <typename T>

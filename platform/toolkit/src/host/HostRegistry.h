@@ -13,19 +13,21 @@
 #include "call/FailureInjector.h"
 #include "scene/SceneStore.h"
 #include "ui/UiModel.h"
-#include "win32api/SaveFileAnswers.h"
+#include "win32api/ChooserAnswers.h"
 #include "windows/GraphicsWindows.h"
 
 // X(class, accessor)
-#define PROTK_HOST_STATE_LIST(X)        \
-    X(CallLog, callLog)                 \
-    X(FailureInjector, failures)        \
-    X(GraphicsWindows, windows)         \
-    X(EndRequest, endRequest)           \
-    X(HostArrays, arrays)               \
-    X(AppearanceStore, appearances)     \
-    X(SceneStore, scene)                \
-    X(SaveFileAnswers, saveFileAnswers) \
+#define PROTK_HOST_STATE_LIST(X)    \
+    X(CallLog, callLog)             \
+    X(FailureInjector, failures)    \
+    X(GraphicsWindows, windows)     \
+    X(EndRequest, endRequest)       \
+    X(HostArrays, arrays)           \
+    X(AppearanceStore, appearances) \
+    X(SceneStore, scene)            \
+    X(FileAnswers, saveFileAnswers) \
+    X(FileAnswers, openFileAnswers) \
+    X(ColorAnswers, colorAnswers)   \
     X(ui::UiModel, ui)
 
 namespace protk {

@@ -1,29 +1,32 @@
-// One component of a headless dialog, of any kind: what every component has
-// (kind, name, parent, the grid placement it was added with) and the state of
-// its kind as named properties, so that the calls of every kind share one
-// record and one lookup.
+// One component of a headless dialog, of any kind: its kind, the state the
+// host shows (the record tests see, with the fields of every kind; a kind
+// uses its own) and the actions the application set on it.
 #pragma once
 
-#include <array>
 #include <map>
-#include <string>
-#include <variant>
-#include <vector>
 
+#include "protk_testing/ProUITesting.h"
+#include "ui/UiActionSlots.h"
 #include "ui/UiComponentKinds.h"
 
 namespace protk::ui {
 
-using UiValue = std::variant<bool, int, double, std::string, std::wstring, std::vector<std::string>>;
+struct UiActionBinding {
+    ProUIAction action = nullptr;
+    ProAppData appdata = nullptr;
+};
 
 struct UiComponent {
     UiComponentKind kind = UiComponentKind::Dialog;
-    std::string name;
-    // The layout or dialog it was added to; empty for a dialog.
-    std::string parent;
-    // The grid-options record it was added with.
-    std::array<int, 14> grid{};
-    std::map<std::string, UiValue> properties;
+    Component state;
+    std::map<UiActionSlot, UiActionBinding> actions;
+
+    UiComponent(UiComponentKind kind, std::string name, std::string parent);
+
+    // The action in the slot; an empty binding when none is set.
+    UiActionBinding action(UiActionSlot slot) const;
+    // The state with the names of the actions set.
+    Component snapshot() const;
 };
 
 }  // namespace protk::ui

@@ -5,15 +5,16 @@
 
 #include "call/HostCall.h"
 #include "win32/commdlg.h"
+#include "win32api/FilterPatterns.h"
 
 using protk::host;
 
 namespace {
 
-// A save-file request as the call log shows it: every field the chooser
-// reads, so tests see what the caller asked for. Only a record the chooser
-// can read is described; a malformed one may hold anything.
-struct SaveFileRequest {
+// A file request as the call log shows it: every field the chooser reads,
+// so tests see what the caller asked for. Only a record the chooser can read
+// is described; a malformed one may hold anything.
+struct FileRequest {
     const OPENFILENAMEW* dialog;
 
     bool wellFormed() const
@@ -45,7 +46,7 @@ std::string hex(DWORD value)
 }
 
 // Found by the call log's argument formatting through the request's type.
-std::string describe(const SaveFileRequest& request)
+std::string describe(const FileRequest& request)
 {
     if (!request.wellFormed()) return "malformed";
     const OPENFILENAMEW* dialog = request.dialog;
@@ -61,20 +62,74 @@ std::string describe(const SaveFileRequest& request)
            ", flags=" + hex(dialog->Flags);
 }
 
+// A colour request as the call log shows it.
+struct ColorRequest {
+    const CHOOSECOLORA* dialog;
+
+    bool wellFormed() const { return dialog && dialog->lStructSize == sizeof(CHOOSECOLORA); }
+};
+
+std::string describe(const ColorRequest& request)
+{
+    if (!request.wellFormed()) return "malformed";
+    const CHOOSECOLORA* dialog = request.dialog;
+    return "size=" + std::to_string(dialog->lStructSize) +
+           ", owner=" + protk::describe(static_cast<const void*>(dialog->hwndOwner)) +
+           ", color=" + hex(dialog->rgbResult) +
+           ", custom=" + protk::describe(static_cast<const void*>(dialog->lpCustColors)) +
+           ", flags=" + hex(dialog->Flags);
+}
+
+// Writes the chosen path into the request; 0 for a cancel or a path that
+// does not fit.
+BOOL answerFile(LPOPENFILENAMEW dialog, const std::optional<std::wstring>& answer)
+{
+    if (!answer || answer->size() >= dialog->nMaxFile) return 0;
+    std::copy(answer->begin(), answer->end(), dialog->lpstrFile);
+    dialog->lpstrFile[answer->size()] = L'\0';
+    return 1;
+}
+
 }  // namespace
+
+extern "C" BOOL GetOpenFileNameW(LPOPENFILENAMEW dialog)
+{
+    const FileRequest request{dialog};
+    return protk::win32Call(
+        "GetOpenFileNameW", BOOL{0},
+        [&]() -> BOOL {
+            if (!request.wellFormed()) return 0;
+            const std::optional<std::wstring> answer = host().openFileAnswers().take();
+            // The user can only pick a file the filter shows.
+            if (answer && !answer->empty() && !protk::filterAllows(dialog->lpstrFilter, *answer)) return 0;
+            return answerFile(dialog, answer);
+        },
+        request);
+}
+
+extern "C" BOOL ChooseColorA(LPCHOOSECOLORA dialog)
+{
+    const ColorRequest request{dialog};
+    return protk::win32Call(
+        "ChooseColorA", BOOL{0},
+        [&]() -> BOOL {
+            if (!request.wellFormed()) return 0;
+            const std::optional<COLORREF> answer = host().colorAnswers().take();
+            if (!answer) return 0;
+            dialog->rgbResult = *answer & 0x00FFFFFFu;
+            return 1;
+        },
+        request);
+}
 
 extern "C" BOOL GetSaveFileNameW(LPOPENFILENAMEW dialog)
 {
-    const SaveFileRequest request{dialog};
+    const FileRequest request{dialog};
     return protk::win32Call(
         "GetSaveFileNameW", BOOL{0},
         [&]() -> BOOL {
             if (!request.wellFormed()) return 0;
-            const std::optional<std::wstring> answer = host().saveFileAnswers().take();
-            if (!answer || answer->size() >= dialog->nMaxFile) return 0;
-            std::copy(answer->begin(), answer->end(), dialog->lpstrFile);
-            dialog->lpstrFile[answer->size()] = L'\0';
-            return 1;
+            return answerFile(dialog, host().saveFileAnswers().take());
         },
         request);
 }

@@ -18,12 +18,14 @@ extern "C" {
    callbacks, empty call log, no injected failures, no end request, pixel
    format hint PRO_PIXEL_RGB, no appearances or surface properties, no
    lights or cameras, no host arrays (pointers still held are refused from
-   then on), no queued save-file answers, no dialogs. */
+   then on), no queued chooser answers, no dialogs, dialog scripts or texts
+   handed out by dialog calls (ProUITesting.h). */
 PROTK_API void ProTestReset(void);
 
 /* Call log: one line per TOOLKIT call (and per Win32 stand-in call),
-   "name(arg, arg, ...)". Ints in
-   decimal, pointer arguments as "null" or "ptr", wide strings in quotes. */
+   "name(arg, arg, ...)". Ints and doubles in decimal, names and wide
+   strings in quotes, other pointer arguments as "null" or "ptr"; dialog
+   calls show grid records as {14 ints} and name lists as ["a" "b"]. */
 PROTK_API size_t ProTestCallCount(void);
 /* Copies entry index (zero-terminated, cut to size) into buffer; returns the
    entry's full length. */

@@ -46,7 +46,8 @@ struct Operation {
 
     Kind kind = Kind::Run;
     std::string component;
-    std::wstring text;
+    std::string option;  // Choose
+    std::wstring text;   // Type
     int integer = 0;
     double number = 0.0;
     ProUIPoint point{};  // Resize: the new width and height
@@ -102,7 +103,8 @@ enum class Outcome {
     Hidden,     // refused: the component or a layout around it is hidden
     NotFound,   // no such dialog or component
     WrongKind,  // the component does not take this operation
-    Invalid     // an unknown option or cell
+    Invalid,    // an unknown option or cell, a value of the wrong type
+    Threw       // done, but the action (or a Run body) let an exception out
 };
 PROTK_API const char* outcomeName(Outcome outcome);
 
@@ -162,8 +164,8 @@ struct TableCell {
 // initial values.
 struct Component {
     std::string name;
-    std::string kind;            // "dialog", "layout", "label", "separator", "checkbutton", "pushbutton",
-                                 // "inputpanel", "slider", "spinbox", "optionmenu", "table", "drawingarea"
+    std::string kind;            // "Dialog", "Layout", "Label", "Separator", "Checkbutton", "Pushbutton",
+                                 // "Inputpanel", "Slider", "Spinbox", "Optionmenu", "Table", "Drawingarea"
     std::string parent;          // the layout or table around it; the dialog for one on the dialog's grid;
                                  // "" for the dialog
     bool placed = false;         // added on a grid (not a template or a cell copy)
@@ -176,7 +178,7 @@ struct Component {
     std::vector<std::string> actions;   // the action slots set: "activate", "close", "focusout", ...
     std::vector<std::string> children;  // in the order they were added
 
-    // Dialog.
+    // Dialog; a drawing area's size (its last resize).
     int x = 0, y = 0, width = 0, height = 0;
     int startLocation = 0;
     bool running = false;
@@ -191,10 +193,11 @@ struct Component {
     int inputType = 0;
     int maxLength = 0;
     int columns = 0;
-    // Slider, spin box, input panel.
+    // Slider, spin box (an input panel keeps only its text).
     int integer = 0;
     std::optional<int> integerMin, integerMax;
-    double number = 0.0;
+    double number = 0.0;  // a double spin box's value
+    // A double spin box's or input panel's range.
     std::optional<double> numberMin, numberMax;
     std::string doubleFormat;
     double increment = 0.0, fastIncrement = 0.0;
