@@ -30,7 +30,8 @@ public:
     RendererThreaded& operator=(const RendererThreaded&) = delete;
 
     // Launches the render thread unless it runs; resets the iteration count
-    // and the last error.
+    // and the last error. A thread that ended on an error is joined and a
+    // new one launched.
     void start();
     // Returns once the render thread has ended; nothing when none runs.
     void stop();
@@ -41,7 +42,8 @@ public:
     // Hands over the scene's camera and scale; the render thread applies
     // them at the start of its next cycle.
     void updateCamera(const DataScene& scene);
-    // True when the size changed (the image then restarts).
+    // True when the size changed (the image then restarts, as for a new
+    // scene).
     bool resizeFrameBuffer(std::uint32_t width, std::uint32_t height);
     // The render thread pauses once the image holds this many iterations
     // and goes on when the image restarts (a new scene, camera or size), so
@@ -54,6 +56,10 @@ public:
     // Iterations in the current image: cycles since the start or since the
     // image last restarted.
     std::uint64_t imageIterations();
+    // Counts the frames copied to system memory over the object's life;
+    // never goes back, not even when rendering starts again, so a reader
+    // can tell a new frame from one it has seen.
+    std::uint64_t frameSerial();
     std::uint32_t width();
     std::uint32_t height();
     // What ended the render thread, if anything did; null otherwise. The
@@ -94,6 +100,11 @@ private:
     std::uint64_t m_iterations = 0;
     std::uint64_t m_imageIterations = 0;
     std::uint64_t m_iterationLimit = UINT64_MAX;
+    std::uint64_t m_frameSerial = 0;
+    // Changes whenever the host's thread restarts the image (a new scene or
+    // size): a cycle whose passes straddle a change counts none of them.
+    // Written under both the render and the frame-buffer mutex.
+    std::uint64_t m_imageGeneration = 0;
 
 public:
     // The host side holds it while it converts the output's copy.
@@ -109,6 +120,8 @@ private:
     // (std::mutex promises no fairness).
     std::unique_lock<std::mutex> lockRenderForHost();
     void yieldToHost();
+    // Under the render and the frame-buffer mutex.
+    void restartImage();
     void renderLoop() noexcept;
     void runCycles();
     bool holdAtLimit();

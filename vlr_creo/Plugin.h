@@ -64,6 +64,11 @@ private:
     // The Window a renderer handle belongs to; binds an unknown handle to
     // the current window's Window.
     Window* windowForHandle(void* handle);
+    // Windows the host closed after their binding was released hear of it
+    // through no callback: those still holding a render thread object are
+    // asked after (other than the current window) and taken out when the
+    // host no longer has them.
+    void releaseWindowsTheHostClosed(int currentId);
     int failureStatus(int status) const { return m_options.m_ignoreRenderErrors ? 0 : status; }
 };
 

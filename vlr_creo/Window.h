@@ -123,6 +123,8 @@ private:
     vlr::RendererSettings m_settings;
     std::unique_ptr<vlr::RendererThreaded> m_viewPortRenderer;
     CreoFrameBuffer m_creoFrameBuffer;
+    // The render thread object's frame serial at the last conversion: a
+    // count that never goes back, so a restarted render cannot repeat it.
     std::uint64_t m_lastIterations = 0;
     ClosedSignal m_closedSignal;
 
@@ -140,9 +142,23 @@ private:
 
     void hideWhatThisSceneLeftOut();
     vlr::RendererThreaded& renderer(const char* action);
+    // A new render thread object in place of the old one, the image
+    // converter at the window's size; with the window's scene when
+    // withScene.
+    void replaceRenderer(bool withScene);
+    // Saves the batch image and asks the host to end; what fails is tried
+    // again at the next image request.
+    void endBatch(vlr::RendererThreaded& source);
     std::wstring settingsFilePath() const;
 
     PushedScene m_pushed;
+    // The size of the last view, 0 before the first: the size of the image
+    // the host reads, whatever size the renderer's frame has.
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
+    // The batch end has begun and not yet succeeded; the image was saved.
+    bool m_batchEndPending = false;
+    bool m_batchImageSaved = false;
     // The render thread's error last reported to the host.
     std::exception_ptr m_reportedRenderError;
 };

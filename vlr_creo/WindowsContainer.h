@@ -34,6 +34,10 @@ public:
     // Destroys the windows that closed. A window closes inside its own
     // signal, so it is destroyed here, after the signal has returned.
     void releaseClosedWindows();
+    // Takes out the window of a host window that closed without a close
+    // callback (the host sends none to a window it no longer renders
+    // through the add-in); destroyed like a closed one. Unknown ids: nothing.
+    void removeWindow(int id);
 
     void onHandleChanged(int windowId, void* newHandle, void* oldHandle);
     void onWindowClosed(Window* window);
@@ -47,6 +51,9 @@ public:
 
 private:
     void connect(Window* window);
+    // Takes the window at position out of the indices and the connections
+    // and files it with the closed windows.
+    void unregister(std::size_t position);
     iterator at(std::size_t position);
 
     std::unordered_map<void*, std::size_t> m_positionsByHandle;

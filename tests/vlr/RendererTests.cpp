@@ -122,18 +122,19 @@ TEST_F(RendererTest, ResizeReplacesBothBuffersAndRestartsTheRevisions)
         "vlrContextCreateFrameBuffer",
         "vlrContextCreateFrameBuffer",
         "vlrContextSetAOV",
-        "vlrObjectDelete",
-        "vlrObjectDelete",
         "vlrContextSetAOV",
+        "vlrObjectDelete",
+        "vlrObjectDelete",
         "vlrFrameBufferClear",
         "vlrFrameBufferClear",
     };
     EXPECT_EQ(sdkCallNames(), expected);
     const auto calls = sdkCalls();
     EXPECT_EQ(calls[2], "vlrContextSetAOV(#1, 0, null)");
-    EXPECT_EQ(calls[3], "vlrObjectDelete(#5)");  // old output
-    EXPECT_EQ(calls[4], "vlrObjectDelete(#4)");  // old AOV
-    EXPECT_EQ(calls[5], "vlrContextSetAOV(#1, 0, #9)");
+    // The new AOV buffer is attached before the old buffers go.
+    EXPECT_EQ(calls[3], "vlrContextSetAOV(#1, 0, #9)");
+    EXPECT_EQ(calls[4], "vlrObjectDelete(#5)");  // old output
+    EXPECT_EQ(calls[5], "vlrObjectDelete(#4)");  // old AOV
 
     const vlr::FrameBufferSysmem& output = renderer.m_outputFrameBuffer;
     EXPECT_EQ(output.width(), 8u);
@@ -150,9 +151,13 @@ TEST_F(RendererTest, ResizeReplacesBothBuffersAndRestartsTheRevisions)
 TEST_F(RendererTest, FailedResizeKeepsBothBuffersAtTheOldSize)
 {
     vlr::Renderer& renderer = makeRenderer();
-    for (unsigned failing : {1u, 2u}) {
-        SCOPED_TRACE(failing);
-        vlrTestInjectFailure("vlrContextCreateFrameBuffer", failing, -3, 1);
+    // Either new buffer, or attaching the new AOV buffer (the second
+    // vlrContextSetAOV of a resize, after the detach).
+    const std::vector<std::pair<const char*, unsigned>> failures = {
+        {"vlrContextCreateFrameBuffer", 1}, {"vlrContextCreateFrameBuffer", 2}, {"vlrContextSetAOV", 2}};
+    for (const auto& [function, failing] : failures) {
+        SCOPED_TRACE(std::string(function) + " " + std::to_string(failing));
+        vlrTestInjectFailure(function, failing, -3, 1);
         EXPECT_THROW(renderer.resizeFrameBuffer(32, 8), vlr::Error);
         EXPECT_EQ(renderer.m_outputFrameBuffer.width(), 16u);
         EXPECT_EQ(renderer.m_outputFrameBuffer.height(), 16u);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -53,6 +54,36 @@ protected:
     bool waitForIterations(std::uint64_t count)
     {
         return waitFor([&] { return m_renderer->iterations() >= count; });
+    }
+
+    // A plate facing the camera under a point light: every pixel it covers
+    // is lit after one pass.
+    static vlr::DataScene litPlate()
+    {
+        vlr::DataScene scene;
+        scene.scale = 1.0;
+        scene.camera.eye = {0, 0, 6};
+        scene.camera.up = {0, 1, 0};
+        vlr::DataShape& plate = scene.shapes[L"plate__0"];
+        plate.vertecies = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}};
+        plate.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        plate.indices = {0, 1, 2, 0, 2, 3};
+        scene.lightsPoint[L"lamp"].transform(2, 3) = 6.0f;
+        scene.lightsPoint[L"lamp"].radiantPower = {200, 200, 200};
+        return scene;
+    }
+
+    // The brightest colour component of the frame in system memory.
+    float brightestInFrame()
+    {
+        std::lock_guard<std::mutex> lock(m_renderer->m_frameBufferMutex);
+        const std::vector<std::uint8_t>& bytes = m_renderer->m_renderer.m_outputFrameBuffer.buffer();
+        std::vector<float> pixels(bytes.size() / sizeof(float));
+        std::memcpy(pixels.data(), bytes.data(), pixels.size() * sizeof(float));
+        float brightest = 0.0f;
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            brightest = std::max({brightest, pixels[i], pixels[i + 1], pixels[i + 2]});
+        return brightest;
     }
 
     // Renders hundreds of passes: keep the trace records out of memory.
@@ -164,6 +195,20 @@ TEST_F(RendererThreadedTest, ErrorOnTheRenderThreadStopsItAndReachesTheHost)
     m_renderer->stop();
 }
 
+TEST_F(RendererThreadedTest, StartAfterAnErrorRendersAgain)
+{
+    vlrTestInjectFailure("vlrContextRender", 2, -3, 1);
+    m_renderer->start();
+    ASSERT_TRUE(waitFor([&] { return m_renderer->lastError() != nullptr; }));
+    // Without a stop in between, as the host's start command and enable
+    // callback do.
+    m_renderer->start();
+    EXPECT_EQ(m_renderer->lastError(), nullptr);
+    ASSERT_TRUE(waitForIterations(3));
+    EXPECT_EQ(m_renderer->lastError(), nullptr);
+    m_renderer->stop();
+}
+
 TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)
 {
     const test_support::TemporaryDirectory directory;
@@ -260,6 +305,51 @@ TEST_F(RendererThreadedTest, ImageHoldsAtTheIterationLimitUntilItRestarts)
     EXPECT_EQ(m_renderer->imageIterations(), 3u);
     m_renderer->stop();
     EXPECT_EQ(m_renderer->lastError(), nullptr);
+}
+
+TEST_F(RendererThreadedTest, AResizeRestartsTheImageLikeANewScene)
+{
+    m_renderer->setIterationLimit(1);
+    m_renderer->update(litPlate());
+    m_renderer->start();
+    ASSERT_TRUE(waitFor([&] { return m_renderer->imageIterations() >= 1; }));
+    EXPECT_GT(brightestInFrame(), 0.0f);
+    const std::uint64_t serial = m_renderer->frameSerial();
+
+    // The render thread holds at the limit; the resize clears the buffers.
+    ASSERT_TRUE(m_renderer->resizeFrameBuffer(8, 8));
+    EXPECT_EQ(m_renderer->imageIterations(), 0u);
+    ASSERT_TRUE(waitFor([&] { return m_renderer->imageIterations() >= 1; }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(m_renderer->imageIterations(), 1u) << "held at the limit again";
+    EXPECT_GT(m_renderer->frameSerial(), serial);
+    EXPECT_GT(brightestInFrame(), 0.0f) << "the one counted pass is in the frame, not a cleared buffer";
+    m_renderer->stop();
+}
+
+TEST_F(RendererThreadedTest, ACountedFrameHoldsItsImageWhileTheHostRestartsIt)
+{
+    // Scene updates in quick succession land between the two passes of a
+    // restart cycle now and then; such a cycle must not count a frame.
+    const vlr::DataScene scene = litPlate();
+    m_renderer->update(scene);
+    m_renderer->start();
+    for (int round = 0; round < 200; ++round) {
+        m_renderer->update(scene);
+        // Staggered, so that the second update meets the cycle at
+        // different points.
+        std::this_thread::sleep_for(std::chrono::microseconds(10 * (round % 50)));
+        m_renderer->update(scene);
+        // Looked at as soon as a frame counts (no sleep), before the next
+        // cycle could cover a wrong one up.
+        const auto limit = std::chrono::steady_clock::now() + 60s;
+        while (m_renderer->imageIterations() < 1) {
+            ASSERT_LT(std::chrono::steady_clock::now(), limit);
+            std::this_thread::yield();
+        }
+        ASSERT_GT(brightestInFrame(), 0.0f) << "round " << round;
+    }
+    m_renderer->stop();
 }
 
 TEST_F(RendererThreadedTest, DestroyingARunningObjectJoinsItsThread)

@@ -173,13 +173,12 @@ TEST_F(SceneSyncTest, EditedGeometryRebuildsTheMeshOtherEditsReuseIt)
     const auto at = [&](const std::string& call) {
         return std::find(calls.begin(), calls.end(), call) - calls.begin();
     };
-    const auto hidden = at("vlrShapeSetVisibility(" + first + ", 0)");
+    // The new mesh is in the scene before the old one is deleted, which
+    // takes it out of the scene.
     const auto deleted = at("vlrObjectDelete(" + first + ")");
     const auto attached = std::find(names.begin(), names.end(), "vlrSceneAttachShape") - names.begin();
-    ASSERT_LT(hidden, static_cast<long>(calls.size()));
     ASSERT_LT(deleted, static_cast<long>(calls.size()));
-    EXPECT_LT(attached, hidden);
-    EXPECT_LT(hidden, deleted);
+    EXPECT_LT(attached, deleted);
     // The new mesh has its material, and later updates keep it.
     EXPECT_GE(countSdkCalls("vlrxShapeAttachMaterial"), 1u);
     update(scene);
@@ -405,6 +404,33 @@ TEST_F(SceneSyncTest, RebuiltMeshReplacesTheOldOneInThePicture)
     const auto [leftAfter, rightAfter] = halfBrightness(*m_renderer);
     EXPECT_EQ(leftAfter, 0.0);
     EXPECT_GT(rightAfter, 0.0);
+}
+
+TEST_F(SceneSyncTest, EditedGeometryLeavesNoOldMeshAlive)
+{
+    // A strip of 200 triangles, one of whose vertices moves at every edit.
+    vlr::DataScene scene;
+    vlr::DataShape& mesh = scene.shapes[L"part__0"];
+    for (int i = 0; i < 202; ++i) {
+        mesh.vertecies.push_back({0.01f * static_cast<float>(i / 2), static_cast<float>(i % 2), 0});
+        mesh.normals.push_back({0, 0, 1});
+        mesh.uvs.push_back({0, 0});
+    }
+    for (int t = 0; t < 200; ++t) mesh.indices.insert(mesh.indices.end(), {t, t + 1, t + 2});
+    const std::size_t meshesBefore = vlrTestLiveMeshCount();
+    update(scene);
+    m_renderer->render();
+    const std::size_t oneMesh = vlrTestLiveGeometryBytes();
+    ASSERT_EQ(vlrTestLiveMeshCount(), meshesBefore + 1);
+
+    for (int edit = 0; edit < 20; ++edit) {
+        mesh.vertecies[0][2] = 0.001f * static_cast<float>(edit + 1);
+        update(scene);
+        ASSERT_EQ(countSdkCalls("vlrContextCreateMesh"), 1u);
+        m_renderer->render();
+    }
+    EXPECT_EQ(vlrTestLiveMeshCount(), meshesBefore + 1) << "the replaced meshes are gone";
+    EXPECT_EQ(vlrTestLiveGeometryBytes(), oneMesh);
 }
 
 }  // namespace

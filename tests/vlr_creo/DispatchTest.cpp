@@ -201,13 +201,42 @@ TEST_F(Dispatch, ANewHandleBindsToTheCurrentWindowOnce)
     EXPECT_EQ(addIn().windows().windows().size(), 1u);
 }
 
+TEST_F(Dispatch, AStoppedWindowTheHostClosesLeavesNothingBehind)
+{
+    const int first = startInCurrentWindow();
+    void* handle = creo_host::rendererHandle(first);
+    ASSERT_EQ(addIn().callWindow(nullptr, &Window::stopRender), 0);
+    EXPECT_EQ(windowOf(first)->handle().m_value, nullptr);
+    EXPECT_EQ(addIn().windows().findByHandle(handle), addIn().windows().end())
+        << "the released handle no longer names the window";
+
+    // The host closes the window without a callback (it no longer renders
+    // through the add-in); the next command in another window finds it gone.
+    const int second = creo_host::createWindow();
+    creo_host::setCurrentWindow(second);
+    creo_host::closeWindow(first);
+    ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
+    EXPECT_EQ(windowOf(first), nullptr) << "its renderer, SDK context and threads are gone";
+    EXPECT_NE(windowOf(second), nullptr);
+    EXPECT_EQ(addIn().windows().windows().size(), 1u);
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+
+    // A stopped window the host still has stays, renderer and all.
+    startInCurrentWindow();
+    ASSERT_EQ(addIn().callWindow(nullptr, &Window::stopRender), 0);
+    const int third = creo_host::createWindow();
+    creo_host::setCurrentWindow(third);
+    ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
+    ASSERT_NE(windowOf(second), nullptr);
+    EXPECT_NE(windowOf(second)->viewPortRenderer(), nullptr);
+}
+
 TEST_F(Dispatch, FailuresBecomeLoggedStatuses)
 {
     const int id = startInCurrentWindow();
     windowOf(id)->viewPortRenderer()->stop();
     void* handle = creo_host::rendererHandle(id);
     const creo_host::View view = smallView();
-    const int lengths[] = {0};
 
     const struct {
         bool ignoreErrors;
@@ -218,8 +247,8 @@ TEST_F(Dispatch, FailuresBecomeLoggedStatuses)
         {false, PRO_TK_E_NOT_FOUND, PRO_TK_E_NOT_FOUND, "PRO_TK_E_NOT_FOUND"},
         {true, PRO_TK_E_NOT_FOUND, 0, "PRO_TK_E_NOT_FOUND"},
         {false, -80, -80, ""},
-        {false, 0, -1, "Triangle strips outside a surface"},
-        {true, 0, 0, "Triangle strips outside a surface"},
+        {false, 0, -1, "A model ends that has not begun"},
+        {true, 0, 0, "A model ends that has not begun"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.logged + (row.ignoreErrors ? " ignored" : ""));
@@ -231,9 +260,7 @@ TEST_F(Dispatch, FailuresBecomeLoggedStatuses)
             status = creo_host::callRendererSlot(handle, &Callbacks::viewport, view.view.data(),
                                                  view.projection.data(), 32, 24, 0, 0);
         } else {
-            status = creo_host::callRendererSlot(handle, &Callbacks::triangleStrips, 1, lengths,
-                                                 static_cast<const ProARStripVertex* const*>(nullptr),
-                                                 static_cast<const ProARStripUv* const*>(nullptr));
+            status = creo_host::callRendererSlot(handle, &Callbacks::modelEnd, nullptr);
         }
         EXPECT_EQ(status, row.status);
         EXPECT_EQ(errors(), std::vector<std::string>{row.logged});

@@ -87,18 +87,45 @@ TEST_F(Registry, AHandleChangeMovesTheWindowToTheNewHandle)
     EXPECT_EQ(m_registry.handleCount(), 1u);
 }
 
-TEST_F(Registry, ANullHandleIsFiledLikeAnyOther)
+TEST_F(Registry, AReleasedHandleLeavesTheIndex)
 {
     Window* one = added(1);
     Window* two = added(2);
     one->setHandle(&m_a);
-    one->handle().set(nullptr);  // as a stop may leave it
-    EXPECT_EQ(byHandle(nullptr), one);
-    // The next first binding (old value null) takes the null entry away.
     two->setHandle(&m_b);
-    EXPECT_EQ(byHandle(nullptr), nullptr);
-    EXPECT_EQ(byHandle(&m_b), two);
-    one->handle().set(&m_c);
+    // As a stop leaves them: both bindings released.
+    one->handle().set(nullptr);
+    two->handle().set(nullptr);
+    EXPECT_EQ(byHandle(&m_a), nullptr) << "the value may come to name another window";
+    EXPECT_EQ(byHandle(nullptr), nullptr) << "null is no key";
+    EXPECT_EQ(m_registry.handleCount(), 0u);
+    EXPECT_EQ(byId(1), one);
+    // The next binding files the window again.
+    two->setHandle(&m_c);
+    EXPECT_EQ(byHandle(&m_c), two);
+    one->handle().set(&m_a);
+    EXPECT_EQ(byHandle(&m_a), one);
+}
+
+TEST_F(Registry, AWindowTheHostClosedSilentlyIsRemovedById)
+{
+    Window* one = added(1);
+    added(2);
+    Window* three = added(3);
+    one->setHandle(&m_a);
+    three->setHandle(&m_c);
+    m_registry.removeWindow(2);
+    m_registry.removeWindow(7);  // unknown: nothing
+    EXPECT_EQ(byId(2), nullptr);
+    EXPECT_EQ(byId(1), one);
+    EXPECT_EQ(byId(3), three);
+    EXPECT_EQ(byHandle(&m_c), three);
+    EXPECT_EQ(m_registry.windows().size(), 2u);
+    EXPECT_EQ(m_registry.handleConnectionCount(), 2u);
+    EXPECT_EQ(m_registry.closedWindowCount(), 1u);
+    m_registry.releaseClosedWindows();
+    // Its id may be used again.
+    EXPECT_NE(added(2), nullptr);
 }
 
 TEST_F(Registry, BadStatesThrowAndChangeNothing)

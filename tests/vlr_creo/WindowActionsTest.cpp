@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 #include "protk_testing/Win32Testing.h"
+#include "tests/support/GltfValidation.h"
 #include "tests/support/SdkCallLog.h"
 #include "tests/support/ToolkitCallLog.h"
 #include "vlr/MaterialParameters.h"
@@ -50,6 +51,17 @@ TEST_F(WindowActions, SavingAndExportingAskForAPath)
                                         dialogLine("*.png", "screenshot.png"), "ProWindowCurrentGet(ptr)",
                                         "GetActiveWindow()", dialogLine("*.gltf", "gltf.gltf")}));
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+}
+
+TEST_F(WindowActions, AWindowWithoutASceneExportsAValidFile)
+{
+    renderingWindow();
+    const fs::path scene = m_workdir.path() / "empty.gltf";
+    Win32TestQueueSaveFileAnswer(scene.wstring().c_str());
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);
+    ASSERT_TRUE(fs::exists(scene));
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+    EXPECT_VALID_GLTF(scene.string());
 }
 
 TEST_F(WindowActions, ACancelledDialogWritesNothing)

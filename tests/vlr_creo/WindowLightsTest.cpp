@@ -65,10 +65,9 @@ void expectFrame(const vlr::Matrix4x4& m, const vlr::Double3& origin, const vlr:
 
 TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
 {
-    const double Pi = 3.14159265358979323846;
     const vlr::Double3 power{4.0, 2.0, 1.0};
     Light spot = light(PRO_AR_LIGHT_SPOT, L"spot", {0, 0, 1000}, {1000, 0, 1000});
-    spot.spotAngle = 60.0;
+    spot.spotAngle = 0.4;  // the renderer's unit: the cone's half-angle in radians
     Light hdri = light(PRO_AR_LIGHT_HDRI, L"hdri", {0, 2000, 0});
     hdri.hdriPath = L"/nowhere/studio.hdr";
     hdri.hdriRotation = 0.5;
@@ -113,8 +112,8 @@ TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
              const auto& l = s.lightsSpot.at(L"spot");
              // The light-to-world frame shines from the light to its target.
              expectFrame(l.transform, {0, 0, 1}, {1, 0, 0});
-             EXPECT_NEAR(l.innerAngle, 30.0 * Pi / 180.0, 1e-6) << "half of the full 60 degrees";
-             EXPECT_EQ(l.innerAngle, l.outerAngle);
+             EXPECT_EQ(l.innerAngle, 0.4) << "as the host gives it";
+             EXPECT_EQ(l.outerAngle, 0.4);
              expectNear(l.radiantPower, power);
          }},
         {hdri,

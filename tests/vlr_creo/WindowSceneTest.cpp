@@ -152,6 +152,36 @@ TEST_F(WindowScene, RepeatedNamesGetUnusedCounterKeys)
     expectTranslation(shape(L"A1__0").transform, 0.003f, 0.0f, 0.0f);
 }
 
+TEST_F(WindowScene, AFailedSurfaceDropsItsStripsInsteadOfGivingThemToTheLastMesh)
+{
+    Scene scene;
+    scene.view = smallView();
+    scene.models = {Model{L"PART",
+                          creo_host::identityMatrix(),
+                          {plainSurface(L"steel"), plainSurface(L"glass", {squareStrip(), squareStrip()})},
+                          {},
+                          {}}};
+    // The second surface's appearance cannot be had.
+    creo_host::injectFailure("ProSurfpropAppearanceGet", 2, PRO_TK_GENERAL_ERROR);
+    const creo_host::PushReport report = creo_host::pushScene(m_id, scene);
+    const auto failure = creo_host::firstFailure(report);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->status, PRO_TK_GENERAL_ERROR);
+    std::size_t strips = 0;
+    for (const creo_host::SlotCall& call : report) {
+        if (call.slot != "triangleStrips") continue;
+        ++strips;
+        EXPECT_EQ(call.status, 0) << "dropped without a word";
+    }
+    EXPECT_EQ(strips, 2u);
+    EXPECT_EQ(errors(), std::vector<std::string>{"PRO_TK_GENERAL_ERROR"});
+
+    const vlr::DataShape& steel = shape(L"PART__0");
+    EXPECT_EQ(steel.materialName, L"steel");
+    EXPECT_EQ(steel.vertecies.size(), 4u) << "only the steel surface's own strip";
+    EXPECT_EQ(m_window->scene().shapes.count(L"PART__1"), 0u);
+}
+
 TEST_F(WindowScene, BrokenProtocolIsAnErrorNotACrash)
 {
     void* handle = creo_host::rendererHandle(m_id);
@@ -159,17 +189,17 @@ TEST_F(WindowScene, BrokenProtocolIsAnErrorNotACrash)
     const creo_host::Strip strip = squareStrip();
     const ProARStripVertex* vertices[] = {strip.vertices.data()};
 
-    // Strips before any surface, and after the surface's model ended.
+    // Strips before any surface are dropped without a word; a model end
+    // before its begin and a surface outside a model are errors.
     EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::triangleStrips, 1, lengths,
                                           vertices, static_cast<const ProARStripUv* const*>(nullptr)),
-              -1);
+              0);
     EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::modelEnd, nullptr), -1);
     const creo_host::Surface surface = plainSurface(L"m");
     EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::surfaceBegin,
                                           static_cast<void*>(surface.properties), nullptr),
               -1);
     EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Triangle strips outside a surface",
-                                        "A model ends that has not begun", "A surface outside any model"}));
+              (std::vector<std::string>{"A model ends that has not begun", "A surface outside any model"}));
     EXPECT_TRUE(m_window->scene().shapes.empty());
 }

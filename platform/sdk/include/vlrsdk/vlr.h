@@ -6,6 +6,8 @@
  * stated; objects come back through an out argument and are released with
  * vlrObjectDelete. Deleting an object that other objects still use is safe:
  * each object keeps what it references alive until it lets go of it.
+ * Deleting a shape also detaches it from every scene it is attached to (a
+ * render pass or export already under way keeps what it took).
  * Handles are never reused: a null handle gives VLR_ERROR_NULLPTR, a deleted,
  * unknown or wrong kind of handle VLR_ERROR_INVALID_OBJECT, and objects of
  * two contexts used together VLR_ERROR_INVALID_CONTEXT. A failing call

@@ -44,6 +44,12 @@ VLR_API void vlrTestSetDeviceName(unsigned creationFlag, const char* name);
 /* Objects created and not yet deleted by the caller (all kinds). */
 VLR_API size_t vlrTestLiveObjectCount(void);
 
+/* Meshes alive, whoever holds them (a shape, the scenes it is attached to,
+   a pass under way, the tracer's acceleration structures), and their vertex
+   and index bytes. */
+VLR_API size_t vlrTestLiveMeshCount(void);
+VLR_API size_t vlrTestLiveGeometryBytes(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -18,7 +18,7 @@ typedef struct ProTestLight {
     const wchar_t* name;
     double color[3];
     double intensity;
-    double spotAngle; /* full cone angle, degrees */
+    double spotAngle; /* half-angle of the cone, radians */
     int enabled;
     double position[3];
     double target[3];
