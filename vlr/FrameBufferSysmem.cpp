@@ -30,11 +30,13 @@ std::size_t byteSize(std::uint32_t width, std::uint32_t height)
 
 }  // namespace
 
-FrameBufferSysmem::FrameBufferSysmem(Context& context, std::uint32_t width, std::uint32_t height)
+FrameBufferSysmem::FrameBufferSysmem(Context& context, std::uint32_t width, std::uint32_t height,
+                                     SystemCopy systemCopy)
     : m_context(&context),
+      m_systemCopy(systemCopy),
       m_frameBuffer(std::make_unique<FrameBuffer>(context, static_cast<int>(width), static_cast<int>(height),
                                                   kComponents, kComponentType)),
-      m_buffer(byteSize(width, height)),
+      m_buffer(copyBytes(width, height)),
       m_width(width),
       m_height(height)
 {
@@ -58,7 +60,7 @@ FrameBufferSysmem::Replacement FrameBufferSysmem::prepareResize(std::uint32_t wi
     Replacement replacement;
     replacement.frameBuffer = std::make_unique<FrameBuffer>(
         *m_context, static_cast<int>(width), static_cast<int>(height), kComponents, kComponentType);
-    replacement.buffer.resize(byteSize(width, height));
+    replacement.buffer.resize(copyBytes(width, height));
     const std::size_t kept = std::min(m_buffer.size(), replacement.buffer.size());
     std::copy_n(m_buffer.begin(), kept, replacement.buffer.begin());
     replacement.width = width;
@@ -73,6 +75,11 @@ void FrameBufferSysmem::commitResize(Replacement&& replacement) noexcept
     m_buffer = std::move(replacement.buffer);
     m_width = replacement.width;
     m_height = replacement.height;
+}
+
+std::size_t FrameBufferSysmem::copyBytes(std::uint32_t width, std::uint32_t height) const
+{
+    return m_systemCopy == SystemCopy::Kept ? byteSize(width, height) : 0;
 }
 
 void FrameBufferSysmem::clear()

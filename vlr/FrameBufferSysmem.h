@@ -1,6 +1,7 @@
 // An SDK frame buffer paired with a copy of its pixels in system memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,11 @@ class Context;
 // Renderer keeps both.
 class FrameBufferSysmem {
 public:
+    // Whether the pixels are copied to system memory at all: a buffer that
+    // only accumulates passes inside the SDK is never read back, and its
+    // copy would cost 16 bytes per pixel for nothing.
+    enum class SystemCopy { Kept, None };
+
     // A frame buffer of a new size, made but not yet in use: lets an owner of
     // several buffers create all of them before it replaces any.
     struct Replacement {
@@ -26,7 +32,8 @@ public:
         std::uint32_t height = 0;
     };
 
-    FrameBufferSysmem(Context& context, std::uint32_t width, std::uint32_t height);
+    FrameBufferSysmem(Context& context, std::uint32_t width, std::uint32_t height,
+                      SystemCopy systemCopy = SystemCopy::Kept);
     FrameBufferSysmem(const FrameBufferSysmem&) = delete;
     FrameBufferSysmem& operator=(const FrameBufferSysmem&) = delete;
     ~FrameBufferSysmem();
@@ -46,14 +53,19 @@ public:
     int numComponents() const;
     std::uint32_t width() const { return m_width; }
     std::uint32_t height() const { return m_height; }
+    // Empty without a system copy.
     const std::vector<std::uint8_t>& buffer() const { return m_buffer; }
-    // Copies the SDK pixels into buffer() and records the revision copied.
+    // Copies the SDK pixels into buffer() and records the revision copied;
+    // nothing without a system copy.
     void copyToBuffer();
     // False when there is no SDK frame buffer to save.
     bool saveToFile(const std::wstring& path);
 
 private:
+    std::size_t copyBytes(std::uint32_t width, std::uint32_t height) const;
+
     Context* m_context;
+    SystemCopy m_systemCopy;
     std::unique_ptr<FrameBuffer> m_frameBuffer;
     std::vector<std::uint8_t> m_buffer;
     std::uint32_t m_width;

@@ -26,14 +26,38 @@ std::string quoted(const char* text)
     return std::string("\"") + text + "\"";
 }
 
+void requireFrameSize(std::uint32_t width, std::uint32_t height)
+{
+    const std::string fault = Renderer::frameSizeFault(width, height);
+    if (!fault.empty()) throw std::length_error(fault);
+}
+
+const RendererSettings& withFrameSizeChecked(const RendererSettings& settings)
+{
+    requireFrameSize(settings.width, settings.height);
+    return settings;
+}
+
 }  // namespace
 
+std::string Renderer::frameSizeFault(std::uint32_t width, std::uint32_t height)
+{
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (width == 0 || height == 0) return "Frame size " + size + " has no pixels";
+    if (width > MaxFrameSide || height > MaxFrameSide || std::uint64_t{width} * height > MaxFramePixels)
+        return "Frame size " + size + " is larger than the renderer can hold: at most " +
+               std::to_string(MaxFramePixels) + " pixels (8192x8192) and " + std::to_string(MaxFrameSide) +
+               " on a side";
+    return std::string();
+}
+
 Renderer::Renderer(const Plugin& plugin, const RendererSettings& settings)
-    : m_settings(settings),
+    : m_settings(withFrameSizeChecked(settings)),
       m_context(plugin, settings.shaderCachePath.c_str(), settings.creationFlags),
       m_materialSystem(m_context),
       m_contextx(m_materialSystem),
-      m_aovFrameBuffer(m_context, settings.width, settings.height),
+      // The passes accumulate inside the SDK; only the output is read back.
+      m_aovFrameBuffer(m_context, settings.width, settings.height, FrameBufferSysmem::SystemCopy::None),
       m_outputFrameBuffer(m_context, settings.width, settings.height),
       m_core(m_context, m_contextx, m_materialSystem)
 {
@@ -103,6 +127,7 @@ void Renderer::clearFrameBuffers()
 bool Renderer::resizeFrameBuffer(std::uint32_t width, std::uint32_t height)
 {
     BOOST_LOG_TRIVIAL(trace) << "Renderer::resizeFrameBuffer()";
+    requireFrameSize(width, height);
     VLR_ASSERT(m_outputFrameBuffer.width() == m_aovFrameBuffer.width());
     VLR_ASSERT(m_outputFrameBuffer.height() == m_aovFrameBuffer.height());
     if (width == m_outputFrameBuffer.width() && height == m_outputFrameBuffer.height()) return false;

@@ -24,7 +24,17 @@ struct DataShape;
 // No locks of its own: RendererThreaded serialises the calls.
 class Renderer {
 public:
-    // The settings take effect here only.
+    // The largest frame a Renderer makes. Its frames cost 51 bytes a pixel
+    // (the passes' sums and the resolved image inside the SDK, 16 each; the
+    // copy in system memory, 16; the host's RGB image, 3), so the largest,
+    // 8192 x 8192 pixels or the same count in another shape, takes 3.4 GB.
+    static constexpr std::uint32_t MaxFrameSide = 16384;
+    static constexpr std::uint64_t MaxFramePixels = std::uint64_t{8192} * 8192;
+    // Empty when frames of this size can be made, else the reason.
+    static std::string frameSizeFault(std::uint32_t width, std::uint32_t height);
+
+    // The settings take effect here only. A frame size beyond the largest
+    // throws std::length_error before any SDK object is made.
     Renderer(const Plugin& plugin, const RendererSettings& settings);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -41,7 +51,7 @@ public:
     // Starts progressive rendering again.
     void clearFrameBuffers();
     // True when the size changed. On failure both frame buffers keep the
-    // old size.
+    // old size; a size beyond the largest throws std::length_error.
     bool resizeFrameBuffer(std::uint32_t width, std::uint32_t height);
     // Throws std::runtime_error when the SDK cannot write the file.
     void exportGltf(const std::wstring& path);

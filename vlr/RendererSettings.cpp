@@ -12,6 +12,7 @@
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "vlr/Assert.h"
 #include "vlr/Utf8.h"
@@ -38,6 +39,12 @@ namespace archive = boost::archive;
 // Files of this system carry archive library version 17 whatever Boost
 // writes today; a file from a newer library is refused.
 constexpr unsigned int FileLibraryVersion = 17;
+
+// The longest path a cache folder can have (the longest Windows path), and
+// so the largest file a settings record can fill: every other token takes
+// far less than the allowance beside the path, two bytes a character.
+constexpr std::size_t MaxCachePathBytes = 32767;
+constexpr std::size_t MaxFileBytes = 2 * (MaxCachePathBytes + 512);
 
 // The archive widens each byte of a narrow string to one wide character and
 // narrows it back. Mapping byte b to code point b (and back) keeps bytes
@@ -119,20 +126,101 @@ std::wstring decodeUtf16Le(const std::string& bytes, const std::string& path)
     return text;
 }
 
+[[noreturn]] void refuse(const boost::filesystem::path& path, const char* reason)
+{
+    throw archive::archive_exception(archive::archive_exception::input_stream_error, path.string().c_str(),
+                                     reason);
+}
+
+// Only a regular file of at most the size a record can take is read: a
+// named pipe would block the read, a device or a huge file never end it.
 std::string readFile(const boost::filesystem::path& path)
 {
+    if (boost::filesystem::status(path).type() != boost::filesystem::regular_file)
+        refuse(path, "not a regular file");
+    if (boost::filesystem::file_size(path) > MaxFileBytes) refuse(path, "larger than a settings record");
     std::ifstream file(path.string(), std::ios::binary);
-    std::string bytes;
-    char buffer[4096];
-    // A directory opens but fails on the first read; istream::read turns that
-    // into badbit.
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
-        bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (!file.is_open() || file.bad())
-        throw archive::archive_exception(archive::archive_exception::input_stream_error,
-                                         path.string().c_str());
+    // One byte more than allowed tells a file that grew meanwhile.
+    std::string bytes(MaxFileBytes + 1, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file.is_open() || file.bad()) refuse(path, "cannot be read");
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    if (bytes.size() > MaxFileBytes) refuse(path, "larger than a settings record");
     return bytes;
 }
+
+// Walks the record's tokens as the archive will read them, so that what the
+// archive would misread is refused first: a sign on an unsigned number (the
+// archive reads "-800" as 4294966496), a string length beyond what the file
+// holds (which it would allocate and read character by character), anything
+// after the last token, and a cache path longer than any path can be.
+class RecordCheck {
+public:
+    RecordCheck(const std::wstring& text, const boost::filesystem::path& path) : m_text(text), m_path(path) {}
+
+    void run()
+    {
+        string("signature");
+        unsignedNumber("library version");
+        unsignedNumber("tracking flag");
+        unsignedNumber("class version");
+        unsignedNumber("creation flags");
+        token("ray epsilon");
+        unsignedNumber("maximum ray bounces");
+        unsignedNumber("width");
+        unsignedNumber("height");
+        if (string("shader cache path") > MaxCachePathBytes) refuse(m_path, "shader cache path too long");
+        unsignedNumber("preview flag");
+        unsignedNumber("texture compression flag");
+        skipSpace();
+        if (m_position != m_text.size()) refuse(m_path, "characters after the record");
+    }
+
+private:
+    static bool isSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+
+    void skipSpace()
+    {
+        while (m_position < m_text.size() && isSpace(m_text[m_position])) ++m_position;
+    }
+
+    std::wstring_view token(const char* what)
+    {
+        skipSpace();
+        const std::size_t start = m_position;
+        while (m_position < m_text.size() && !isSpace(m_text[m_position])) ++m_position;
+        if (m_position == start) refuse(m_path, (std::string("ends before the ") + what).c_str());
+        return std::wstring_view(m_text).substr(start, m_position - start);
+    }
+
+    std::uint64_t unsignedNumber(const char* what)
+    {
+        const std::wstring_view digits = token(what);
+        std::uint64_t value = 0;
+        for (wchar_t c : digits) {
+            if (c < L'0' || c > L'9' || value > 0xFFFFFFFFull)
+                refuse(m_path, (std::string(what) + " is not an unsigned 32-bit number").c_str());
+            value = value * 10 + static_cast<std::uint64_t>(c - L'0');
+        }
+        if (value > 0xFFFFFFFFull)
+            refuse(m_path, (std::string(what) + " is not an unsigned 32-bit number").c_str());
+        return value;
+    }
+
+    // A length, one separating character and that many characters.
+    std::uint64_t string(const char* what)
+    {
+        const std::uint64_t length = unsignedNumber(what);
+        if (length + 1 > m_text.size() - m_position)
+            refuse(m_path, (std::string(what) + " runs past the end of the file").c_str());
+        m_position += static_cast<std::size_t>(length) + 1;
+        return length;
+    }
+
+    const std::wstring& m_text;
+    const boost::filesystem::path& m_path;
+    std::size_t m_position = 0;
+};
 
 // Every byte must have reached the file before it may replace the old one:
 // a full disk shows only at flush or close.
@@ -156,6 +244,13 @@ void requireFiniteEpsilon(const RendererSettings& settings, const char* what)
         throw std::domain_error(std::string(what) + ": ray epsilon is not a finite number");
 }
 
+// What the loader would refuse is not written either.
+void requireStorablePath(const RendererSettings& settings)
+{
+    if (settings.shaderCachePath.size() > MaxCachePathBytes)
+        throw std::length_error("saveRendererSettings: shader cache path too long");
+}
+
 }  // namespace
 
 std::pair<RendererSettings, bool> loadRendererSettings(const std::wstring& path)
@@ -164,7 +259,9 @@ std::pair<RendererSettings, bool> loadRendererSettings(const std::wstring& path)
     const boost::filesystem::path file(toUtf8(path));
     if (boost::filesystem::status(file).type() == boost::filesystem::file_not_found) return {settings, false};
 
-    std::wistringstream stream(decodeUtf16Le(readFile(file), file.string()));
+    const std::wstring text = decodeUtf16Le(readFile(file), file.string());
+    RecordCheck(text, file).run();
+    std::wistringstream stream(text);
     stream.imbue(archiveLocale());
     archive::text_wiarchive input(stream, archive::no_codecvt);
     if (input.get_library_version() > archive::library_version_type(FileLibraryVersion))
@@ -182,6 +279,7 @@ std::pair<RendererSettings, bool> loadRendererSettings(const std::wstring& path)
 void saveRendererSettings(const std::wstring& path, const RendererSettings& settings)
 {
     requireFiniteEpsilon(settings, "saveRendererSettings");
+    requireStorablePath(settings);
     const std::string bytes = encodeUtf16Le(archiveText(settings));
     const boost::filesystem::path file(toUtf8(path));
     const boost::filesystem::path temporary(toUtf8(path + L"_"));

@@ -26,7 +26,9 @@ void initLogging(const PluginOptions& options)
     auto backend = boost::make_shared<sinks::text_file_backend>(
         keywords::file_name = boost::filesystem::path(file),
         keywords::open_mode = std::ios_base::out | std::ios_base::trunc,
-        keywords::rotation_size = std::numeric_limits<std::uintmax_t>::max(), keywords::auto_flush = false);
+        // Each record is flushed: the filter lets only errors through, which
+        // are rare, and the log must hold them when the session is killed.
+        keywords::rotation_size = std::numeric_limits<std::uintmax_t>::max(), keywords::auto_flush = true);
     auto sink = boost::make_shared<FileSink>(backend);
 
     const auto core = logging::core::get();

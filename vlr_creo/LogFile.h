@@ -8,8 +8,8 @@ namespace vlr_creo {
 // Adds the file sink for "Log.txt" in the options' working directory and
 // lets only error and fatal records through. The file is opened, and so
 // truncated, by the first record that passes: a run without errors leaves
-// the previous run's file as it was. Records are bare message lines,
-// buffered until the buffer fills or the log closes at unload.
+// the previous run's file as it was. Records are bare message lines, each
+// flushed as it is written.
 void initLogging(const PluginOptions& options);
 
 }  // namespace vlr_creo

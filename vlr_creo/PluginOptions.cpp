@@ -27,7 +27,9 @@ std::string quoted(const std::wstring& path)
 void createMissingDirectory(const std::wstring& path)
 {
     if (fs::exists(toPath(path))) return;
-    if (!fs::create_directory(toPath(path)))
+    // Another start (another host session on the same profile) may have
+    // made it since the test above: a folder that exists now is as good.
+    if (!fs::create_directory(toPath(path)) && !fs::is_directory(toPath(path)))
         throw std::runtime_error("Can't create directory " + quoted(path));
 }
 

@@ -1,5 +1,6 @@
 #include "vlr_creo/Window.h"
 
+#include <sstream>
 #include <string>
 
 #include "protk/ProWindow.h"
@@ -13,21 +14,38 @@ namespace vlr_creo {
 
 namespace {
 
-// Larger frames than this cannot come from a real window: a settings file
-// that asks for one is damaged.
-constexpr std::uint32_t MaxFrameSize = 16384;
+// What the render-settings dialog lets a user choose: a file holding more
+// is damaged, and values far outside (a ray epsilon of 1e300, a bounce
+// count of millions) would make every renderer fail or never finish a pass.
+constexpr double MaxRayEpsilon = 2.0;
+constexpr std::uint32_t MinRayBounces = 1;
+constexpr std::uint32_t MaxRayBounces = 64;
 
-// Why the settings cannot make a renderer, or empty when they can.
+// Why loaded settings are out of range, or empty when every value is in it.
 std::string settingsFault(const vlr::RendererSettings& settings)
 {
-    if (settings.width == 0 || settings.height == 0 || settings.width > MaxFrameSize ||
-        settings.height > MaxFrameSize)
+    // The window's frames never take the file's size, but a size no window
+    // can have marks the file as damaged.
+    if (!vlr::Renderer::frameSizeFault(settings.width, settings.height).empty())
         return "frame size " + std::to_string(settings.width) + "x" + std::to_string(settings.height);
     // Only the devices found at start-up can be judged; without a list
-    // (start-up has not probed yet) any device is taken.
-    if (!plugin.m_devices.empty() && plugin.m_devices.count(static_cast<int>(settings.creationFlags)) == 0)
+    // (start-up has not probed yet) any device but none is taken.
+    if (settings.creationFlags == 0 ||
+        (!plugin.m_devices.empty() && plugin.m_devices.count(static_cast<int>(settings.creationFlags)) == 0))
         return "unknown device " + std::to_string(settings.creationFlags);
+    if (!(settings.rayCastEpsilon >= 0.0 && settings.rayCastEpsilon <= MaxRayEpsilon)) {
+        std::ostringstream text;
+        text << "ray epsilon " << settings.rayCastEpsilon;
+        return text.str();
+    }
+    if (settings.maxRecursion < MinRayBounces || settings.maxRecursion > MaxRayBounces)
+        return "maximum ray bounces " + std::to_string(settings.maxRecursion);
     return std::string();
+}
+
+vlr::RendererSettings defaultSettings()
+{
+    return vlr::RendererSettings(16, 0.02, 8, 800, 600, std::string());
 }
 
 // The shader cache option as the SDK takes paths: UTF-8, up to the first
@@ -45,7 +63,7 @@ Window::Window(int id)
       m_handle(nullptr),
       m_materialsManager(nullptr),
       m_displaySyncronize(plugin.m_options.m_displayFrameRate),
-      m_settings(16, 0.02, 8, 800, 600, std::string())
+      m_settings(defaultSettings())
 {
     loadSettings();
 }
@@ -77,7 +95,16 @@ void Window::loadSettings()
         if (loaded) {
             const std::string fault = settingsFault(settings);
             if (fault.empty()) {
+                // The frames take the window's size, which the first view
+                // brings: the file's is the size of the window it was saved
+                // from, and frames made at it would only cost memory (or fail
+                // every start) until then.
+                const std::uint32_t width = m_settings.width;
+                const std::uint32_t height = m_settings.height;
                 m_settings = settings;
+                m_settings.width = width;
+                m_settings.height = height;
+                m_settingsFromFile = true;
                 return;
             }
             logError("Render settings " + toUtf8String(path) + " are not usable (" + fault +
@@ -87,7 +114,17 @@ void Window::loadSettings()
         logError("Render settings " + toUtf8String(path) + " cannot be read (" + e.what() +
                  "); the defaults are used");
     }
-    m_settings.shaderCachePath = shaderCachePath();
+    useDefaultSettings();
+}
+
+void Window::useDefaultSettings()
+{
+    vlr::RendererSettings defaults = defaultSettings();
+    defaults.width = m_settings.width;
+    defaults.height = m_settings.height;
+    defaults.shaderCachePath = shaderCachePath();
+    m_settings = defaults;
+    m_settingsFromFile = false;
 }
 
 void Window::saveSettings()

@@ -141,6 +141,13 @@ private:
     };
 
     void hideWhatThisSceneLeftOut();
+    // A render thread object made from m_settings; when that fails with
+    // settings from the file, the failure is logged and the defaults are
+    // used instead.
+    std::unique_ptr<vlr::RendererThreaded> makeRenderer();
+    // The default settings at the window's current size, with the cache
+    // folder of the start-up options.
+    void useDefaultSettings();
     vlr::RendererThreaded& renderer(const char* action);
     // A new render thread object in place of the old one, the image
     // converter at the window's size; with the window's scene when
@@ -159,6 +166,9 @@ private:
     // The batch end has begun and not yet succeeded; the image was saved.
     bool m_batchEndPending = false;
     bool m_batchImageSaved = false;
+    // m_settings came from the settings file and no renderer was made from
+    // them yet.
+    bool m_settingsFromFile = false;
     // The render thread's error last reported to the host.
     std::exception_ptr m_reportedRenderError;
 };

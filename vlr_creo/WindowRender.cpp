@@ -6,6 +6,7 @@
 #include "protk/ProApplication.h"
 #include "vlr/Assert.h"
 #include "vlr_creo/CreoException.h"
+#include "vlr_creo/Log.h"
 #include "vlr_creo/Plugin.h"
 #include "vlr_creo/SaveFileDialog.h"
 #include "vlr_creo/TextConversion.h"
@@ -15,7 +16,7 @@ namespace vlr_creo {
 
 namespace {
 
-std::unique_ptr<vlr::RendererThreaded> makeRenderer(const vlr::RendererSettings& settings)
+std::unique_ptr<vlr::RendererThreaded> makeRendererThreaded(const vlr::RendererSettings& settings)
 {
     if (!plugin.m_renderPlugin) throw std::runtime_error("The render core is not registered");
     auto renderer = std::make_unique<vlr::RendererThreaded>(*plugin.m_renderPlugin, settings);
@@ -26,6 +27,24 @@ std::unique_ptr<vlr::RendererThreaded> makeRenderer(const vlr::RendererSettings&
 }
 
 }  // namespace
+
+std::unique_ptr<vlr::RendererThreaded> Window::makeRenderer()
+{
+    try {
+        std::unique_ptr<vlr::RendererThreaded> renderer = makeRendererThreaded(m_settings);
+        m_settingsFromFile = false;
+        return renderer;
+    } catch (const std::exception& e) {
+        if (!m_settingsFromFile) throw;
+        // Settings that passed every check may still suit no renderer (a
+        // device that fails to start): rendering must not stay disabled
+        // until the user deletes the file.
+        logError("No renderer can be made from the render settings " + toUtf8String(settingsFilePath()) +
+                 " (" + e.what() + "); the defaults are used");
+    }
+    useDefaultSettings();
+    return makeRendererThreaded(m_settings);
+}
 
 void Window::initRenderer(int bufferFormatHint)
 {
@@ -47,7 +66,7 @@ void Window::recreateRenderer()
 void Window::replaceRenderer(bool withScene)
 {
     // Made before the old one goes: a failure leaves the old one in place.
-    std::unique_ptr<vlr::RendererThreaded> renderer = makeRenderer(m_settings);
+    std::unique_ptr<vlr::RendererThreaded> renderer = makeRenderer();
     m_viewPortRenderer = std::move(renderer);
     // A new object counts its frames from 0.
     m_lastIterations = 0;

@@ -47,6 +47,24 @@ TEST_F(FrameBufferTest, HoldsFourFloatsPerPixel)
     EXPECT_EQ(frame.m_copiedRevision, 0u);
 }
 
+TEST_F(FrameBufferTest, WithoutSystemCopyNothingIsCopiedAtAnySize)
+{
+    // The renderer's accumulation buffer: read back by nobody, so it keeps
+    // no 16 bytes a pixel in system memory.
+    vlr::FrameBufferSysmem frame(*m_context, 64, 32, vlr::FrameBufferSysmem::SystemCopy::None);
+    EXPECT_TRUE(frame.buffer().empty());
+    EXPECT_EQ(frame.frameBuffer().bufferSize(), 16u * 64 * 32);
+    frame.m_revision = 4;
+    vlrTestClearCallLog();
+    frame.copyToBuffer();
+    EXPECT_EQ(frame.m_copiedRevision, 0u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrFrameBufferGetInfo"), 0u);
+    frame.resize(128, 16);
+    EXPECT_TRUE(frame.buffer().empty());
+    EXPECT_EQ(frame.width(), 128u);
+    EXPECT_EQ(frame.frameBuffer().bufferSize(), 16u * 128 * 16);
+}
+
 TEST_F(FrameBufferTest, CopyRecordsTheRevisionItCopied)
 {
     vlr::FrameBufferSysmem frame(*m_context, 4, 2);

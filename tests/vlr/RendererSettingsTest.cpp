@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +163,16 @@ TEST_F(RendererSettingsFile, MalformedFilesAreRejected)
         "22 serialization::archive 17 0 0 16 nan 8 800 600 0  1 0",                      // not a number
         "22 serialization::archive 17 0 0 16 2e-2 8 800 600 20 /a/cache 1 0",  // string runs past its end
         "22 serialization::archive 17 0 0 x 2e-2 8 800 600 0  1 0",            // missing number
+        // A sign on an unsigned number: the archive reads -800 as 4294966496.
+        "22 serialization::archive 17 0 0 16 2e-2 8 -800 600 0  1 0",
+        "22 serialization::archive 17 0 0 +16 2e-2 8 800 600 0  1 0",
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 4294967296 0  1 0",  // beyond 32 bits
+        // A length far beyond what the file holds: read before it is checked,
+        // it costs seconds and hundreds of MB.
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 600 300000000 /a 1 0",
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 600 0  1 0 7",  // something after the record
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 600 0  1 0\n22 serialization::archive",
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 600 32768 " + std::string(32768, 'p') + " 1 0",
     };
     for (const std::string& text : cases) {
         writeBytes(file(), utf16le(text));
@@ -170,10 +184,55 @@ TEST_F(RendererSettingsFile, MalformedFilesAreRejected)
     EXPECT_THROW(vlr::loadRendererSettings(widePath()), std::exception);
 }
 
-TEST_F(RendererSettingsFile, DirectoryInPlaceOfTheFileIsRejected)
+TEST_F(RendererSettingsFile, OnlyARegularFileOfARecordsSizeIsRead)
 {
-    fs::create_directory(file());
+    // A record within the path limit and a line break after it load.
+    const std::string record =
+        "22 serialization::archive 17 0 0 16 2e-2 8 800 600 32767 " + std::string(32767, 'p') + " 1 0";
+    writeBytes(file(), utf16le(record + "\r\n"));
+    EXPECT_EQ(vlr::loadRendererSettings(widePath()).first.shaderCachePath.size(), 32767u);
+
+    // The same record padded far beyond what a record can take.
+    writeBytes(file(), utf16le(record + std::string(100000, ' ')));
     EXPECT_THROW(vlr::loadRendererSettings(widePath()), std::exception);
+
+    // Each of these would block or never end a read: a named pipe without a
+    // writer, a device behind a link, a directory. The loader runs in a
+    // child that an alarm ends, so a blocked read fails the test instead of
+    // stalling it.
+    const fs::path pipe = m_directory / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path zeros = m_directory / "zeros";
+    fs::create_symlink("/dev/zero", zeros);
+    const fs::path folder = m_directory / "folder";
+    fs::create_directory(folder);
+    for (const fs::path& path : {pipe, zeros, folder}) {
+        const std::string narrow = path.string();
+        const std::wstring wide(narrow.begin(), narrow.end());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            try {
+                vlr::loadRendererSettings(wide);
+            } catch (const std::exception&) {
+                _exit(0);
+            }
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << path << " status " << status;
+    }
+}
+
+TEST_F(RendererSettingsFile, CachePathTheLoaderWouldRefuseIsNotSaved)
+{
+    vlr::saveRendererSettings(widePath(), defaults);
+    const std::string before = readBytes(file());
+    const vlr::RendererSettings settings(16, 0.02, 8, 800, 600, std::string(32768, 'p'));
+    EXPECT_THROW(vlr::saveRendererSettings(widePath(), settings), std::exception);
+    EXPECT_EQ(readBytes(file()), before);
 }
 
 TEST_F(RendererSettingsFile, NonFiniteEpsilonIsNeitherSavedNorWritten)

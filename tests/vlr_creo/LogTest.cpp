@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -71,6 +74,20 @@ TEST_F(Log, RunWithoutErrorsLeavesThePreviousFileAndAnErrorReplacesIt)
                     return std::string();
                 }).exitedCleanly);
     EXPECT_EQ(readFile(m_profile.logFile()), "this run\n");
+}
+
+TEST_F(Log, ErrorsAreOnDiskBeforeTheSessionIsKilled)
+{
+    // Killed right after logging: nothing closes or flushes the log.
+    const auto outcome = runInChild([&] {
+        startLogging();
+        vlr_creo::logError(std::string("first"));
+        vlr_creo::logException(std::runtime_error("second"));
+        kill(getpid(), SIGKILL);
+        return std::string();
+    });
+    EXPECT_FALSE(outcome.exitedCleanly);
+    EXPECT_EQ(readFile(m_profile.logFile()), "first\nsecond\n");
 }
 
 TEST_F(Log, UnwritableLogFileDoesNotThrow)

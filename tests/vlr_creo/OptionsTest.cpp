@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <latch>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -205,6 +207,29 @@ TEST_F(Options, DefaultWorkdirAndShaderCacheAreCreated)
     PluginOptions again = defaultOptions();  // everything exists now
     parse(again, {"+workdir_path="});
     EXPECT_EQ(again.m_workdirPath, wide(m_profile.workdir()));
+}
+
+TEST_F(Options, FirstStartsAtOnceAllFindTheirFolders)
+{
+    // Eight first starts on a fresh profile: each that finds a folder
+    // missing and then loses the race to create it must take the folder
+    // another one made.
+    constexpr int Starts = 8;
+    for (int round = 0; round < 40; ++round) {
+        fs::remove_all(m_profile.workdir().parent_path());
+        std::latch ready(Starts);
+        std::vector<std::string> failures(Starts);
+        std::vector<std::thread> starts;
+        for (int i = 0; i < Starts; ++i)
+            starts.emplace_back([&, i] {
+                ready.arrive_and_wait();
+                PluginOptions options = defaultOptions();
+                failures[i] = failureOf(options, {});
+            });
+        for (std::thread& start : starts) start.join();
+        for (const std::string& failure : failures) ASSERT_EQ(failure, "") << "round " << round;
+        EXPECT_TRUE(fs::is_directory(m_profile.workdir() / "shaders"));
+    }
 }
 
 TEST_F(Options, GivenDirectoriesAreUsedAsTheyAre)

@@ -1,7 +1,7 @@
 // Tests of windows driven through the headless host: the add-in's core
 // library is linked in, its callback table registered with the host, and
 // the global plug-in object set up as start-up would (render core, devices,
-// a temporary working directory with tiny frame settings).
+// a temporary working directory with a settings file).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -64,7 +64,8 @@ TEST_F(WindowViewport, ProjectionsBecomeCameraFields)
 
 TEST_F(WindowViewport, OnlyANewSizeResizesTheFrames)
 {
-    creo_host::View view = smallView();  // the size the settings gave
+    creo_host::View view = smallView();
+    pushView(view);  // the window's size replaces the first renderer's
     vlrTestClearCallLog();
     pushView(view);
     EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 0u);
@@ -86,6 +87,7 @@ TEST_F(WindowViewport, OnlyANewSizeResizesTheFrames)
 TEST_F(WindowViewport, ViewWithoutRendererOrSizeIsRefused)
 {
     creo_host::View view = smallView();
+    pushView(view);
     view.height = 0;
     EXPECT_EQ(creo_host::pushView(m_id, view).at(0).status, -1);
     EXPECT_EQ(m_window->settings().height, 24u);
@@ -102,4 +104,25 @@ TEST_F(WindowViewport, ViewWithoutRendererOrSizeIsRefused)
     ASSERT_EQ(errors().size(), 2u);
     EXPECT_EQ(errors()[1],
               "A view in window " + std::to_string(other) + " before the host initialised it as a renderer");
+}
+
+TEST_F(WindowViewport, AViewLargerThanTheFramesCanBeIsRefusedWithItsReason)
+{
+    pushView(smallView());
+    const struct {
+        int width, height;
+    } cases[] = {{16384, 16384}, {8193, 8192}, {16385, 4}};
+    for (const auto& c : cases) {
+        creo_host::View view = smallView();
+        view.width = c.width;
+        view.height = c.height;
+        m_log.clear();
+        EXPECT_EQ(creo_host::pushView(m_id, view).at(0).status, -1) << c.width << "x" << c.height;
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_EQ(errors()[0], "Frame size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                   " is larger than the renderer can hold: at most 67108864 pixels "
+                                   "(8192x8192) and 16384 on a side");
+        EXPECT_EQ(m_window->viewPortRenderer()->width(), 32u) << "the frames keep their size";
+        EXPECT_EQ(m_window->settings().width, 32u);
+    }
 }

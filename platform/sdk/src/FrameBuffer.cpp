@@ -10,10 +10,15 @@ namespace vlrsdk {
 FrameBuffer::FrameBuffer(std::shared_ptr<ContextLock> lock, int width, int height, int numComponents)
     : Object(ObjectKind::FrameBuffer, std::move(lock)), m_numComponents(numComponents)
 {
+    // Both stores are made on first use: a colour output only accumulates
+    // (the tracer sizes the sums) and a resolve target only holds pixels.
     m_accumulation.width = width;
     m_accumulation.height = height;
-    m_accumulation.sum.assign(size_t(4) * width * height, 0.f);
-    m_pixels.assign(size_t(4) * width * height, 0.f);
+}
+
+size_t FrameBuffer::storedBytes() const
+{
+    return (m_accumulation.sum.capacity() + m_pixels.capacity()) * sizeof(float);
 }
 
 size_t FrameBuffer::dataSize() const
@@ -23,6 +28,7 @@ size_t FrameBuffer::dataSize() const
 
 const std::vector<float>& FrameBuffer::pixels()
 {
+    if (m_pixels.empty()) m_pixels.assign(4 * pixelCount(), 0.f);
     // Averaging on read keeps a render pass free of a full-image copy.
     if (m_averagePending) {
         writeAverage(m_accumulation, m_pixels.data());
@@ -33,6 +39,7 @@ const std::vector<float>& FrameBuffer::pixels()
 
 std::vector<float>& FrameBuffer::resolveTarget()
 {
+    if (m_pixels.empty()) m_pixels.assign(4 * pixelCount(), 0.f);
     m_averagePending = false;
     return m_pixels;
 }

@@ -27,6 +27,9 @@ public:
     // Copies at most `size` bytes of the pixel data; returns the bytes copied.
     size_t copyData(void* destination, size_t size);
 
+    // Bytes its accumulation and pixels hold in memory.
+    size_t storedBytes() const;
+
     // Zeroes the pixels and restarts the accumulation.
     void clear();
 

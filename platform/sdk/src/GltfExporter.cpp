@@ -273,7 +273,8 @@ int GltfExporter::addTexture(const trace::Image& image, bool colour)
     // 8-bit sources keep their stored values; float (HDR) sources are linear
     // and are sRGB-encoded where glTF expects colour.
     const std::vector<uint8_t> bytes =
-        PngWriter::toBytes(image.texels.data(), image.width, image.height, 4, colour && !image.srgb);
+        image.bytes.empty() ? PngWriter::toBytes(image.texels.data(), image.width, image.height, 4, colour)
+                            : image.bytes;
     const std::vector<uint8_t> png = PngWriter::encode(bytes, image.width, image.height, 4);
     require(!png.empty(), VLR_ERROR_INVALID_IMAGE, "cannot encode a texture");
 

@@ -5,6 +5,8 @@
 
 #include <stb_image_write.h>
 
+#include "FileReplacement.h"
+
 namespace vlrsdk {
 
 namespace {
@@ -50,7 +52,8 @@ bool PngWriter::writeFile(const std::string& path, const std::vector<uint8_t>& b
                           int channels)
 {
     if (path.empty() || width <= 0 || height <= 0) return false;
-    return stbi_write_png(path.c_str(), width, height, channels, bytes.data(), width * channels) != 0;
+    const std::vector<uint8_t> png = encode(bytes, width, height, channels);
+    return !png.empty() && FileReplacement::write(path, png.data(), png.size());
 }
 
 std::vector<uint8_t> PngWriter::encode(const std::vector<uint8_t>& bytes, int width, int height, int channels)

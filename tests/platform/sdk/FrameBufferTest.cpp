@@ -1,7 +1,11 @@
 // Frame buffers: the size-then-data protocol, clearing, resolving and PNG
 // output.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include <stb_image.h>
 
@@ -87,6 +91,28 @@ TEST_F(FrameBuffers, ResolveNeedsEqualSizesAndClearRestarts)
     ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferClear(output));
 }
 
+TEST_F(FrameBuffers, EachBufferHoldsOnlyWhatItsUseNeeds)
+{
+    // The colour output keeps the sums of its passes, the resolve target its
+    // pixels: 16 bytes a pixel each, not both in both.
+    vlr_framebuffer aov = makeFrameBuffer(64, 32);
+    vlr_framebuffer output = makeFrameBuffer(64, 32);
+    auto stored = [](vlr_framebuffer frameBuffer) {
+        return vlrsdk::Registry::instance()
+            .get<vlrsdk::FrameBuffer>(frameBuffer, vlrsdk::ObjectKind::FrameBuffer)
+            ->storedBytes();
+    };
+    const size_t onePixelStore = 16u * 64 * 32;
+    EXPECT_EQ(0u, stored(aov));
+    EXPECT_EQ(0u, stored(output));
+    render(aov, 2);
+    ASSERT_EQ(VLR_SUCCESS, vlrContextResolveFrameBuffer(m_context, aov, output, 1));
+    EXPECT_EQ(onePixelStore, stored(aov));
+    EXPECT_EQ(onePixelStore, stored(output));
+    EXPECT_FLOAT_EQ(1.f, read(output)[3]);
+    EXPECT_EQ(onePixelStore, stored(output)) << "reading makes no second copy";
+}
+
 TEST_F(FrameBuffers, ThreeComponentBuffersDropAlpha)
 {
     vlr_framebuffer frameBuffer = makeFrameBuffer(2, 1, 3);
@@ -126,6 +152,41 @@ TEST_F(FrameBuffers, SavesDisplayReadyPixelsAsRgbPng)
               vlrFrameBufferSaveToFile(frameBuffer, (directory() / "missing" / "out.png").c_str()));
     EXPECT_EQ(VLR_ERROR_IO_ERROR, vlrFrameBufferSaveToFile(frameBuffer, ""));
     EXPECT_EQ(VLR_ERROR_NULLPTR, vlrFrameBufferSaveToFile(frameBuffer, nullptr));
+}
+
+TEST_F(FrameBuffers, AFailedSaveReportsAnErrorAndKeepsTheOldImage)
+{
+    vlr_framebuffer frameBuffer = makeFrameBuffer(64, 64);
+    const std::string file = path("out.png");
+    ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferSaveToFile(frameBuffer, file.c_str()));
+    const auto before = std::filesystem::file_size(file);
+    const auto lastWrite = std::filesystem::last_write_time(file);
+
+    // A disk that fills up after a few bytes: a file size limit makes every
+    // write past it fail (with the signal it would raise ignored).
+    struct rlimit limit {};
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &limit));
+    const struct rlimit full {
+        16, limit.rlim_max
+    };
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &full));
+    const int status = vlrFrameBufferSaveToFile(frameBuffer, file.c_str());
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(VLR_ERROR_IO_ERROR, status);
+    EXPECT_EQ(before, std::filesystem::file_size(file)) << "the previous image is whole";
+    EXPECT_EQ(lastWrite, std::filesystem::last_write_time(file));
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory()))
+        files += entry.exists() ? 1 : 0;
+    EXPECT_EQ(1u, files) << "no temporary file is left behind";
+
+    // A folder in the target's place is not replaced.
+    std::filesystem::create_directory(path("folder.png"));
+    EXPECT_EQ(VLR_ERROR_IO_ERROR, vlrFrameBufferSaveToFile(frameBuffer, path("folder.png").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(path("folder.png")));
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(Snapshot, LightsOfEachKind)
     EXPECT_FLOAT_EQ(0.4f, lights[1].outerAngle);
     EXPECT_EQ((std::array<float, 3>{7, 8, 9}), lights[2].power);
     ASSERT_NE(nullptr, lights[3].image);
-    EXPECT_FLOAT_EQ(1.f, lights[3].image->texels[2]);
+    EXPECT_EQ(255, lights[3].image->bytes[2]);
     EXPECT_EQ((std::array<float, 3>{0, 1, 1}), lights[4].direction);
     EXPECT_FLOAT_EQ(2.f, lights[4].scale);
 }

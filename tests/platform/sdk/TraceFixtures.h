@@ -83,13 +83,23 @@ inline MeshPtr box(float sx, float sy, float sz)
     return m;
 }
 
-inline ImagePtr constantImage(float r, float g, float b, int w = 1, int h = 1, bool srgb = false)
+// Linear float texels.
+inline ImagePtr constantImage(float r, float g, float b, int w = 1, int h = 1)
 {
     auto image = std::make_shared<Image>();
     image->width = w;
     image->height = h;
-    image->srgb = srgb;
     for (int i = 0; i < w * h; ++i) image->texels.insert(image->texels.end(), {r, g, b, 1.f});
+    return image;
+}
+
+// 8-bit texels, as images read from PNG files are stored.
+inline ImagePtr constantByteImage(uint8_t r, uint8_t g, uint8_t b, int w = 1, int h = 1)
+{
+    auto image = std::make_shared<Image>();
+    image->width = w;
+    image->height = h;
+    for (int i = 0; i < w * h; ++i) image->bytes.insert(image->bytes.end(), {r, g, b, 255});
     return image;
 }
 

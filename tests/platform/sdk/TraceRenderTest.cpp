@@ -306,34 +306,36 @@ TEST(TraceEmission, EmissiveQuadLightsAPlaneAsSolidAngleSays)
 
 TEST(TraceTexture, CheckerLandsWhereItsUvsSay)
 {
-    // 8x8 image, stored top row first: top-left quadrant red, top-right
-    // green, bottom-left blue, bottom-right grey 0.5 (sRGB, so 0.214 linear).
+    // 8x8 8-bit image, stored top row first: top-left quadrant red,
+    // top-right green, bottom-left blue, bottom-right grey 128 (sRGB, so
+    // 0.216 linear).
     auto image = std::make_shared<Image>();
     image->width = image->height = 8;
-    image->srgb = true;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
-            std::array<float, 4> t{0.5f, 0.5f, 0.5f, 1.f};
-            if (y < 4 && x < 4) t = {1, 0, 0, 1};
-            if (y < 4 && x >= 4) t = {0, 1, 0, 1};
-            if (y >= 4 && x < 4) t = {0, 0, 1, 1};
-            image->texels.insert(image->texels.end(), t.begin(), t.end());
+            std::array<uint8_t, 4> t{128, 128, 128, 255};
+            if (y < 4 && x < 4) t = {255, 0, 0, 255};
+            if (y < 4 && x >= 4) t = {0, 255, 0, 255};
+            if (y >= 4 && x < 4) t = {0, 0, 255, 255};
+            image->bytes.insert(image->bytes.end(), t.begin(), t.end());
         }
     auto mat = std::make_shared<Material>();
     mat->parameters[0x100].value = s(0);
     mat->parameters[0x122].texture = image;
     mat->parameters[0x132].value = s(1);
-    // The weight reads a scalar image linearly: 0.5 stays 0.5.
-    auto half = constantImage(0.5f, 0.9f, 0.9f, 2, 2, true);
+    // The weight reads a scalar 8-bit image linearly: 128 is 0.502, not
+    // sRGB-decoded.
+    auto half = constantByteImage(128, 230, 230, 2, 2);
     mat->parameters[0x132].texture = half;
     PathTracer tracer;
     const auto out = render(tracer, snapshot({instance(1, quad(2.f), mat)}, {}, orthoDown(5, 2)), 1, 8);
     auto px = [&](int x, int y) {
         return Vec3(channel(out, 8, x, y, 0), channel(out, 8, x, y, 1), channel(out, 8, x, y, 2));
     };
-    const float grey = 0.5f * 0.21404f;
+    const float weight = 128 / 255.f;
+    const float grey = weight * 0.21586f;
     const std::tuple<int, int, Vec3> expected[] = {
-        {1, 1, {0.5f, 0, 0}}, {6, 1, {0, 0.5f, 0}}, {1, 6, {0, 0, 0.5f}}, {6, 6, {grey, grey, grey}}};
+        {1, 1, {weight, 0, 0}}, {6, 1, {0, weight, 0}}, {1, 6, {0, 0, weight}}, {6, 6, {grey, grey, grey}}};
     for (const auto& [x, y, colour] : expected)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(px(x, y)[c], colour[c], 2e-3f) << x << "," << y << " channel " << c;

@@ -83,7 +83,6 @@ TEST(TraceScene, EnvironmentIsMappedAroundPlusY)
     auto image = std::make_shared<Image>();
     image->width = 16;
     image->height = 8;
-    image->srgb = false;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x) {
             const std::array<float, 4> t =
@@ -182,7 +181,7 @@ TEST(TraceScene, NormalMapTiltsShadingAlongTheUvTangent)
 {
     // Texel (0.933, 0.5, 0.75): the normal leans 60 degrees towards +u (+X).
     auto map = constantImage(0.5f + 0.5f * std::sin(float(M_PI) / 3), 0.5f,
-                             0.5f + 0.5f * std::cos(float(M_PI) / 3), 2, 2, true);
+                             0.5f + 0.5f * std::cos(float(M_PI) / 3), 2, 2);
     auto mat = std::make_shared<Material>();
     mat->parameters[0x100].value = s(0.5f);
     mat->parameters[0x103].texture = map;

@@ -66,7 +66,7 @@ TEST_F(UberMaterials, LatestSetOfAnIdWinsAtCommit)
     ASSERT_EQ(VLR_SUCCESS, commit());
     auto linked = rendered()->parameters.at(VLRX_UBER_DIFFUSE_COLOR);
     ASSERT_NE(nullptr, linked.texture);
-    EXPECT_EQ((std::vector<float>{1, 0, 0, 1}), linked.texture->texels);
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), linked.texture->bytes);
 
     // And a value replaces the link again.
     ASSERT_EQ(VLR_SUCCESS,

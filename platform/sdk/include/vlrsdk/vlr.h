@@ -200,9 +200,12 @@ VLR_API int vlrContextCreateCamera(vlr_context context, vlr_camera* out);
    depth 1; row pitch 0 means packed rows. */
 VLR_API int vlrContextCreateImage(vlr_context context, vlr_image_format format, const vlr_image_desc* desc,
                                   const void* data, vlr_image* out);
-/* PNG, JPEG, BMP (sRGB-encoded) or HDR (linear). A file that cannot be
-   opened gives VLR_ERROR_IO_ERROR, one that cannot be decoded
-   VLR_ERROR_INVALID_IMAGE. */
+/* PNG, JPEG, BMP (sRGB-encoded) or HDR (linear), from a regular file. A file
+   that cannot be opened or is not a regular file gives VLR_ERROR_IO_ERROR,
+   one that cannot be decoded (or is truncated) VLR_ERROR_INVALID_IMAGE.
+   Images of more than 67108864 pixels (8192 x 8192), from a file or from
+   memory, give VLR_ERROR_OUT_OF_SYSTEM_MEMORY; a file's size is read from
+   its header before anything is decoded. */
 VLR_API int vlrContextCreateImageFromFile(vlr_context context, const char* path, vlr_image* out);
 /* 3 or 4 components of type FLOAT32. */
 VLR_API int vlrContextCreateFrameBuffer(vlr_context context, vlr_image_format format,
@@ -260,8 +263,10 @@ VLR_API int vlrFrameBufferGetInfo(vlr_framebuffer frameBuffer, unsigned info, si
 /* Clears the pixels and restarts the accumulation of passes. */
 VLR_API int vlrFrameBufferClear(vlr_framebuffer frameBuffer);
 /* Writes the frame buffer as an 8-bit RGB PNG (values taken as
-   display-ready: clamped to [0, 1], scaled by 255 and rounded); a file that
-   cannot be written gives VLR_ERROR_IO_ERROR. */
+   display-ready: clamped to [0, 1], scaled by 255 and rounded). The image
+   goes to a temporary file beside the target that replaces it only once
+   every byte is written: a file that cannot be written gives
+   VLR_ERROR_IO_ERROR and leaves an existing file at the path as it was. */
 VLR_API int vlrFrameBufferSaveToFile(vlr_framebuffer frameBuffer, const char* path);
 
 /* Material system (reserved: 0) and nodes of any type with named inputs; the

@@ -47,11 +47,10 @@ std::shared_ptr<EnvironmentMap> EnvironmentMap::fromImage(const Image& image)
     if (!isUsableImage(image)) return nullptr;
     const size_t n = size_t(image.width) * size_t(image.height);
     std::vector<float> rgb(3 * n);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t c = 0; c < 3; ++c) {
-            const float v = image.texels[4 * i + c];
-            rgb[3 * i + c] = image.srgb ? srgbToLinear(v) : v;
-        }
+    for (size_t i = 0; i < n; ++i) {
+        const std::array<float, 4> texel = fetchTexel(image, i, true);
+        for (size_t c = 0; c < 3; ++c) rgb[3 * i + c] = texel[c];
+    }
     return std::make_shared<EnvironmentMap>(std::move(rgb), image.width, image.height);
 }
 

@@ -4,6 +4,21 @@
 
 namespace vlrsdk::trace {
 
+namespace {
+
+// Linear value of each sRGB-encoded byte, as srgbToLinear(byte / 255).
+const std::array<float, 256>& srgbByteToLinear()
+{
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> values{};
+        for (size_t i = 0; i < values.size(); ++i) values[i] = srgbToLinear(float(i) / 255.f);
+        return values;
+    }();
+    return table;
+}
+
+}  // namespace
+
 float srgbToLinear(float v)
 {
     if (v <= 0.04045f) return v * (1.f / 12.92f);
@@ -18,22 +33,37 @@ float linearToSrgb(float v)
 
 bool isUsableImage(const Image& image)
 {
-    return image.width > 0 && image.height > 0 &&
-           image.texels.size() >= size_t(4) * size_t(image.width) * size_t(image.height);
+    if (image.width <= 0 || image.height <= 0) return false;
+    const size_t components = size_t(4) * size_t(image.width) * size_t(image.height);
+    // The byte store, when filled, is the one fetches read.
+    return image.bytes.empty() ? image.texels.size() >= components : image.bytes.size() >= components;
 }
 
-Texture::Texture(ImagePtr image)
+std::array<float, 4> fetchTexel(const Image& image, size_t index, bool colour)
+{
+    if (image.bytes.empty()) {
+        const float* t = &image.texels[4 * index];
+        return {t[0], t[1], t[2], t[3]};
+    }
+    const uint8_t* t = &image.bytes[4 * index];
+    const float alpha = float(t[3]) / 255.f;
+    if (!colour) return {float(t[0]) / 255.f, float(t[1]) / 255.f, float(t[2]) / 255.f, alpha};
+    const std::array<float, 256>& linear = srgbByteToLinear();
+    return {linear[t[0]], linear[t[1]], linear[t[2]], alpha};
+}
+
+Texture::Texture(ImagePtr image, bool colour)
 {
     if (!image || !isUsableImage(*image)) return;
     m_image = std::move(image);
-    m_texels = m_image->texels.data();
+    m_colour = colour;
     m_width = m_image->width;
     m_height = m_image->height;
 }
 
 std::array<float, 4> Texture::lookup(float u, float v) const
 {
-    if (!m_texels) return {0.f, 0.f, 0.f, 0.f};
+    if (!m_image) return {0.f, 0.f, 0.f, 0.f};
     if (!std::isfinite(u) || !std::isfinite(v)) u = v = 0.f;
     // Texel centres sit at half-integers; v = 0 is the last stored row.
     // Wrapping first keeps huge coordinates finite.
@@ -48,15 +78,17 @@ std::array<float, 4> Texture::lookup(float u, float v) const
     };
     const int x0 = wrap(fx, m_width), x1 = (x0 + 1) % m_width;
     const int y0 = wrap(fy, m_height), y1 = (y0 + 1) % m_height;
-    const float* t00 = m_texels + 4 * (size_t(y0) * size_t(m_width) + size_t(x0));
-    const float* t10 = m_texels + 4 * (size_t(y0) * size_t(m_width) + size_t(x1));
-    const float* t01 = m_texels + 4 * (size_t(y1) * size_t(m_width) + size_t(x0));
-    const float* t11 = m_texels + 4 * (size_t(y1) * size_t(m_width) + size_t(x1));
+    const size_t width = size_t(m_width);
+    // Decoded before they are blended, so 8-bit colours mix in linear space.
+    const auto t00 = fetchTexel(*m_image, size_t(y0) * width + size_t(x0), m_colour);
+    const auto t10 = fetchTexel(*m_image, size_t(y0) * width + size_t(x1), m_colour);
+    const auto t01 = fetchTexel(*m_image, size_t(y1) * width + size_t(x0), m_colour);
+    const auto t11 = fetchTexel(*m_image, size_t(y1) * width + size_t(x1), m_colour);
     std::array<float, 4> r;
-    for (int c = 0; c < 4; ++c) {
+    for (size_t c = 0; c < 4; ++c) {
         const float top = t00[c] * (1.f - tx) + t10[c] * tx;
         const float bottom = t01[c] * (1.f - tx) + t11[c] * tx;
-        r[size_t(c)] = top * (1.f - ty) + bottom * ty;
+        r[c] = top * (1.f - ty) + bottom * ty;
     }
     return r;
 }
@@ -75,27 +107,7 @@ float Texture::lookupScalar(float u, float v) const
 Texture TextureCache::get(const ImagePtr& image, bool colour)
 {
     if (!image || !isUsableImage(*image)) return Texture();
-    if (!colour || !image->srgb) return Texture(image);
-    auto it = m_decoded.find(image.get());
-    if (it == m_decoded.end() || it->second.source != image) {
-        auto decoded = std::make_shared<Image>(*image);
-        decoded->srgb = false;
-        const size_t n = size_t(4) * size_t(image->width) * size_t(image->height);
-        for (size_t i = 0; i < n; ++i)
-            if ((i & 3) != 3) decoded->texels[i] = srgbToLinear(decoded->texels[i]);
-        it = m_decoded.insert_or_assign(image.get(), Entry{image, std::move(decoded)}).first;
-    }
-    return Texture(it->second.decoded);
-}
-
-void TextureCache::prune()
-{
-    for (auto it = m_decoded.begin(); it != m_decoded.end();) {
-        if (it->second.source.use_count() == 1 && it->second.decoded.use_count() == 1)
-            it = m_decoded.erase(it);
-        else
-            ++it;
-    }
+    return Texture(image, colour);
 }
 
 }  // namespace vlrsdk::trace

@@ -11,13 +11,14 @@
 
 namespace vlrsdk::trace {
 
-// Texels as RGBA floats, top row first. 8-bit images are stored as value/255
-// without decoding; `srgb` tells the material lookup to decode colours.
+// Texels top row first, four components each, in one of two stores: 8-bit
+// sources keep their bytes (colours sRGB-encoded, decoded when a texel is
+// fetched), float sources (HDR files, float pixels) their linear floats.
 struct Image {
     int width = 0;
     int height = 0;
-    bool srgb = true;           // false for HDR (float) sources
-    std::vector<float> texels;  // 4 * width * height
+    std::vector<uint8_t> bytes;  // 4 * width * height for 8-bit sources, else empty
+    std::vector<float> texels;   // 4 * width * height for float sources, else empty
 };
 using ImagePtr = std::shared_ptr<const Image>;
 
