@@ -132,8 +132,9 @@ HostProcess::HostProcess(const std::vector<std::string>& arguments,
 
 HostProcess::~HostProcess()
 {
-    if (m_finished) return;
+    // The group outlives its leader while a process of it is left.
     kill(-m_pid, SIGKILL);
+    if (m_finished) return;
     int status = 0;
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }

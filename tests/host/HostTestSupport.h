@@ -48,7 +48,7 @@ class HostProcess {
 public:
     HostProcess(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
                 const std::map<std::string, std::string>& environment = {});
-    // Kills the process group when the program still runs.
+    // Kills what is left of the process group.
     ~HostProcess();
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
