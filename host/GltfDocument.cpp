@@ -13,10 +13,31 @@ namespace vlr_host {
 
 namespace {
 
-// Keeps the encoded bytes; the add-in decodes the files it is given.
-bool keepEncodedImage(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
-                      const unsigned char* bytes, int size, void*)
+// Keeps the encoded bytes; the add-in decodes the files it is given. The
+// reader hands over an image in a buffer view without checking the view
+// against its buffer: that is done here, on the model being read, before a
+// byte is touched.
+bool keepEncodedImage(tinygltf::Image* image, const int index, std::string* error, std::string*, int, int,
+                      const unsigned char* bytes, int size, void* modelBeingRead)
 {
+    const auto& model = *static_cast<const tinygltf::Model*>(modelBeingRead);
+    if (image->bufferView >= 0) {
+        const auto fits = [&] {
+            if (static_cast<std::size_t>(image->bufferView) >= model.bufferViews.size()) return false;
+            const tinygltf::BufferView& view = model.bufferViews[image->bufferView];
+            if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size())
+                return false;
+            const std::size_t bufferSize = model.buffers[view.buffer].data.size();
+            return size >= 0 && view.byteOffset <= bufferSize &&
+                   view.byteLength <= bufferSize - view.byteOffset;
+        };
+        if (!fits()) {
+            if (error)
+                *error +=
+                    "image[" + std::to_string(index) + "]'s buffer view reaches past the end of its buffer\n";
+            return false;
+        }
+    }
     image->image.assign(bytes, bytes + size);
     image->as_is = true;
     return true;
@@ -78,7 +99,7 @@ GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
                                                   std::to_string(kDeepestJsonNesting) + " levels deep");
 
     tinygltf::TinyGLTF reader;
-    reader.SetImageLoader(keepEncodedImage, nullptr);
+    reader.SetImageLoader(keepEncodedImage, &m_model);
     reader.SetFsCallbacks(boundedFileSystem());
     std::string errors;
     std::string warnings;

@@ -2,8 +2,10 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 
 #include "HostError.h"
@@ -123,6 +125,17 @@ private:
     std::size_t m_at = 0;
 };
 
+// The formats the renderer is documented to take, by their first bytes.
+// The decoder knows more, which no model of the host gets to reach.
+bool isPngJpegOrBmp(const std::vector<unsigned char>& bytes)
+{
+    auto startsWith = [&](std::initializer_list<unsigned char> prefix) {
+        return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+    };
+    return startsWith({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}) || startsWith({0xFF, 0xD8, 0xFF}) ||
+           startsWith({'B', 'M'});
+}
+
 struct StbFree {
     void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
 };
@@ -136,6 +149,7 @@ std::optional<std::string> imageProblem(const std::vector<unsigned char>& bytes)
     const int size = static_cast<int>(bytes.size());
     if (stbi_is_hdr_from_memory(data, size)) return HdrWalk(bytes).problem();
 
+    if (!isPngJpegOrBmp(bytes)) return std::string("not a PNG, JPEG, BMP or HDR image");
     int width = 0, height = 0, components = 0;
     if (!stbi_info_from_memory(data, size, &width, &height, &components))
         return std::string("not an image the renderer can decode (") + stbi_failure_reason() + ")";

@@ -4,7 +4,7 @@
 // it uses loops forever on a Radiance HDR image whose run-length encoded
 // data ends early; so the host decodes every image itself first, within its
 // limits (HostLimits.h), and walks an HDR image's scanlines instead of
-// decoding them.
+// decoding them. Only PNG, JPEG, BMP and Radiance HDR images pass.
 #pragma once
 
 #include <filesystem>

@@ -129,6 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
                          "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}]})",
                      1,
                      "reaches past the end of its buffer"},
+        // The reader would hand the host 64 bytes from a 48-byte buffer.
+        BadInputCase{"ImageViewPastItsBuffer",
+                     {},
+                     R"({"asset": {"version": "2.0"},
+                         "buffers": [{"byteLength": 48, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAAAAAEAAAACAAAA"}],
+                         "bufferViews": [{"buffer": 0, "byteOffset": 40, "byteLength": 64}],
+                         "images": [{"bufferView": 0, "mimeType": "image/png"}]})",
+                     1,
+                     "image[0]'s buffer view reaches past the end of its buffer"},
         BadInputCase{"ChildListedTwice",
                      {},
                      R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
@@ -266,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--environment", "sky.png"},
                      nullptr,
                      1,
-                     "cannot read environment image sky.png: not an image the renderer can decode",
+                     "cannot read environment image sky.png: not a PNG, JPEG, BMP or HDR image",
                      [](const std::filesystem::path& dir) {
                          writeText(dir / "sky.png", "not a picture");
                      }},
@@ -360,7 +369,17 @@ INSTANTIATE_TEST_SUITE_P(
                            writeText(dir / "bad.png", "not a picture");
                            return b.texture("bad.png");
                        },
-                       "bad.png': not an image the renderer can decode"},
+                       "bad.png': not a PNG, JPEG, BMP or HDR image"},
+        BadTextureCase{"TruncatedPng",
+                       [](GltfBuilder& b, const std::filesystem::path& dir) {
+                           std::ifstream label(std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples" /
+                                                   "workbench_label.png",
+                                               std::ios::binary);
+                           const std::string png(std::istreambuf_iterator<char>(label), {});
+                           writeText(dir / "cut.png", png.substr(0, png.size() / 2));
+                           return b.texture("cut.png");
+                       },
+                       "cut.png': the image cannot be decoded"},
         BadTextureCase{"TruncatedHdr",
                        [](GltfBuilder& b, const std::filesystem::path& dir) {
                            writeHdr(dir / "light.hdr", 16, 8, {2, 2, 0, 16, 0x90});
@@ -383,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                            const std::string bytes = "not a picture";
                            return b.embeddedTexture({bytes.begin(), bytes.end()}, "image/png");
                        },
-                       "embedded image: not an image the renderer can decode"}),
+                       "embedded image: not a PNG, JPEG, BMP or HDR image"}),
     [](const ::testing::TestParamInfo<BadTextureCase>& info) { return info.param.name; });
 
 TEST(BadInputTest, MissingModelFileIsNamed)
