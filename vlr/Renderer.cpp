@@ -10,7 +10,7 @@
 #include "vlr/Plugin.h"
 #include "vlr/ShapeGeometry.h"
 #include "vlr/Utf8.h"
-#include "vlr/vlr_gltf.h"
+#include "vlrsdk/vlr_gltf.h"
 
 namespace vlr {
 

@@ -60,16 +60,31 @@ public:
     // host side reports it (the thread itself cannot reach the host).
     std::exception_ptr lastError();
 
+    // For tests: the render thread, and the mutex a render pass holds.
+    const std::thread& renderThread() const { return m_thread; }
+    std::mutex& renderMutex() { return m_renderMutex; }
+
+private:
     std::thread m_thread;
     std::mutex m_renderMutex;
+
+public:
+    // The host side converts and reads the output frame buffer and the
+    // device in use through it.
     Renderer m_renderer;
+
+private:
     // Guarded by the render mutex.
     bool m_running = false;
     // A scene update restarted the image; the loop renders it like a camera
     // change. Guarded by the render mutex.
     bool m_imageRestarted = false;
-    // Written by the host's thread only.
+
+public:
+    // Whether rendering runs. Written by the host's thread only.
     bool m_started = false;
+
+private:
     std::mutex m_cameraMutex;
     // The pending camera, guarded by the camera mutex.
     DataCamera m_camera;
@@ -79,12 +94,16 @@ public:
     std::uint64_t m_iterations = 0;
     std::uint64_t m_imageIterations = 0;
     std::uint64_t m_iterationLimit = UINT64_MAX;
+
+public:
+    // The host side holds it while it converts the output's copy.
     std::mutex m_frameBufferMutex;
+
+private:
     std::exception_ptr m_error;
     // Host calls waiting for the render mutex.
     std::atomic<int> m_hostWaiting{0};
 
-private:
     // The host's thread takes the render mutex through this, so the render
     // loop, which takes it again right after each pass, lets it in first
     // (std::mutex promises no fairness).

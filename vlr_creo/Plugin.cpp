@@ -77,7 +77,7 @@ Window* Plugin::windowForHandle(void* handle)
     if (current == m_windows.end())
         throw std::runtime_error("Unknown renderer handle: window " + std::to_string(id) +
                                  " has no renderer window");
-    if ((*current)->m_handle)
+    if ((*current)->handle())
         throw std::runtime_error("Unknown renderer handle: window " + std::to_string(id) +
                                  " already has another one");
     (*current)->setHandle(handle);

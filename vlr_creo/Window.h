@@ -40,7 +40,11 @@ public:
     Window& operator=(const Window&) = delete;
 
     int id() const { return m_id; }
+    // The renderer handle; the registry re-files the window at each change.
+    ObservableHandle& handle() { return m_handle; }
+    const ObservableHandle& handle() const { return m_handle; }
     boost::signals2::connection connectHandleChanged(const HandleChangedSlot& slot);
+    boost::signals2::connection connectClosed(const ClosedSignal::slot_type& slot);
 
     // Scene building, one member per host callback.
     void setViewport(const double* view, const double* projection, int width, int height, int, int);
@@ -85,6 +89,18 @@ public:
     void exportGltf();
     void saveViewportScreenshot();
 
+    // What the callbacks and the render control leave behind, for tests.
+    vlr::DataScene& scene() { return m_scene; }
+    vlr::RendererSettings& settings() { return m_settings; }
+    vlr::RendererThreaded* viewPortRenderer() const { return m_viewPortRenderer.get(); }
+    CreoFrameBuffer& creoFrameBuffer() { return m_creoFrameBuffer; }
+    std::uint64_t modelsCounter() const { return m_modelsCounter; }
+    std::size_t openModelCount() const { return m_modelStack.size(); }
+    const std::wstring& currentShape() const { return m_currentShape; }
+    int bufferFormatHint() const { return m_bufferFormatHint; }
+    std::uint64_t lastIterations() const { return m_lastIterations; }
+
+private:
     // A model open between its begin and end, with the number of its next
     // mesh: each open model counts its own meshes, so a nested model does
     // not renumber its parent's.
@@ -110,7 +126,6 @@ public:
     std::uint64_t m_lastIterations = 0;
     ClosedSignal m_closedSignal;
 
-private:
     // What the scene being pushed wrote, so the end of the scene can hide
     // what an earlier scene left behind.
     struct PushedScene {

@@ -29,7 +29,7 @@ void WindowsContainer::connect(Window* window)
     m_handleConnections.emplace_back(window->connectHandleChanged(
         [this, id](void* newHandle, void* oldHandle) { onHandleChanged(id, newHandle, oldHandle); }));
     m_closeConnections.emplace_back(
-        window->m_closedSignal.connect([this](Window* closed) { onWindowClosed(closed); }));
+        window->connectClosed([this](Window* closed) { onWindowClosed(closed); }));
 }
 
 WindowsContainer::iterator WindowsContainer::at(std::size_t position)
@@ -64,7 +64,7 @@ void WindowsContainer::onWindowClosed(Window* window)
 {
     VLR_ASSERT(window);
     const auto windowIdIterator = m_positionsById.find(window->id());
-    const auto handleIterator = m_positionsByHandle.find(window->m_handle.m_value);
+    const auto handleIterator = m_positionsByHandle.find(window->handle().m_value);
     if (windowIdIterator == m_positionsById.end() || handleIterator == m_positionsByHandle.end())
         throw std::runtime_error("Bad state");
     VLR_ASSERT(windowIdIterator->second == handleIterator->second);

@@ -38,6 +38,17 @@ public:
     void onHandleChanged(int windowId, void* newHandle, void* oldHandle);
     void onWindowClosed(Window* window);
 
+    const Windows& windows() const { return m_windows; }
+    // The bookkeeping behind the windows, for tests.
+    std::size_t closedWindowCount() const { return m_closedWindows.size(); }
+    std::size_t handleCount() const { return m_positionsByHandle.size(); }
+    std::size_t handleConnectionCount() const { return m_handleConnections.size(); }
+    std::size_t closeConnectionCount() const { return m_closeConnections.size(); }
+
+private:
+    void connect(Window* window);
+    iterator at(std::size_t position);
+
     std::unordered_map<void*, std::size_t> m_positionsByHandle;
     std::unordered_map<int, std::size_t> m_positionsById;
     std::vector<boost::signals2::scoped_connection> m_handleConnections;
@@ -45,10 +56,6 @@ public:
     Windows m_windows;
     // Closed windows waiting for their signal to return.
     Windows m_closedWindows;
-
-private:
-    void connect(Window* window);
-    iterator at(std::size_t position);
 };
 
 }  // namespace vlr_creo

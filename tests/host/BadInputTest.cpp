@@ -77,9 +77,9 @@ class BadInputTest : public ::testing::TestWithParam<BadInputCase> {};
 TEST_P(BadInputTest, EndsWithItsMessageAndLeavesNothingBehind)
 {
     const BadInputCase& c = GetParam();
-    ScratchDirectory dir;
-    ScratchDirectory temporary;
-    ScratchDirectory profile;
+    TemporaryDirectory dir;
+    TemporaryDirectory temporary;
+    TemporaryDirectory profile;
     if (c.modelText) {
         writeText(dir / "model.gltf", c.modelText);
     } else {
@@ -88,7 +88,7 @@ TEST_P(BadInputTest, EndsWithItsMessageAndLeavesNothingBehind)
         builder.write(dir / "model.gltf");
     }
     if (c.prepare) c.prepare(dir.path());
-    const std::vector<std::string> before = dir.listing();
+    const std::vector<std::string> before = listing(dir.path());
 
     std::vector<std::string> arguments = {
         "--profile", profile.path().string(), "--size", "64x48", "--iterations", "4", "--timeout", "60"};
@@ -99,8 +99,8 @@ TEST_P(BadInputTest, EndsWithItsMessageAndLeavesNothingBehind)
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
-    EXPECT_EQ(dir.listing(), before);
-    EXPECT_TRUE(temporary.listing().empty());
+    EXPECT_EQ(listing(dir.path()), before);
+    EXPECT_TRUE(listing(temporary.path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -331,8 +331,8 @@ class BadTextureTest : public ::testing::TestWithParam<BadTextureCase> {};
 TEST_P(BadTextureTest, WarnsAndRendersWithoutIt)
 {
     const BadTextureCase& c = GetParam();
-    ScratchDirectory dir;
-    ScratchDirectory temporary;
+    TemporaryDirectory dir;
+    TemporaryDirectory temporary;
     GltfBuilder builder;
     const int material = builder.material("label", {1, 1, 1}, 0.0, 1.0, c.texture(builder, dir.path()));
     builder.node("part", -1, builder.quadMesh("quad", 0.5, material));
@@ -343,7 +343,7 @@ TEST_P(BadTextureTest, WarnsAndRendersWithoutIt)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(readPicture(dir / "out.png").width, 64);
-    EXPECT_TRUE(temporary.listing().empty());
+    EXPECT_TRUE(listing(temporary.path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -407,16 +407,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BadInputTest, MissingModelFileIsNamed)
 {
-    ScratchDirectory dir;
+    TemporaryDirectory dir;
     const RunResult run = runHost({"--size", "64x48", "absent.gltf", "out.png"}, dir.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("absent.gltf: no such file"), std::string::npos) << run.err;
-    EXPECT_TRUE(dir.listing().empty());
+    EXPECT_TRUE(listing(dir.path()).empty());
 }
 
 TEST(BadInputTest, UnknownCommandIsReported)
 {
-    ScratchDirectory dir;
+    TemporaryDirectory dir;
     GltfBuilder builder;
     builder.node("part", -1, builder.quadMesh("quad", 0.5, builder.material("white", {1, 1, 1})));
     builder.write(dir / "model.gltf");
@@ -431,7 +431,7 @@ TEST(BadInputTest, UnknownCommandIsReported)
 // long after it.
 TEST(BadInputTest, TimeLimitHoldsWhenTheSessionHangs)
 {
-    ScratchDirectory dir;
+    TemporaryDirectory dir;
     GltfBuilder builder;
     builder.node("part", -1, builder.quadMesh("quad", 0.5, builder.material("white", {1, 1, 1})));
     builder.write(dir / "model.gltf");

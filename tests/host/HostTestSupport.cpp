@@ -21,13 +21,6 @@ namespace host_test {
 
 namespace {
 
-std::filesystem::path makeTemporaryDirectory(const char* stem)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -70,21 +63,11 @@ std::array<double, 4> quaternionLookingAt(const Vec3& from, const Vec3& to)
 
 }  // namespace
 
-ScratchDirectory::ScratchDirectory() : m_path(makeTemporaryDirectory("vlr_host_test"))
-{
-}
-
-ScratchDirectory::~ScratchDirectory()
-{
-    std::error_code error;
-    std::filesystem::remove_all(m_path, error);
-}
-
-std::vector<std::string> ScratchDirectory::listing() const
+std::vector<std::string> listing(const std::filesystem::path& folder)
 {
     std::vector<std::string> entries;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path))
-        entries.push_back(std::filesystem::relative(entry.path(), m_path).string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        entries.push_back(std::filesystem::relative(entry.path(), folder).string());
     std::sort(entries.begin(), entries.end());
     return entries;
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderPassCounter.h"
-#include "vlr/vlr_testing.h"
+#include "vlrsdk/vlr_testing.h"
 
 namespace host_test {
 namespace {

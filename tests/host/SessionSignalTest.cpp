@@ -40,7 +40,7 @@ protected:
                                      "--iterations", "100000000", "model.gltf", "out.png"},
             m_dir.path(), std::map<std::string, std::string>{{"TMPDIR", m_temporary.path().string()}});
         EXPECT_TRUE(host->waitForError("rendering:", std::chrono::seconds(60)));
-        EXPECT_FALSE(m_temporary.listing().empty()) << "the embedded texture is written";
+        EXPECT_FALSE(listing(m_temporary.path()).empty()) << "the embedded texture is written";
         return host;
     }
 
@@ -55,8 +55,8 @@ protected:
         return true;
     }
 
-    ScratchDirectory m_dir;
-    ScratchDirectory m_temporary;
+    TemporaryDirectory m_dir;
+    TemporaryDirectory m_temporary;
 };
 
 TEST_F(SessionSignalTest, EndingSignalsEndTheSessionAndRemoveItsFiles)
@@ -69,7 +69,7 @@ TEST_F(SessionSignalTest, EndingSignalsEndTheSessionAndRemoveItsFiles)
         EXPECT_EQ(run.exitCode, 128 + signal) << run.err;
         EXPECT_NE(run.err.find("vlr_host: stopped by"), std::string::npos) << run.err;
         EXPECT_TRUE(sessionGone(std::chrono::seconds(10)));
-        EXPECT_TRUE(m_temporary.listing().empty());
+        EXPECT_TRUE(listing(m_temporary.path()).empty());
     }
 }
 

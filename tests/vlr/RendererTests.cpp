@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "vlr/DataScene.h"
 #include "vlr/Error.h"
 #include "vlr/Utf8.h"
 
 namespace {
 
-using vlrtest::callName;
-using vlrtest::countCalls;
-using vlrtest::sdkCallNames;
-using vlrtest::sdkCalls;
+using test_support::callName;
+using test_support::countSdkCalls;
+using test_support::sdkCallNames;
+using test_support::sdkCalls;
 
 using RendererTest = vlrtest::RendererTest;
 
@@ -81,7 +83,7 @@ TEST_F(RendererTest, CopiesOnlyWhenAPassWasResolvedSinceTheLastCopy)
     auto copied = [&] {
         vlrTestClearCallLog();
         renderer.updateFrameBuffer();
-        return countCalls("vlrFrameBufferGetInfo") > 0;
+        return countSdkCalls("vlrFrameBufferGetInfo") > 0;
     };
     EXPECT_FALSE(copied());
 
@@ -185,7 +187,7 @@ TEST_F(RendererTest, DestructionDeletesTheSceneBeforeTheContext)
 
     // Which function made each object.
     std::map<std::string, std::string> makers;
-    const auto made = vlrtest::creationCalls();
+    const auto made = test_support::sdkCreationCalls();
     for (std::size_t i = 0; i < made.size(); ++i) makers["#" + std::to_string(i + 1)] = callName(made[i]);
 
     vlrTestClearCallLog();
@@ -229,15 +231,13 @@ TEST_F(RendererTest, GltfExportWritesTheSceneOrNamesThePath)
     mesh.indices = {0, 1, 2};
     renderer.update(scene);
 
-    const auto directory = vlrtest::tempPath("renderer-gltf");
-    std::filesystem::create_directories(directory);
-    const std::wstring path = directory.wstring() + L"/sc\u00e8ne \u0416.gltf";
+    const test_support::TemporaryDirectory directory;
+    const std::wstring path = directory.path().wstring() + L"/sc\u00e8ne \u0416.gltf";
     vlrTestClearCallLog();
     renderer.exportGltf(path);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(vlr::toUtf8(path))));
     ASSERT_EQ(vlrTestCallCount(), 1u);
     EXPECT_EQ(callName(sdkCalls()[0]), "vlrExportToGLTF");
-    std::filesystem::remove_all(directory);
 
     vlrTestInjectFailure("vlrExportToGLTF", 1, -19, 1);
     try {

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "vlr/DataScene.h"
 #include "vlr/Error.h"
 #include "vlr/RendererThreaded.h"
@@ -15,8 +17,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using vlrtest::callName;
-using vlrtest::sdkCalls;
+using test_support::callName;
+using test_support::sdkCalls;
 
 // Waits (polling) for `done`; false after a generous limit, so a broken
 // render thread fails the test instead of hanging it.
@@ -73,14 +75,14 @@ TEST_F(RendererThreadedTest, StopWithoutStartDoesNothing)
 TEST_F(RendererThreadedTest, SecondStartChangesNothing)
 {
     m_renderer->start();
-    const auto thread = m_renderer->m_thread.get_id();
+    const auto thread = m_renderer->renderThread().get_id();
     ASSERT_TRUE(waitForIterations(3));
     m_renderer->start();
-    EXPECT_EQ(m_renderer->m_thread.get_id(), thread);
+    EXPECT_EQ(m_renderer->renderThread().get_id(), thread);
     EXPECT_GE(m_renderer->iterations(), 3u);
     m_renderer->stop();
     EXPECT_FALSE(m_renderer->m_started);
-    EXPECT_FALSE(m_renderer->m_thread.joinable());
+    EXPECT_FALSE(m_renderer->renderThread().joinable());
 }
 
 TEST_F(RendererThreadedTest, StopRightAfterStartFinishesACycleAndRestartResetsTheCount)
@@ -149,7 +151,7 @@ TEST_F(RendererThreadedTest, ErrorOnTheRenderThreadStopsItAndReachesTheHost)
     try {
         std::rethrow_exception(m_renderer->lastError());
     } catch (const vlr::Error& e) {
-        EXPECT_EQ(e.m_status, -3);
+        EXPECT_EQ(e.status(), -3);
     }
     EXPECT_EQ(m_log.count(vlrtest::Severity::error, "Rendering stopped: Out of video memory"), 1u);
     m_renderer->stop();
@@ -164,10 +166,11 @@ TEST_F(RendererThreadedTest, ErrorOnTheRenderThreadStopsItAndReachesTheHost)
 
 TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)
 {
-    const auto path = vlrtest::tempPath("threaded-save.png");
-    const auto gltf = vlrtest::tempPath("threaded.gltf");
+    const test_support::TemporaryDirectory directory;
+    const auto path = directory / "threaded-save.png";
+    const auto gltf = directory / "threaded.gltf";
     for (int which = 0; which < 2; ++which) {
-        std::unique_lock<std::mutex> pass(m_renderer->m_renderMutex);
+        std::unique_lock<std::mutex> pass(m_renderer->renderMutex());
         auto done = std::async(std::launch::async, [&] {
             if (which == 0)
                 m_renderer->saveFrameBuffer(path.wstring());
@@ -179,9 +182,6 @@ TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)
         EXPECT_NO_THROW(done.get());
     }
     EXPECT_TRUE(std::filesystem::exists(path));
-    std::filesystem::remove(path);
-    std::filesystem::remove(gltf);
-    std::filesystem::remove(vlrtest::tempPath("threaded.bin"));
 }
 
 TEST_F(RendererThreadedTest, HostEditsWhileRendering)

@@ -31,7 +31,7 @@ TEST_F(WindowImage, ASecondRequestWithoutANewPassConvertsNothing)
 {
     Window& window = startWithScene();
     ASSERT_TRUE(waitForIterations(window, 2));
-    window.m_viewPortRenderer->stop();
+    window.viewPortRenderer()->stop();
 
     const creo_host::Image first = creo_host::requestImage(m_id);
     EXPECT_EQ(first.status, 0);
@@ -40,10 +40,10 @@ TEST_F(WindowImage, ASecondRequestWithoutANewPassConvertsNothing)
     EXPECT_EQ(first.fourth, 1);
     EXPECT_TRUE(first.released);
     ASSERT_EQ(first.pixels.size(), 32u * 24u * 3u);
-    EXPECT_EQ(window.m_lastIterations, window.m_viewPortRenderer->iterations());
+    EXPECT_EQ(window.lastIterations(), window.viewPortRenderer()->iterations());
 
     // Marks the image: a conversion would overwrite the mark.
-    window.m_creoFrameBuffer.imageBytes()[0] = 42;
+    window.creoFrameBuffer().imageBytes()[0] = 42;
     const creo_host::Image second = creo_host::requestImage(m_id);
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(second.pixelFormat, -1) << "not written without a new frame";
@@ -58,7 +58,7 @@ TEST_F(WindowImage, ARenderThreadErrorIsReportedOnce)
     vlrTestInjectFailure("vlrContextRender", 1, -18, 0);
     Window& window = startWithScene();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!window.m_viewPortRenderer->lastError() && std::chrono::steady_clock::now() < deadline)
+    while (!window.viewPortRenderer()->lastError() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_log.clear();
 

@@ -2,6 +2,8 @@
 #include <functional>
 
 #include "WindowTestSupport.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/ToolkitCallLog.h"
 
 using namespace window_test;
 using creo_host::Light;
@@ -19,7 +21,7 @@ protected:
         EXPECT_FALSE(failure) << failure->slot << ": " << ::testing::PrintToString(errors());
     }
 
-    vlr::DataScene& scene() { return m_window->m_scene; }
+    vlr::DataScene& scene() { return m_window->scene(); }
 };
 
 Light light(int type, const std::wstring& name, creo_host::Vector position = {0, 0, 0},
@@ -138,8 +140,8 @@ TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
         SCOPED_TRACE(std::string(row.light.name.begin(), row.light.name.end()));
         row.check(scene());
     }
-    EXPECT_EQ(countHostCalls("ProARHDRILightParametersGet2"), 1u);
-    EXPECT_EQ(countHostCalls("ProARGSkyLightParametersGet"), 1u);
+    EXPECT_EQ(test_support::countToolkitCalls("ProARHDRILightParametersGet2"), 1u);
+    EXPECT_EQ(test_support::countToolkitCalls("ProARGSkyLightParametersGet"), 1u);
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
@@ -156,7 +158,7 @@ TEST_F(WindowLights, LightsTheLatestSceneLeftOutGoDark)
     expectNear(scene().lightsSpot.at(L"spot").radiantPower, {0, 0, 0});
     expectNear(scene().lightsDirectional.at(L"sun").radiantPower, {4, 2, 1});
     EXPECT_EQ(scene().lightsSky.at(L"sky").skyScale, 0.0);
-    const auto sent = vlrtest::callsNamed({"vlrPointLightSetRadiantPower3f"});
+    const auto sent = test_support::sdkCallsNamed({"vlrPointLightSetRadiantPower3f"});
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find(", 0, 0, 0)"), std::string::npos)
         << sent[0] << ": the renderer gets the dark light";

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "WindowTestSupport.h"
+#include "tests/support/SdkCallLog.h"
 
 using namespace window_test;
 using creo_host::Model;
@@ -21,11 +22,11 @@ protected:
     std::set<std::wstring> keys() const
     {
         std::set<std::wstring> result;
-        for (const auto& entry : m_window->m_scene.shapes) result.insert(entry.first);
+        for (const auto& entry : m_window->scene().shapes) result.insert(entry.first);
         return result;
     }
 
-    const vlr::DataShape& shape(const std::wstring& key) const { return m_window->m_scene.shapes.at(key); }
+    const vlr::DataShape& shape(const std::wstring& key) const { return m_window->scene().shapes.at(key); }
 
     // A base plate at x = 100 mm holding a bolt 50 mm above it; the host
     // pushes one of the base's surfaces after the bolt, which has two. A
@@ -88,7 +89,7 @@ TEST_F(WindowScene, KeysTransformsAndParentsAreComposedPerModel)
     EXPECT_EQ(shape(L"BOLT__0").indices, (std::vector<std::int32_t>{0, 1, 2, 2, 1, 3}));
     EXPECT_TRUE(shape(L"BASE__0").visible);
     EXPECT_EQ(shape(L"BASE0").transform(0, 3), 0.0f);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 5u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 5u);
 }
 
 TEST_F(WindowScene, RepeatedPushReusesItsKeysAndMovesOnlyTheMovedPart)
@@ -99,15 +100,15 @@ TEST_F(WindowScene, RepeatedPushReusesItsKeysAndMovesOnlyTheMovedPart)
 
     push(assembly());
     EXPECT_EQ(keys(), firstKeys) << "no second copy of any model or mesh";
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 5u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 5u);
 
     push(assembly(80.0));
     EXPECT_EQ(keys(), firstKeys);
     expectTranslation(shape(L"BOLT").transform, 0.1f, 0.08f, 0.0f);
     expectTranslation(shape(L"BOLT__0").transform, 0.1f, 0.08f, 0.0f);
     EXPECT_EQ(shape(L"BASE__0").transform, baseTransform);
-    for (const auto& entry : m_window->m_scene.shapes) EXPECT_TRUE(entry.second.visible);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 5u) << "a moved mesh keeps its SDK mesh";
+    for (const auto& entry : m_window->scene().shapes) EXPECT_TRUE(entry.second.visible);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 5u) << "a moved mesh keeps its SDK mesh";
 }
 
 TEST_F(WindowScene, WhatTheLatestSceneLeftOutIsHidden)
@@ -123,7 +124,7 @@ TEST_F(WindowScene, WhatTheLatestSceneLeftOutIsHidden)
         EXPECT_FALSE(shape(hidden).visible) << hidden;
     for (const wchar_t* shown : {L"BASE", L"BASE__0", L"BASE__1", L"BASE0"})
         EXPECT_TRUE(shape(shown).visible) << shown;
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 0u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 0u);
 
     // The bolt comes back in the next scene at its old keys.
     push(assembly());
@@ -170,5 +171,5 @@ TEST_F(WindowScene, BrokenProtocolIsAnErrorNotACrash)
     EXPECT_EQ(errors(),
               (std::vector<std::string>{"Triangle strips outside a surface",
                                         "A model ends that has not begun", "A surface outside any model"}));
-    EXPECT_TRUE(m_window->m_scene.shapes.empty());
+    EXPECT_TRUE(m_window->scene().shapes.empty());
 }

@@ -58,7 +58,7 @@ TEST_F(WindowSettings, UnusableFilesAreLoggedAndTheWindowRendersWithDefaults)
         const int id = startInCurrentWindow();
         Window* window = windowOf(id);
         ASSERT_NE(window, nullptr);
-        expectDefaults(window->m_settings);
+        expectDefaults(window->settings());
         const auto logged = errors();
         ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
         EXPECT_EQ(logged[0].rfind("Render settings " + settingsFile().string() + " ", 0), 0u) << logged[0];
@@ -75,14 +75,14 @@ TEST_F(WindowSettings, NoFileGivesDefaultsWithTheCacheFolderAndAFileIsLoaded)
 {
     fs::remove(settingsFile());
     ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
-    expectDefaults(windowOf(1)->m_settings);
+    expectDefaults(windowOf(1)->settings());
     EXPECT_TRUE(errors().empty());
 
     // Saved and read back by the next window.
-    windowOf(1)->m_settings.maxRecursion = 3;
+    windowOf(1)->settings().maxRecursion = 3;
     windowOf(1)->saveSettings();
     const int other = creo_host::createWindow();
     creo_host::setCurrentWindow(other);
     ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
-    EXPECT_EQ(windowOf(other)->m_settings.maxRecursion, 3u);
+    EXPECT_EQ(windowOf(other)->settings().maxRecursion, 3u);
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "WindowTestSupport.h"
+#include "tests/support/SdkCallLog.h"
 
 using namespace window_test;
 
@@ -14,7 +15,7 @@ protected:
         EXPECT_FALSE(failure) << ::testing::PrintToString(errors());
     }
 
-    const vlr::DataCamera& camera() const { return m_window->m_scene.camera; }
+    const vlr::DataCamera& camera() const { return m_window->scene().camera; }
 };
 
 }  // namespace
@@ -66,20 +67,20 @@ TEST_F(WindowViewport, OnlyANewSizeResizesTheFrames)
     creo_host::View view = smallView();  // the size the settings gave
     vlrTestClearCallLog();
     pushView(view);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateFrameBuffer"), 0u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 0u);
 
     view.width = 40;
     view.height = 30;
     pushView(view);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateFrameBuffer"), 2u) << "the AOV and the output";
-    EXPECT_EQ(m_window->m_settings.width, 40u);
-    EXPECT_EQ(m_window->m_settings.height, 30u);
-    EXPECT_EQ(m_window->m_creoFrameBuffer.width(), 40);
-    EXPECT_EQ(m_window->m_creoFrameBuffer.height(), 30);
-    EXPECT_EQ(m_window->m_viewPortRenderer->width(), 40u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 2u) << "the AOV and the output";
+    EXPECT_EQ(m_window->settings().width, 40u);
+    EXPECT_EQ(m_window->settings().height, 30u);
+    EXPECT_EQ(m_window->creoFrameBuffer().width(), 40);
+    EXPECT_EQ(m_window->creoFrameBuffer().height(), 30);
+    EXPECT_EQ(m_window->viewPortRenderer()->width(), 40u);
 
     pushView(view);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateFrameBuffer"), 2u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 2u);
 }
 
 TEST_F(WindowViewport, ViewWithoutRendererOrSizeIsRefused)
@@ -87,7 +88,7 @@ TEST_F(WindowViewport, ViewWithoutRendererOrSizeIsRefused)
     creo_host::View view = smallView();
     view.height = 0;
     EXPECT_EQ(creo_host::pushView(m_id, view).at(0).status, -1);
-    EXPECT_EQ(m_window->m_settings.height, 24u);
+    EXPECT_EQ(m_window->settings().height, 24u);
 
     // A second window the host never initialised as a renderer.
     const int other = creo_host::createWindow();

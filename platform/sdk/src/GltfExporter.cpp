@@ -12,7 +12,7 @@
 #include "PngWriter.h"
 #include "StatusError.h"
 #include "UberParameters.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 

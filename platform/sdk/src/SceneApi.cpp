@@ -7,7 +7,7 @@
 #include "MeshSource.h"
 #include "Scene.h"
 #include "Shape.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 using namespace vlrsdk;
 using api::apiCall;

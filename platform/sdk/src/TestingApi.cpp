@@ -6,7 +6,7 @@
 #include "FailureInjector.h"
 #include "PluginTable.h"
 #include "Registry.h"
-#include "vlr/vlr_testing.h"
+#include "vlrsdk/vlr_testing.h"
 
 using namespace vlrsdk;
 

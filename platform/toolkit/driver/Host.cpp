@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "protk/ProHostTesting.h"
+#include "ViewSizes.h"
+#include "protk_testing/ProHostTesting.h"
 
 namespace creo_host {
 
@@ -19,6 +20,7 @@ void check(ProError status, const char* what)
 void reset()
 {
     ProTestReset();
+    ViewSizes::instance().reset();
 }
 
 std::vector<std::string> callLog()
