@@ -61,12 +61,12 @@ struct Surface {
     // gave an appearance of its own (ProMdlVisibleSideAppearancepropsSet) is
     // pushed with surface properties made from that appearance instead.
     ProSurfaceProperties properties = nullptr;
-    // The surface's id in its model; 0: its position among the model's
-    // surfaces (surfaces, then surfacesAfterChildren), counted from 1.
-    int id = 0;
     std::vector<Strip> strips;
     // false: the host passes no texture coordinates (a null array).
     bool withUvs = true;
+    // The surface's id in its model; 0: its position among the model's
+    // surfaces (surfaces, then surfacesAfterChildren), counted from 1.
+    int id = 0;
 };
 
 // Pushed as: begin, surfaces, children, surfacesAfterChildren, end. The
