@@ -119,6 +119,9 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
     options.outputPath = positional[1];
     if (options.modelPath.empty()) throw badArgument("the model path is empty");
     if (options.outputPath.empty()) throw badArgument("the output path is empty");
+    // The last image path the add-in is given is the one it writes.
+    if (options.addInOption("vlr_save_image_path")->empty())
+        throw badArgument("+vlr_save_image_path names no file: the add-in would write no image");
     return options;
 }
 

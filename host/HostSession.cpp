@@ -102,8 +102,11 @@ void printWarning(const std::string& message)
     std::cerr << "vlr_host: warning: " << message << "\n";
 }
 
-HostSession::HostSession(HostOptions options, std::filesystem::path addInPath)
-    : m_options(std::move(options)), m_addInPath(std::move(addInPath))
+HostSession::HostSession(HostOptions options, std::filesystem::path addInPath,
+                         std::filesystem::path textureDirectory)
+    : m_options(std::move(options)),
+      m_addInPath(std::move(addInPath)),
+      m_textureDirectory(std::move(textureDirectory))
 {
     const std::optional<std::string> iterations = m_options.addInOption("vlr_max_iterations_count");
     try {
@@ -121,7 +124,7 @@ void HostSession::run()
     // a bad model leaves nothing behind.
     const GltfDocument document(m_options.modelPath);
     for (const std::string& warning : document.warnings()) printWarning("model: " + warning);
-    TextureFiles textures(document);
+    TextureFiles textures(document, m_textureDirectory);
     HostSceneBuilder builder(document, textures);
     const creo_host::Scene scene =
         builder.build(SceneRequest{m_options.width, m_options.height, m_options.environmentPath});
@@ -149,7 +152,14 @@ void HostSession::run()
     } catch (const std::exception& e) {
         throw HostError(ExitStatus::AddInFailed, e.what());
     }
-    const int status = addIn->initialize(m_options.startupArguments());
+    int status = 0;
+    try {
+        status = addIn->initialize(m_options.startupArguments());
+    } catch (const std::exception& e) {
+        // A library without the add-in's entry point.
+        throw HostError(ExitStatus::AddInFailed,
+                        "cannot start the add-in " + m_addInPath.string() + ": " + e.what());
+    }
     if (status != 0)
         throw HostError(ExitStatus::AddInFailed, "the add-in failed to start: status " + statusText(status));
     HostShutdown shutdown(*addIn);
@@ -163,13 +173,9 @@ void HostSession::run()
     push(window, scene);
     pressCommands();
     showImages(window, passes);
-    if (!m_imagePath.empty() && !FileState::of(m_imagePath).writtenSince(imageBefore))
+    if (!FileState::of(m_imagePath).writtenSince(imageBefore))
         throw HostError(ExitStatus::NoImage,
                         "the add-in ended the session without writing " + m_imagePath.string());
-    if (m_imagePath.empty()) {
-        std::cout << "vlr_host: the add-in ended the session (no image path was given)" << std::endl;
-        return;
-    }
     std::cout << "vlr_host: wrote " << m_imagePath.string() << " (" << m_options.width << "x"
               << m_options.height;
     if (m_savedPasses) std::cout << ", " << *m_savedPasses << " iterations";

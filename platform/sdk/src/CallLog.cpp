@@ -45,4 +45,10 @@ void CallLog::clear()
     m_lines.clear();
 }
 
+void CallLog::dropFirst(size_t count)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_lines.erase(m_lines.begin(), m_lines.begin() + std::min(count, m_lines.size()));
+}
+
 }  // namespace vlrsdk

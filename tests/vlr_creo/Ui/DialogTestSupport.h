@@ -1,0 +1,51 @@
+// Tests of the add-in's dialogs against the headless host's dialog toolkit:
+// a clean host per test, the host calls made since a point, the log records
+// and a check that every host allocation went back exactly once.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "creo_host/Host.h"
+#include "protk_testing/ProHostTesting.h"
+#include "protk_testing/ProUITesting.h"
+#include "protk_testing/Win32Testing.h"
+#include "tests/support/ToolkitCallLog.h"
+#include "tests/vlr/RendererTestSupport.h"
+
+namespace dialog_test {
+
+namespace ui = protk::ui;
+
+// The component as the host holds it; a test failure when there is none.
+inline ui::Component componentOf(const std::string& dialog, const std::string& name)
+{
+    const auto found = ui::component(dialog, name);
+    if (!found) {
+        ADD_FAILURE() << "no component " << name << " in " << dialog;
+        return ui::Component{};
+    }
+    return *found;
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { creo_host::reset(); }
+
+    void TearDown() override
+    {
+        const ui::Allocations allocations = ui::allocations();
+        EXPECT_EQ(allocations.live, 0u) << "host allocations not freed";
+        EXPECT_EQ(allocations.badFrees, 0u) << "bad frees of host allocations";
+        EXPECT_EQ(allocations.handedOut, allocations.freed);
+        creo_host::reset();
+    }
+
+    std::vector<std::string> errors() const { return m_log.messages(vlrtest::Severity::error); }
+
+    vlrtest::LogCapture m_log{vlrtest::Severity::error};
+};
+
+}  // namespace dialog_test
