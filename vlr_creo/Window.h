@@ -94,6 +94,9 @@ public:
     // The render settings; a device change rebuilds the renderer, and the
     // settings are saved.
     void openViewPortSettings();
+    // The material editor on the window's materials; the renderer is
+    // rebuilt with what was edited.
+    void openMaterialEditor();
     // Lets the user pick one of the window's materials and surfaces to show
     // it; the picked surfaces get it as their host appearance.
     void assignMaterial();

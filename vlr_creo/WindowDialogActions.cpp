@@ -6,6 +6,7 @@
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/Plugin.h"
 #include "vlr_creo/SurfaceAppearance.h"
+#include "vlr_creo/Ui/MaterialEditorDialog.h"
 #include "vlr_creo/Ui/MaterialSelectorDialog.h"
 #include "vlr_creo/Ui/RenderSettingsDialog.h"
 #include "vlr_creo/Window.h"
@@ -25,6 +26,14 @@ void Window::openViewPortSettings()
         m_viewPortRenderer->m_renderer.m_context.m_creationFlags != m_settings.creationFlags)
         recreateRenderer();
     saveSettings();
+}
+
+void Window::openMaterialEditor()
+{
+    m_materialsManager.trackMaterials(&m_scene.materialxNodes);
+    std::make_unique<Ui::MaterialEditorDialog>(&m_materialsManager, &plugin.m_materialsLibrary).reset();
+    checkProStatus(ProWindowActivate(m_id));
+    recreateRenderer();
 }
 
 void Window::assignMaterial()

@@ -9,6 +9,7 @@
 #include "protk_testing/ProUITesting.h"
 #include "tests/support/ToolkitCallLog.h"
 #include "vlr/MaterialParameters.h"
+#include "vlr_creo/MaterialsLibrary.h"
 #include "vlrsdk/vlr_testing.h"
 
 using namespace window_test;
@@ -213,6 +214,32 @@ TEST_F(MaterialAssignment, ACancelledPickReachesTheBoundaryAndWritesNothing)
     EXPECT_EQ(test_support::countToolkitCalls("ProMdlVisibleSideAppearancepropsSet"), 0u);
     EXPECT_EQ(test_support::countToolkitCalls("ProWindowRepaint"), 0u);
     EXPECT_EQ(errors().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MaterialAssignment, TheEditorsNewMaterialReachesTheRebuiltRenderer)
+{
+    const vlr::RendererThreaded* before = window(m_id).viewPortRenderer();
+    ASSERT_EQ(vlr_creo::loadMaterialsLibrary(addIn().m_materialsLibrary), true);
+    // The template library's one row, then the Close button.
+    ui::queue("VLR_MATERIAL_EDITOR",
+              {ui::run([] {
+                   const auto table = ui::component("VLR_MATERIAL_EDITOR", "MaterialsLibraryView");
+                   ASSERT_TRUE(table);
+                   ASSERT_FALSE(table->tableRows.empty());
+                   ui::perform("VLR_MATERIAL_EDITOR",
+                               ui::activateCells("MaterialsLibraryView",
+                                                 {{table->tableRows.at(0), table->tableColumns.at(0).name}}));
+               }),
+               ui::press("Close")});
+    ASSERT_EQ(run(&Window::openMaterialEditor), 0);
+    EXPECT_EQ(window(m_id).scene().materialxNodes.count(L"generic_matarial_2"), 1u);
+    EXPECT_EQ(test_support::countToolkitCalls("ProWindowActivate"), 1u);
+    EXPECT_NE(window(m_id).viewPortRenderer(), before);
+    EXPECT_TRUE(window(m_id).viewPortRenderer()->m_started);
 }
 
 }  // namespace
