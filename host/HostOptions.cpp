@@ -85,6 +85,10 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
             options.help = true;
             continue;
         }
+        if (name == "--dump-dialogs") {
+            options.dumpDialogs = true;
+            continue;
+        }
         if (!value) {
             if (i + 1 >= arguments.size()) throw badArgument(name + " wants a value");
             value = arguments[++i];
@@ -107,6 +111,8 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
             options.profileDirectory = *value;
         } else if (name == "--press") {
             options.pressedCommands.push_back(*value);
+        } else if (name == "--ui-script") {
+            options.uiScriptPath = *value;
         } else {
             throw badArgument("unknown option " + name);
         }
@@ -164,6 +170,9 @@ const char* usageText()
            "                      next to this program)\n"
            "  --profile DIR       use DIR as the user profile (USERPROFILE) of the add-in\n"
            "  --press COMMAND     press a ribbon command after the scene is shown\n"
+           "  --ui-script FILE    answers the dialogs, choosers and surface picks the\n"
+           "                      pressed commands open (see the README)\n"
+           "  --dump-dialogs      print each dialog's component tree as it opens\n"
            "  --help              this text\n"
            "  +key=value          a start-up argument passed to the add-in unchanged\n";
 }

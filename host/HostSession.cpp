@@ -15,9 +15,12 @@
 #include "ProgressDisplay.h"
 #include "RenderPassCounter.h"
 #include "TextureFiles.h"
+#include "UiScript.h"
 #include "creo_host/AddInLibrary.h"
 #include "creo_host/Host.h"
 #include "protk/ProWindow.h"
+#include "protk_testing/ProSelectionTesting.h"
+#include "protk_testing/ProUITesting.h"
 
 namespace vlr_host {
 
@@ -128,6 +131,12 @@ void HostSession::run()
     HostSceneBuilder builder(document, textures);
     const creo_host::Scene scene =
         builder.build(SceneRequest{m_options.width, m_options.height, m_options.environmentPath});
+    if (!m_options.uiScriptPath.empty()) UiScript::load(m_options.uiScriptPath).queueAnswers(scene);
+    if (m_options.dumpDialogs)
+        protk::ui::onDialogShown([](const std::string& dialog) {
+            std::cout << "vlr_host: dialog " << dialog << " opens:\n"
+                      << protk::ui::dump(dialog) << std::flush;
+        });
     for (const std::string& warning : builder.warnings()) printWarning(warning);
     for (const std::string& warning : textures.warnings()) printWarning(warning);
     const SceneSummary& summary = builder.summary();
@@ -172,6 +181,7 @@ void HostSession::run()
     const FileState imageBefore = FileState::of(m_imagePath);
     push(window, scene);
     pressCommands();
+    checkUiAnswered();
     showImages(window, passes);
     if (!FileState::of(m_imagePath).writtenSince(imageBefore))
         throw HostError(ExitStatus::NoImage,
@@ -223,6 +233,23 @@ void HostSession::pressCommands()
     if (!m_options.pressedCommands.empty())
         throw HostError(ExitStatus::BadInput, "unknown command '" + m_options.pressedCommands.front() +
                                                   "': the host has no ribbon command of that name");
+}
+
+void HostSession::checkUiAnswered()
+{
+    std::string unanswered;
+    for (const std::string& line : protk::ui::operationLog()) {
+        const bool waiting = line.find(": nothing left to do and no exit") != std::string::npos;
+        const bool failed = line.size() > 7 && line.compare(line.size() - 7, 7, ": threw") == 0;
+        if (waiting || failed) unanswered += "\n  " + line;
+    }
+    if (const int picks = ProTestSelectionUnanswered(); picks > 0)
+        unanswered += "\n  " + std::to_string(picks) + " surface pick(s) without an answer";
+    if (!unanswered.empty())
+        throw HostError(ExitStatus::BadInput,
+                        "the UI script does not answer what the commands asked (a user would be left "
+                        "waiting):" +
+                            unanswered);
 }
 
 void HostSession::showImages(int window, RenderPassCounter& passes)

@@ -36,6 +36,9 @@ private:
     void push(int window, const creo_host::Scene& scene);
     void enableRendering(int window, bool enable);
     void pressCommands();
+    // Ends the run when a dialog or surface pick was left without an answer
+    // or a step of the UI script failed.
+    void checkUiAnswered();
     // Returns once the add-in asked the host to end.
     void showImages(int window, RenderPassCounter& passes);
 
