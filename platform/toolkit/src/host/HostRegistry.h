@@ -11,6 +11,7 @@
 #include "arrays/HostArrays.h"
 #include "call/CallLog.h"
 #include "call/FailureInjector.h"
+#include "commands/CommandTable.h"
 #include "scene/SceneStore.h"
 #include "ui/UiModel.h"
 #include "win32api/ChooserAnswers.h"
@@ -28,7 +29,8 @@
     X(FileAnswers, saveFileAnswers) \
     X(FileAnswers, openFileAnswers) \
     X(ColorAnswers, colorAnswers)   \
-    X(ui::UiModel, ui)
+    X(ui::UiModel, ui)              \
+    X(CommandTable, commands)
 
 namespace protk {
 
