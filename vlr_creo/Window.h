@@ -89,6 +89,11 @@ public:
     void exportGltf();
     void saveViewportScreenshot();
 
+    // Settings and material actions.
+    void openViewPortSettings();
+    void openMaterialEditor();
+    void assignMaterial();
+
     // What the callbacks and the render control leave behind, for tests.
     vlr::DataScene& scene() { return m_scene; }
     vlr::RendererSettings& settings() { return m_settings; }
