@@ -11,6 +11,7 @@
 #include "arrays/HostArrays.h"
 #include "call/CallLog.h"
 #include "call/FailureInjector.h"
+#include "commands/CommandTable.h"
 #include "models/HostModels.h"
 #include "models/VisibleAppearances.h"
 #include "scene/SceneStore.h"
@@ -34,7 +35,8 @@
     X(FileAnswers, saveFileAnswers) \
     X(FileAnswers, openFileAnswers) \
     X(ColorAnswers, colorAnswers)   \
-    X(ui::UiModel, ui)
+    X(ui::UiModel, ui)              \
+    X(CommandTable, commands)
 
 namespace protk {
 
