@@ -17,6 +17,7 @@
 #include "TextureFiles.h"
 #include "UiScript.h"
 #include "creo_host/AddInLibrary.h"
+#include "creo_host/Commands.h"
 #include "creo_host/Host.h"
 #include "protk/ProWindow.h"
 #include "protk_testing/ProSelectionTesting.h"
@@ -229,10 +230,24 @@ void HostSession::enableRendering(int window, bool enable)
 
 void HostSession::pressCommands()
 {
-    // The host stand-in has no ribbon: no command is known to it.
-    if (!m_options.pressedCommands.empty())
-        throw HostError(ExitStatus::BadInput, "unknown command '" + m_options.pressedCommands.front() +
-                                                  "': the host has no ribbon command of that name");
+    // As the user presses them on the ribbon, in the given order; each runs
+    // to its end (dialogs included) before the next.
+    for (const std::string& name : m_options.pressedCommands) {
+        const int status = creo_host::runCommand(name);
+        if (status == PRO_TK_E_NOT_FOUND)
+            throw HostError(ExitStatus::BadInput,
+                            "unknown command '" + name + "': the add-in registered no command of that name");
+        if (status == PRO_TK_CANT_ACCESS)
+            throw HostError(ExitStatus::CallbackFailed,
+                            "the add-in reports the command '" + name + "' unavailable");
+        if (status != 0)
+            throw HostError(ExitStatus::CallbackFailed,
+                            "the add-in's command '" + name + "' returned " + statusText(status));
+        const auto command = creo_host::registeredCommand(name);
+        std::cerr << "vlr_host: pressed " << name;
+        if (command && !command->label.empty()) std::cerr << " (" << command->label << ")";
+        std::cerr << "\n";
+    }
 }
 
 void HostSession::checkUiAnswered()
