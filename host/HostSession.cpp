@@ -182,7 +182,6 @@ void HostSession::run()
     const FileState imageBefore = FileState::of(m_imagePath);
     push(window, scene);
     pressCommands();
-    checkUiAnswered();
     showImages(window, passes);
     if (!FileState::of(m_imagePath).writtenSince(imageBefore))
         throw HostError(ExitStatus::NoImage,
@@ -234,6 +233,8 @@ void HostSession::pressCommands()
     // to its end (dialogs included) before the next.
     for (const std::string& name : m_options.pressedCommands) {
         const int status = creo_host::runCommand(name);
+        // What the command waited for explains its failure best.
+        checkUiAnswered();
         if (status == PRO_TK_E_NOT_FOUND)
             throw HostError(ExitStatus::BadInput,
                             "unknown command '" + name + "': the add-in registered no command of that name");
