@@ -254,10 +254,18 @@ void HostSession::pressCommands()
 void HostSession::checkUiAnswered()
 {
     std::string unanswered;
+    const auto endsWith = [](const std::string& line, const std::string& end) {
+        return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    };
     for (const std::string& line : protk::ui::operationLog()) {
-        const bool waiting = line.find(": nothing left to do and no exit") != std::string::npos;
-        const bool failed = line.size() > 7 && line.compare(line.size() - 7, 7, ": threw") == 0;
-        if (waiting || failed) unanswered += "\n  " + line;
+        const bool waiting = endsWith(line, ": nothing left to do and no exit");
+        const bool failed =
+            line.find(": threw") != std::string::npos || line.find(": the action threw") != std::string::npos;
+        bool refused = false;
+        for (const char* outcome :
+             {": refused, disabled", ": refused, hidden", ": not found", ": wrong kind", ": invalid"})
+            refused = refused || endsWith(line, outcome);
+        if (waiting || failed || refused) unanswered += "\n  " + line;
     }
     if (const int picks = ProTestSelectionUnanswered(); picks > 0)
         unanswered += "\n  " + std::to_string(picks) + " surface pick(s) without an answer";
