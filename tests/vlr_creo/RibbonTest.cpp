@@ -4,6 +4,8 @@
 
 #include "WindowTestSupport.h"
 #include "creo_host/Commands.h"
+#include "protk_testing/ProUITesting.h"
+#include "protk_testing/ProUITesting.h"
 #include "protk_testing/Win32Testing.h"
 #include "tests/support/ToolkitCallLog.h"
 #include "vlr_creo/Ribbon.h"
@@ -111,17 +113,22 @@ TEST_F(RibbonTest, EachCommandReachesItsWindowAction)
              ASSERT_NE(windowOf(window), nullptr);
              EXPECT_FALSE(windowOf(window)->viewPortRenderer()->m_started);
          }},
-        {"ViewPortSettingsName", false, [] {},
+        {"ViewPortSettingsName", false, [] { protk::ui::queue("SettingsDialog", {protk::ui::close()}); },
          [](int window) {
              EXPECT_NE(windowOf(window), nullptr);
+             EXPECT_EQ(protk::ui::pending("SettingsDialog"), 0u) << "the dialog was shown and closed";
          }},
-        {"MaterialEditorActionName", false, [] {},
+        {"MaterialEditorActionName", false,
+         [] { protk::ui::queue("VLR_MATERIAL_EDITOR", {protk::ui::close()}); },
          [](int window) {
              EXPECT_NE(windowOf(window), nullptr);
+             EXPECT_EQ(protk::ui::pending("VLR_MATERIAL_EDITOR"), 0u) << "the dialog was shown and closed";
          }},
-        {"AssignMaterialButton", false, [] {},
+        {"AssignMaterialButton", false,
+         [] { protk::ui::queue("MaterialSelectorDialog", {protk::ui::close()}); },
          [](int window) {
              EXPECT_NE(windowOf(window), nullptr);
+             EXPECT_EQ(protk::ui::pending("MaterialSelectorDialog"), 0u) << "the dialog was shown and closed";
          }},
         {"GltfExportButton", true, [&] { Win32TestQueueSaveFileAnswer(scene.wstring().c_str()); },
          [&](int) {
