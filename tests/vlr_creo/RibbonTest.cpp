@@ -5,7 +5,6 @@
 #include "WindowTestSupport.h"
 #include "creo_host/Commands.h"
 #include "protk_testing/ProUITesting.h"
-#include "protk_testing/ProUITesting.h"
 #include "protk_testing/Win32Testing.h"
 #include "tests/support/ToolkitCallLog.h"
 #include "vlr_creo/Ribbon.h"
