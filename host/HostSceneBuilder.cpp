@@ -18,8 +18,6 @@ namespace vlr_host {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 HostError malformed(const std::string& what)
 {
     return HostError(ExitStatus::BadInput, "malformed model: " + what);
@@ -342,7 +340,7 @@ std::vector<creo_host::Light> HostSceneBuilder::fileLights()
             light.type = PRO_AR_LIGHT_POINT;
         } else if (gltfLight.type == "spot") {
             light.type = PRO_AR_LIGHT_SPOT;
-            light.spotAngle = 2.0 * gltfLight.spot.outerConeAngle * 180.0 / kPi;
+            light.spotAngle = gltfLight.spot.outerConeAngle;  // half-angle, radians, as the host takes it
         } else {
             warn("light " + std::to_string(index) + " of type '" + gltfLight.type + "' ignored");
             continue;

@@ -1,5 +1,7 @@
 // UTF-8 text of the model file and the command line to the host's wide
-// strings and back, for either width of wchar_t.
+// strings and back, for either width of wchar_t. Not the add-in's encoder:
+// a host links nothing of the add-in, and this one replaces bad UTF-8 where
+// the add-in's decoder throws.
 #pragma once
 
 #include <string>

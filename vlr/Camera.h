@@ -30,6 +30,9 @@ public:
     void setMode(std::uint32_t mode);
 
     // The matrix last passed to setTransform.
+    const Matrix4x4& transform() const { return m_transform; }
+
+private:
     Matrix4x4 m_transform;
 };
 

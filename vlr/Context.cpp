@@ -9,11 +9,11 @@ namespace vlr {
 Context::Context(const Plugin& plugin, const char* cachePath, std::uint32_t creationFlags)
     : m_creationFlags(creationFlags)
 {
-    const int pluginIds[] = {plugin.m_id};
+    const int pluginIds[] = {plugin.id()};
     void* handle = nullptr;
     checkStatus(vlrCreateContext(VLR_API_VERSION, pluginIds, 1, creationFlags, nullptr, cachePath, &handle));
     reset(handle);
-    checkStatus(vlrContextSetActivePlugin(m_handle, plugin.m_id));
+    checkStatus(vlrContextSetActivePlugin(m_handle, plugin.id()));
 }
 
 void Context::render()

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "vlr/Error.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlr {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "vlr/ContextObject.h"
-#include "vlr/vlrx.h"
+#include "vlrsdk/vlrx.h"
 
 namespace vlr {
 

@@ -1,7 +1,8 @@
 // Forward declarations of the SDK object wrappers and the name-keyed maps in
 // which the core scene keeps them. The scene description only names these
-// types in the declarations of its apply operations, so it builds and tests
-// without the renderer SDK.
+// types in the declarations of its apply operations, so it builds without
+// the renderer SDK (library vlr_data); the apply operations are built with
+// the renderer.
 #pragma once
 
 #include <string>

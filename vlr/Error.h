@@ -11,6 +11,9 @@ public:
     explicit Error(int status);
     ~Error() override;
 
+    int status() const { return m_status; }
+
+private:
     int m_status;
 };
 

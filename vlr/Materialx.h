@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "vlr/ContextObject.h"
-#include "vlr/vlrx.h"
+#include "vlrsdk/vlrx.h"
 
 namespace vlr {
 

@@ -8,7 +8,7 @@
 #include "vlr/Assert.h"
 #include "vlr/ContextObject.h"
 #include "vlr/Error.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlr {
 
@@ -56,7 +56,7 @@ const std::array<DeviceProbe, 17>& deviceProbes()
 DeviceMap queryDevices(const Plugin& plugin, const char* cachePath)
 {
     DeviceMap devices;
-    const int pluginIds[] = {plugin.m_id};
+    const int pluginIds[] = {plugin.id()};
     for (const DeviceProbe& probe : deviceProbes()) {
         void* handle = nullptr;
         const int status =

@@ -12,6 +12,11 @@ public:
     // Throws std::runtime_error when the SDK cannot register the library.
     explicit Plugin(const std::string& libraryName);
 
+    const std::string& libraryName() const { return m_libraryName; }
+    // The SDK's id of the registered library.
+    int id() const { return m_id; }
+
+private:
     std::string m_libraryName;
     int m_id;
 };

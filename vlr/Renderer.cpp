@@ -10,7 +10,7 @@
 #include "vlr/Plugin.h"
 #include "vlr/ShapeGeometry.h"
 #include "vlr/Utf8.h"
-#include "vlr/vlr_gltf.h"
+#include "vlrsdk/vlr_gltf.h"
 
 namespace vlr {
 
@@ -132,14 +132,20 @@ bool Renderer::resizeFrameBuffer(std::uint32_t width, std::uint32_t height)
     VLR_ASSERT(m_outputFrameBuffer.height() == m_aovFrameBuffer.height());
     if (width == m_outputFrameBuffer.width() && height == m_outputFrameBuffer.height()) return false;
 
-    // Both new buffers exist before either old one is given up, so a
-    // failure leaves the pair as it was, still the same size and attached.
+    // Both new buffers exist and the new AOV buffer is attached before
+    // either old one is given up, so a failure leaves the pair as it was,
+    // still the same size and attached.
     auto output = m_outputFrameBuffer.prepareResize(width, height);
     auto aov = m_aovFrameBuffer.prepareResize(width, height);
     m_context.detachAOV();
+    try {
+        m_context.setAOV(*aov.frameBuffer);
+    } catch (...) {
+        reattachAOV();
+        throw;
+    }
     m_outputFrameBuffer.commitResize(std::move(output));
     m_aovFrameBuffer.commitResize(std::move(aov));
-    m_context.setAOV(m_aovFrameBuffer.frameBuffer());
     m_aovFrameBuffer.clear();
     m_outputFrameBuffer.clear();
     m_aovFrameBuffer.m_revision = 0;
@@ -147,6 +153,20 @@ bool Renderer::resizeFrameBuffer(std::uint32_t width, std::uint32_t height)
     m_outputFrameBuffer.m_revision = 0;
     m_outputFrameBuffer.m_copiedRevision = 0;
     return true;
+}
+
+void Renderer::reattachAOV() noexcept
+{
+    try {
+        m_context.setAOV(m_aovFrameBuffer.frameBuffer());
+    } catch (const std::exception& e) {
+        // Nothing more to fall back on: the passes fail until a resize
+        // succeeds.
+        try {
+            BOOST_LOG_TRIVIAL(error) << "The frame buffer could not be attached again: " << e.what();
+        } catch (...) {
+        }
+    }
 }
 
 void Renderer::exportGltf(const std::wstring& path)
@@ -196,10 +216,8 @@ void Renderer::rebuildShape(const std::wstring& key, const DataShape& shape, std
     if (!shape.materialName.empty()) linkShapeMaterial(shape, replacement);
     m_core.scene.attachShape(replacement);
 
-    // The SDK has no call to detach a shape: hide the old mesh, then let it go.
-    const auto old = m_core.shapes.find(key);
-    old->second.setVisibility(false);
-    m_core.shapes.erase(old);
+    // Deleting the old mesh takes it out of the scene.
+    m_core.shapes.erase(key);
     m_core.shapes.emplace(key, std::move(replacement));
     m_core.shapeGeometry[key] = geometry;
 }

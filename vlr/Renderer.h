@@ -72,6 +72,8 @@ private:
     void traversalLightsEnvironment(const DataScene& scene);
     void traversalLightsSky(const DataScene& scene);
 
+    // After a failed resize: the old AOV buffer becomes the output again.
+    void reattachAOV() noexcept;
     void rebuildShape(const std::wstring& key, const DataShape& shape, std::uint64_t geometry);
     // Gives the mesh the material node or uber material the record names;
     // false when the core scene has neither.

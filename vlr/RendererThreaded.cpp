@@ -27,7 +27,12 @@ RendererThreaded::~RendererThreaded()
 
 void RendererThreaded::start()
 {
-    if (m_started) return;
+    if (m_started) {
+        // The loop ends by itself only on an error, which it files last.
+        if (!lastError()) return;
+        m_thread.join();
+        m_started = false;
+    }
     {
         std::lock_guard<std::mutex> lock(m_frameBufferMutex);
         m_iterations = 0;
@@ -57,11 +62,17 @@ void RendererThreaded::update(const DataScene& scene)
 {
     const auto renderLock = lockRenderForHost();
     m_renderer.update(scene);
-    m_imageRestarted = true;
     // The copy step reads the revisions that the clear resets.
     std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
     m_renderer.clearFrameBuffers();
+    restartImage();
+}
+
+void RendererThreaded::restartImage()
+{
+    m_imageRestarted = true;
     m_imageIterations = 0;
+    ++m_imageGeneration;
 }
 
 void RendererThreaded::updateCamera(const DataScene& scene)
@@ -77,7 +88,8 @@ bool RendererThreaded::resizeFrameBuffer(std::uint32_t width, std::uint32_t heig
     const auto renderLock = lockRenderForHost();
     std::lock_guard<std::mutex> frameBufferLock(m_frameBufferMutex);
     const bool resized = m_renderer.resizeFrameBuffer(width, height);
-    if (resized) m_imageIterations = 0;
+    // The new buffers are cleared: the image starts again.
+    if (resized) restartImage();
     return resized;
 }
 
@@ -113,6 +125,12 @@ std::uint64_t RendererThreaded::imageIterations()
 {
     std::lock_guard<std::mutex> lock(m_frameBufferMutex);
     return m_imageIterations;
+}
+
+std::uint64_t RendererThreaded::frameSerial()
+{
+    std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+    return m_frameSerial;
 }
 
 std::uint32_t RendererThreaded::width()
@@ -211,6 +229,7 @@ void RendererThreaded::runCycles()
             }
         }
         bool restarted = cameraTaken;
+        std::uint64_t generation = 0;
         yieldToHost();
         {
             std::lock_guard<std::mutex> lock(m_renderMutex);
@@ -220,6 +239,7 @@ void RendererThreaded::runCycles()
             }
             restarted = restarted || m_imageRestarted;
             m_imageRestarted = false;
+            generation = m_imageGeneration;
             running = m_running;
             m_renderer.render();
         }
@@ -233,11 +253,16 @@ void RendererThreaded::runCycles()
         }
         {
             std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+            ++m_iterations;
+            // The host restarted the image after this cycle's first pass:
+            // the output holds nothing of the new image yet. The restart
+            // makes the next cycle render it.
+            if (generation != m_imageGeneration) continue;
             m_renderer.updateFrameBuffer();
             // The image was cleared: its count starts again.
             if (restarted) m_imageIterations = 0;
             ++m_imageIterations;
-            ++m_iterations;
+            ++m_frameSerial;
         }
     }
 }

@@ -30,7 +30,8 @@ public:
     RendererThreaded& operator=(const RendererThreaded&) = delete;
 
     // Launches the render thread unless it runs; resets the iteration count
-    // and the last error.
+    // and the last error. A thread that ended on an error is joined and a
+    // new one launched.
     void start();
     // Returns once the render thread has ended; nothing when none runs.
     void stop();
@@ -41,7 +42,8 @@ public:
     // Hands over the scene's camera and scale; the render thread applies
     // them at the start of its next cycle.
     void updateCamera(const DataScene& scene);
-    // True when the size changed (the image then restarts).
+    // True when the size changed (the image then restarts, as for a new
+    // scene).
     bool resizeFrameBuffer(std::uint32_t width, std::uint32_t height);
     // The render thread pauses once the image holds this many iterations
     // and goes on when the image restarts (a new scene, camera or size), so
@@ -54,22 +56,41 @@ public:
     // Iterations in the current image: cycles since the start or since the
     // image last restarted.
     std::uint64_t imageIterations();
+    // Counts the frames copied to system memory over the object's life;
+    // never goes back, not even when rendering starts again, so a reader
+    // can tell a new frame from one it has seen.
+    std::uint64_t frameSerial();
     std::uint32_t width();
     std::uint32_t height();
     // What ended the render thread, if anything did; null otherwise. The
     // host side reports it (the thread itself cannot reach the host).
     std::exception_ptr lastError();
 
+    // For tests: the render thread, and the mutex a render pass holds.
+    const std::thread& renderThread() const { return m_thread; }
+    std::mutex& renderMutex() { return m_renderMutex; }
+
+private:
     std::thread m_thread;
     std::mutex m_renderMutex;
+
+public:
+    // The host side converts and reads the output frame buffer and the
+    // device in use through it.
     Renderer m_renderer;
+
+private:
     // Guarded by the render mutex.
     bool m_running = false;
     // A scene update restarted the image; the loop renders it like a camera
     // change. Guarded by the render mutex.
     bool m_imageRestarted = false;
-    // Written by the host's thread only.
+
+public:
+    // Whether rendering runs. Written by the host's thread only.
     bool m_started = false;
+
+private:
     std::mutex m_cameraMutex;
     // The pending camera, guarded by the camera mutex.
     DataCamera m_camera;
@@ -79,17 +100,28 @@ public:
     std::uint64_t m_iterations = 0;
     std::uint64_t m_imageIterations = 0;
     std::uint64_t m_iterationLimit = UINT64_MAX;
+    std::uint64_t m_frameSerial = 0;
+    // Changes whenever the host's thread restarts the image (a new scene or
+    // size): a cycle whose passes straddle a change counts none of them.
+    // Written under both the render and the frame-buffer mutex.
+    std::uint64_t m_imageGeneration = 0;
+
+public:
+    // The host side holds it while it converts the output's copy.
     std::mutex m_frameBufferMutex;
+
+private:
     std::exception_ptr m_error;
     // Host calls waiting for the render mutex.
     std::atomic<int> m_hostWaiting{0};
 
-private:
     // The host's thread takes the render mutex through this, so the render
     // loop, which takes it again right after each pass, lets it in first
     // (std::mutex promises no fairness).
     std::unique_lock<std::mutex> lockRenderForHost();
     void yieldToHost();
+    // Under the render and the frame-buffer mutex.
+    void restartImage();
     void renderLoop() noexcept;
     void runCycles();
     bool holdAtLimit();

@@ -134,6 +134,11 @@ void CreoFrameBuffer::resize(int newWidth, int newHeight)
     m_height = newHeight;
 }
 
+void CreoFrameBuffer::clear()
+{
+    std::fill(m_buffer.begin(), m_buffer.end(), RGB8{0, 0, 0});
+}
+
 void CreoFrameBuffer::update(const vlr::FrameBufferSysmem& frameBufferCore)
 {
     // Made on the first call. Counting from the workers there are lets a

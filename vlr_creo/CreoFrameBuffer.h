@@ -33,6 +33,8 @@ public:
 
     // Both above 0. Kept pixels stay, new ones are black.
     void resize(int newWidth, int newHeight);
+    // Every pixel black.
+    void clear();
 
     // Converts the frame, whose size must equal this image's. An exception
     // thrown in a band is rethrown after every band has finished.

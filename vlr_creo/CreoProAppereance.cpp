@@ -251,11 +251,4 @@ bool isTextureFileUsable(std::wstring path)
     return type != boost::filesystem::status_error && type != boost::filesystem::file_not_found;
 }
 
-vlr::Matrix4x4 toFloat4x4(const double* m)
-{
-    vlr::Matrix4x4 matrix;
-    for (int k = 0; k < 16; ++k) matrix.m[k] = static_cast<float>(m[k]);
-    return matrix;
-}
-
 }  // namespace vlr_creo

@@ -9,7 +9,6 @@
 
 #include "protk/ProAppearance.h"
 #include "vlr/DataMaterialx.h"
-#include "vlr/Matrix4x4.h"
 #include "vlr_creo/CreoAppearance.h"
 #include "vlr_creo/CreoSurfaceProperties.h"
 
@@ -36,8 +35,5 @@ void convertBumpTexture(const CreoSurfaceProperties& surfaceProperties, vlr::Dat
 // cannot read) and for a path that does not exist. Throws
 // boost::filesystem::filesystem_error when the path cannot be queried.
 bool isTextureFileUsable(std::wstring path);
-
-// 16 doubles to floats, element order kept.
-vlr::Matrix4x4 toFloat4x4(const double* m);
 
 }  // namespace vlr_creo

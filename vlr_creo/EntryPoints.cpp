@@ -1,13 +1,13 @@
 // The add-in's start-up entries, called by the TOOLKIT stubs. Nothing may
 // leave them towards the host: every failure becomes a log record and a
-// status.
+// status. These two, the stubs and plugin are all the library exports.
 #include "protk/ProToolkitDll.h"
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/Log.h"
 #include "vlr_creo/Plugin.h"
 
-extern "C" int user_initialize(int argc, char** argv, const char* version, const char* build,
-                               wchar_t* errorText)
+extern "C" [[gnu::visibility("default")]] int user_initialize(int argc, char** argv, const char* version,
+                                                              const char* build, wchar_t* errorText)
 {
     try {
         plugin.initialize(argc, argv, version, build, errorText);
@@ -24,7 +24,7 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
     }
 }
 
-extern "C" void user_terminate()
+extern "C" [[gnu::visibility("default")]] void user_terminate()
 {
     // Everything is released when the library is unloaded.
 }

@@ -30,6 +30,13 @@ vlr::Float3 divide(const vlr::Float3& a, float divisor)
 
 }  // namespace
 
+vlr::Matrix4x4 toFloat4x4(const double* m)
+{
+    vlr::Matrix4x4 matrix;
+    for (int k = 0; k < 16; ++k) matrix.m[k] = static_cast<float>(m[k]);
+    return matrix;
+}
+
 vlr::Matrix4x4 toFloat4x4Transposed(const double (*m)[4])
 {
     vlr::Matrix4x4 result;

@@ -11,6 +11,8 @@
 
 namespace vlr_creo {
 
+// 16 doubles to floats, element order kept (the host's view and projection).
+vlr::Matrix4x4 toFloat4x4(const double* m);
 // The host's row-vector model matrix as the renderer's column-vector one.
 vlr::Matrix4x4 toFloat4x4Transposed(const double (*m)[4]);
 

@@ -2,6 +2,8 @@
 // registry can file the window under its new handle.
 #pragma once
 
+#include <functional>
+
 #include <boost/signals2/signal.hpp>
 
 namespace vlr_creo {
@@ -17,8 +19,15 @@ public:
     void set(void* value);
 
     explicit operator bool() const { return m_value != nullptr; }
+    boost::signals2::connection connect(const std::function<void(void* newHandle, void* oldHandle)>& slot)
+    {
+        return m_changed.connect(slot);
+    }
 
+    // Read directly by the window and the registry.
     void* m_value;
+
+private:
     boost::signals2::signal<void(void* newHandle, void* oldHandle)> m_changed;
 };
 

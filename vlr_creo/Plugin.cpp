@@ -1,11 +1,13 @@
 #include "vlr_creo/Plugin.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include <boost/log/core.hpp>
 #include <boost/log/trivial.hpp>
 
 #include "protk/ProAdvancedRenderer.h"
+#include "protk/ProWindow.h"
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/HostRendererCallbacks.h"
 #include "vlr_creo/LogFile.h"
@@ -61,6 +63,7 @@ void Plugin::parseOptions(int argc, char** argv)
 Window* Plugin::currentWindow()
 {
     const int id = currentWindowId();
+    releaseWindowsTheHostClosed(id);
     auto found = m_windows.findById(id);
     if (found == m_windows.end()) found = m_windows.addWindow(id);
     return found->get();
@@ -73,15 +76,28 @@ Window* Plugin::windowForHandle(void* handle)
     // The host's first call for a renderer comes while its window is the
     // current one, whose Window is waiting for its handle.
     const int id = currentWindowId();
+    releaseWindowsTheHostClosed(id);
     const auto current = m_windows.findById(id);
     if (current == m_windows.end())
         throw std::runtime_error("Unknown renderer handle: window " + std::to_string(id) +
                                  " has no renderer window");
-    if ((*current)->m_handle)
+    if ((*current)->handle())
         throw std::runtime_error("Unknown renderer handle: window " + std::to_string(id) +
                                  " already has another one");
     (*current)->setHandle(handle);
     return current->get();
+}
+
+void Plugin::releaseWindowsTheHostClosed(int currentId)
+{
+    std::vector<int> closed;
+    for (const auto& window : m_windows.windows()) {
+        if (window->handle() || !window->viewPortRenderer() || window->id() == currentId) continue;
+        // Repainting is the one question about a window the host answers
+        // with "not found" once it has closed it.
+        if (ProWindowRepaint(window->id()) == PRO_TK_E_NOT_FOUND) closed.push_back(window->id());
+    }
+    for (const int id : closed) m_windows.removeWindow(id);
 }
 
 }  // namespace vlr_creo

@@ -45,8 +45,17 @@ public:
     // The Window of the host's current graphics window, created when missing.
     Window* currentWindow();
 
+    // The window registry, for tests.
+    WindowsContainer& windows() { return m_windows; }
+
+    // The windows and the dialogs read the options, the render core, the
+    // templates and the devices through the global.
     PluginOptions m_options;
+
+private:
     WindowsContainer m_windows;
+
+public:
     std::unique_ptr<vlr::Plugin> m_renderPlugin;
     MaterialsLibrary m_materialsLibrary;
     std::map<int, std::string> m_devices;  // device creation flag to name
@@ -55,6 +64,11 @@ private:
     // The Window a renderer handle belongs to; binds an unknown handle to
     // the current window's Window.
     Window* windowForHandle(void* handle);
+    // Windows the host closed after their binding was released hear of it
+    // through no callback: those still holding a render thread object are
+    // asked after (other than the current window) and taken out when the
+    // host no longer has them.
+    void releaseWindowsTheHostClosed(int currentId);
     int failureStatus(int status) const { return m_options.m_ignoreRenderErrors ? 0 : status; }
 };
 
@@ -91,4 +105,4 @@ int Plugin::callWindow(void* handle, void (Window::*member)(Parameters...), Argu
 }  // namespace vlr_creo
 
 // The add-in's global object, exported under this name.
-extern vlr_creo::Plugin plugin;
+[[gnu::visibility("default")]] extern vlr_creo::Plugin plugin;

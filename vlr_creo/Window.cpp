@@ -72,7 +72,12 @@ Window::~Window() = default;
 
 boost::signals2::connection Window::connectHandleChanged(const HandleChangedSlot& slot)
 {
-    return m_handle.m_changed.connect(slot);
+    return m_handle.connect(slot);
+}
+
+boost::signals2::connection Window::connectClosed(const ClosedSignal::slot_type& slot)
+{
+    return m_closedSignal.connect(slot);
 }
 
 std::wstring Window::settingsFilePath() const

@@ -40,7 +40,11 @@ public:
     Window& operator=(const Window&) = delete;
 
     int id() const { return m_id; }
+    // The renderer handle; the registry re-files the window at each change.
+    ObservableHandle& handle() { return m_handle; }
+    const ObservableHandle& handle() const { return m_handle; }
     boost::signals2::connection connectHandleChanged(const HandleChangedSlot& slot);
+    boost::signals2::connection connectClosed(const ClosedSignal::slot_type& slot);
 
     // Scene building, one member per host callback.
     void setViewport(const double* view, const double* projection, int width, int height, int, int);
@@ -85,6 +89,18 @@ public:
     void exportGltf();
     void saveViewportScreenshot();
 
+    // What the callbacks and the render control leave behind, for tests.
+    vlr::DataScene& scene() { return m_scene; }
+    vlr::RendererSettings& settings() { return m_settings; }
+    vlr::RendererThreaded* viewPortRenderer() const { return m_viewPortRenderer.get(); }
+    CreoFrameBuffer& creoFrameBuffer() { return m_creoFrameBuffer; }
+    std::uint64_t modelsCounter() const { return m_modelsCounter; }
+    std::size_t openModelCount() const { return m_modelStack.size(); }
+    const std::wstring& currentShape() const { return m_currentShape; }
+    int bufferFormatHint() const { return m_bufferFormatHint; }
+    std::uint64_t lastIterations() const { return m_lastIterations; }
+
+private:
     // A model open between its begin and end, with the number of its next
     // mesh: each open model counts its own meshes, so a nested model does
     // not renumber its parent's.
@@ -107,10 +123,11 @@ public:
     vlr::RendererSettings m_settings;
     std::unique_ptr<vlr::RendererThreaded> m_viewPortRenderer;
     CreoFrameBuffer m_creoFrameBuffer;
+    // The render thread object's frame serial at the last conversion: a
+    // count that never goes back, so a restarted render cannot repeat it.
     std::uint64_t m_lastIterations = 0;
     ClosedSignal m_closedSignal;
 
-private:
     // What the scene being pushed wrote, so the end of the scene can hide
     // what an earlier scene left behind.
     struct PushedScene {
@@ -132,12 +149,26 @@ private:
     // folder of the start-up options.
     void useDefaultSettings();
     vlr::RendererThreaded& renderer(const char* action);
+    // A new render thread object in place of the old one, the image
+    // converter at the window's size; with the window's scene when
+    // withScene.
+    void replaceRenderer(bool withScene);
+    // Saves the batch image and asks the host to end; what fails is tried
+    // again at the next image request.
+    void endBatch(vlr::RendererThreaded& source);
     std::wstring settingsFilePath() const;
 
     PushedScene m_pushed;
     // m_settings came from the settings file and no renderer was made from
     // them yet.
     bool m_settingsFromFile = false;
+    // The size of the last view, 0 before the first: the size of the image
+    // the host reads, whatever size the renderer's frame has.
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
+    // The batch end has begun and not yet succeeded; the image was saved.
+    bool m_batchEndPending = false;
+    bool m_batchImageSaved = false;
     // The render thread's error last reported to the host.
     std::exception_ptr m_reportedRenderError;
 };

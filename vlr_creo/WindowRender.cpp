@@ -49,26 +49,38 @@ std::unique_ptr<vlr::RendererThreaded> Window::makeRenderer()
 void Window::initRenderer(int bufferFormatHint)
 {
     m_bufferFormatHint = bufferFormatHint;
-    // Made before the old one goes: a failure leaves the old one in place.
-    std::unique_ptr<vlr::RendererThreaded> renderer = makeRenderer();
-    m_viewPortRenderer = std::move(renderer);
-    m_creoFrameBuffer.resize(static_cast<int>(m_viewPortRenderer->width()),
-                             static_cast<int>(m_viewPortRenderer->height()));
+    // The host initialises a window again when it binds it again after a
+    // stop: the new render thread object then takes the scene the window
+    // has, since the host pushes none with the binding.
+    replaceRenderer(m_viewPortRenderer != nullptr);
 }
 
 void Window::recreateRenderer()
 {
     if (!m_viewPortRenderer) return;
     const bool wasStarted = m_viewPortRenderer->m_started;
+    replaceRenderer(true);
+    if (wasStarted) m_viewPortRenderer->start();
+}
+
+void Window::replaceRenderer(bool withScene)
+{
+    // Made before the old one goes: a failure leaves the old one in place.
     std::unique_ptr<vlr::RendererThreaded> renderer = makeRenderer();
     m_viewPortRenderer = std::move(renderer);
-    m_creoFrameBuffer.resize(static_cast<int>(m_viewPortRenderer->width()),
-                             static_cast<int>(m_viewPortRenderer->height()));
+    // A new object counts its frames from 0.
+    m_lastIterations = 0;
+    // The host reads images of the window's size once it has shown a view.
+    if (m_viewWidth > 0)
+        m_creoFrameBuffer.resize(m_viewWidth, m_viewHeight);
+    else
+        m_creoFrameBuffer.resize(static_cast<int>(m_viewPortRenderer->width()),
+                                 static_cast<int>(m_viewPortRenderer->height()));
+    if (!withScene) return;
     // Texture paths set in the material editor become images and nodes
     // before the new renderer sees the materials.
     m_scene.convertTextureOverrides();
     m_viewPortRenderer->update(m_scene);
-    if (wasStarted) m_viewPortRenderer->start();
 }
 
 void Window::startRender()
@@ -87,7 +99,11 @@ void Window::stopRender()
     VLR_ASSERT(m_handle);
     void* handle = nullptr;
     checkProStatus(ProTkAdvancedRendererSet(0, m_id, &handle));
-    m_handle.set(handle);
+    // The binding is released: the host no longer calls this window by its
+    // handle and may close it without a word, after which the handle's value
+    // may name another window. The registry forgets it; the next binding
+    // brings a handle again.
+    m_handle.set(nullptr);
     m_viewPortRenderer->stop();
 }
 
@@ -117,15 +133,23 @@ void Window::getImage(char** image, int* pixelFormat, int* third, int* fourth)
         std::rethrow_exception(error);
     }
 
-    const std::uint64_t iterations = source.iterations();
-    if (iterations == m_lastIterations) {
+    // The host reads an image of its window's size. While the frame has
+    // another size (the renderer could not take the window's; the view
+    // callback reported that) it gets a blank one.
+    if (source.width() != static_cast<std::uint32_t>(m_creoFrameBuffer.width()) ||
+        source.height() != static_cast<std::uint32_t>(m_creoFrameBuffer.height())) {
+        m_creoFrameBuffer.clear();
         m_displaySyncronize.wait();
-        *fourth = 1;
+        *pixelFormat = m_bufferFormatHint;
         *third = 2;
+        *fourth = 1;
         return;
     }
-    m_lastIterations = iterations;
-    {
+
+    const std::uint64_t serial = source.frameSerial();
+    const bool newFrame = serial != m_lastIterations;
+    if (newFrame) {
+        m_lastIterations = serial;
         std::lock_guard<std::mutex> lock(source.m_frameBufferMutex);
         m_creoFrameBuffer.update(source.m_renderer.m_outputFrameBuffer);
     }
@@ -133,15 +157,35 @@ void Window::getImage(char** image, int* pixelFormat, int* third, int* fourth)
 
     // The batch counts the iterations of the current image: a scene, view or
     // size that arrives after the start restarts it.
-    if (source.imageIterations() < plugin.m_options.m_maxIterationsCount) {
-        *pixelFormat = m_bufferFormatHint;
+    const bool batchEnds =
+        (newFrame || m_batchEndPending) && source.imageIterations() >= plugin.m_options.m_maxIterationsCount;
+    if (!batchEnds) {
+        if (newFrame) *pixelFormat = m_bufferFormatHint;
         *third = 2;
         *fourth = 1;
         return;
     }
-    // Batch mode: enough iterations.
-    if (!plugin.m_options.m_saveImagePath.empty()) source.saveFrameBuffer(plugin.m_options.m_saveImagePath);
+    endBatch(source);
+}
+
+void Window::endBatch(vlr::RendererThreaded& source)
+{
+    // Until both steps succeed: the render thread holds at the limit, so no
+    // new frame would bring the batch end back.
+    m_batchEndPending = true;
+    const std::wstring& path = plugin.m_options.m_saveImagePath;
+    if (!path.empty() && !m_batchImageSaved) {
+        try {
+            source.saveFrameBuffer(path);
+        } catch (const std::exception& e) {
+            throw std::runtime_error("The image could not be saved to " + toUtf8String(path) + ": " +
+                                     e.what());
+        }
+        m_batchImageSaved = true;
+    }
     checkProStatus(ProEngineerEnd());
+    m_batchEndPending = false;
+    m_batchImageSaved = false;
 }
 
 void Window::releaseImage(void** p_image, int)

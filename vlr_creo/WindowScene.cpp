@@ -16,19 +16,10 @@ namespace vlr_creo {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979323846f;
-
 vlr::Float3 scaled(const double (&point)[3], float scale)
 {
     return {static_cast<float>(point[0]) * scale, static_cast<float>(point[1]) * scale,
             static_cast<float>(point[2]) * scale};
-}
-
-// The host gives a spot light's full opening angle in degrees; the renderer
-// takes the half-angle of the cone in radians.
-double spotHalfAngle(double hostAngle)
-{
-    return static_cast<double>(static_cast<float>(hostAngle) * 0.5f * Pi / 180.0f);
 }
 
 }  // namespace
@@ -39,10 +30,16 @@ void Window::setViewport(const double* view, const double* projection, int width
     VLR_ASSERT(view != nullptr && projection != nullptr);
     VLR_ASSERT(width > 0 && height > 0);
 
+    // The host reads images of this size from now on, whether or not the
+    // renderer can make frames of it.
+    if (width != m_viewWidth || height != m_viewHeight) {
+        m_creoFrameBuffer.resize(width, height);
+        m_viewWidth = width;
+        m_viewHeight = height;
+    }
     if (target.resizeFrameBuffer(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height))) {
         m_settings.width = static_cast<std::uint32_t>(width);
         m_settings.height = static_cast<std::uint32_t>(height);
-        m_creoFrameBuffer.resize(width, height);
     }
 
     int projectionType = PRO_AR_PROJECTION_PERSPECTIVE;
@@ -158,6 +155,10 @@ void Window::endModel(void*)
 
 void Window::beginSurface(void* frontSurfaceProperties, void*)
 {
+    // The strips that follow belong to this surface's mesh; should the
+    // surface fail before it has one, they are dropped rather than added to
+    // the previous surface's mesh, whose material they do not have.
+    m_currentShape.clear();
     VLR_ASSERT(frontSurfaceProperties != nullptr);
     if (m_modelStack.empty()) throw std::runtime_error("A surface outside any model");
     const CreoSurfaceProperties surfaceProperties(static_cast<ProSurfaceProperties>(frontSurfaceProperties));
@@ -204,8 +205,10 @@ void Window::addTriangleStrips(int stripCount, const int* stripLengths,
                                const ProARStripVertex* const* vertices, const ProARStripUv* const* uvs)
 {
     if (stripCount <= 0) return;
+    // Strips without a mesh to receive them are dropped: their surface
+    // failed (and was reported) or none began.
     const auto mesh = m_currentShape.empty() ? m_scene.shapes.end() : m_scene.shapes.find(m_currentShape);
-    if (mesh == m_scene.shapes.end()) throw std::runtime_error("Triangle strips outside a surface");
+    if (mesh == m_scene.shapes.end()) return;
     appendTriangleStrips(mesh->second, stripCount, stripLengths, vertices, uvs);
 }
 
@@ -263,8 +266,9 @@ void Window::setLights(int count, void** lights)
             light.transform = lightToWorldMatrix(pos, tgt);
             light.transpose = true;
             light.radiantPower = power;
-            light.innerAngle = spotHalfAngle(spotAngle);
-            light.outerAngle = light.innerAngle;
+            // As the host gives it: the unit is the renderer's.
+            light.innerAngle = spotAngle;
+            light.outerAngle = spotAngle;
             m_pushed.lightsSpot.insert(name);
             break;
         }

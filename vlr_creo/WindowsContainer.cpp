@@ -29,7 +29,7 @@ void WindowsContainer::connect(Window* window)
     m_handleConnections.emplace_back(window->connectHandleChanged(
         [this, id](void* newHandle, void* oldHandle) { onHandleChanged(id, newHandle, oldHandle); }));
     m_closeConnections.emplace_back(
-        window->m_closedSignal.connect([this](Window* closed) { onWindowClosed(closed); }));
+        window->connectClosed([this](Window* closed) { onWindowClosed(closed); }));
 }
 
 WindowsContainer::iterator WindowsContainer::at(std::size_t position)
@@ -57,29 +57,41 @@ void WindowsContainer::onHandleChanged(int windowId, void* newHandle, void* oldH
     const auto window = m_positionsById.find(windowId);
     if (window == m_positionsById.end()) throw std::runtime_error("bad state");
     m_positionsByHandle.erase(oldHandle);
-    m_positionsByHandle.emplace(newHandle, window->second);
+    // A null handle is a released binding, not a key: two windows may hold
+    // it at once, and the dispatch never looks it up.
+    if (newHandle) m_positionsByHandle.emplace(newHandle, window->second);
 }
 
 void WindowsContainer::onWindowClosed(Window* window)
 {
     VLR_ASSERT(window);
     const auto windowIdIterator = m_positionsById.find(window->id());
-    const auto handleIterator = m_positionsByHandle.find(window->m_handle.m_value);
+    const auto handleIterator = m_positionsByHandle.find(window->handle().m_value);
     if (windowIdIterator == m_positionsById.end() || handleIterator == m_positionsByHandle.end())
         throw std::runtime_error("Bad state");
     VLR_ASSERT(windowIdIterator->second == handleIterator->second);
-    const std::size_t position = windowIdIterator->second;
-    VLR_ASSERT(position < m_windows.size());
-
-    const auto offset = static_cast<std::ptrdiff_t>(position);
     // The close connection is the one whose slot is running; disconnecting
-    // it during the emission is allowed.
+    // it during the emission is allowed. The window is still emitting: it is
+    // kept alive until the emission has returned (releaseClosedWindows).
+    unregister(windowIdIterator->second);
+}
+
+void WindowsContainer::removeWindow(int id)
+{
+    const auto found = m_positionsById.find(id);
+    if (found != m_positionsById.end()) unregister(found->second);
+}
+
+void WindowsContainer::unregister(std::size_t position)
+{
+    VLR_ASSERT(position < m_windows.size());
+    const auto offset = static_cast<std::ptrdiff_t>(position);
+    Window& window = *m_windows[position];
     m_handleConnections.erase(m_handleConnections.begin() + offset);
     m_closeConnections.erase(m_closeConnections.begin() + offset);
-    m_positionsById.erase(windowIdIterator);
-    m_positionsByHandle.erase(handleIterator);
-    // The window is still emitting: it is kept alive until the emission has
-    // returned (releaseClosedWindows).
+    m_positionsById.erase(window.id());
+    const auto handle = m_positionsByHandle.find(window.handle().m_value);
+    if (handle != m_positionsByHandle.end() && handle->second == position) m_positionsByHandle.erase(handle);
     m_closedWindows.push_back(std::move(m_windows[position]));
     m_windows.erase(m_windows.begin() + offset);
     for (auto& entry : m_positionsById)

@@ -34,9 +34,27 @@ public:
     // Destroys the windows that closed. A window closes inside its own
     // signal, so it is destroyed here, after the signal has returned.
     void releaseClosedWindows();
+    // Takes out the window of a host window that closed without a close
+    // callback (the host sends none to a window it no longer renders
+    // through the add-in); destroyed like a closed one. Unknown ids: nothing.
+    void removeWindow(int id);
 
     void onHandleChanged(int windowId, void* newHandle, void* oldHandle);
     void onWindowClosed(Window* window);
+
+    const Windows& windows() const { return m_windows; }
+    // The bookkeeping behind the windows, for tests.
+    std::size_t closedWindowCount() const { return m_closedWindows.size(); }
+    std::size_t handleCount() const { return m_positionsByHandle.size(); }
+    std::size_t handleConnectionCount() const { return m_handleConnections.size(); }
+    std::size_t closeConnectionCount() const { return m_closeConnections.size(); }
+
+private:
+    void connect(Window* window);
+    // Takes the window at position out of the indices and the connections
+    // and files it with the closed windows.
+    void unregister(std::size_t position);
+    iterator at(std::size_t position);
 
     std::unordered_map<void*, std::size_t> m_positionsByHandle;
     std::unordered_map<int, std::size_t> m_positionsById;
@@ -45,10 +63,6 @@ public:
     Windows m_windows;
     // Closed windows waiting for their signal to return.
     Windows m_closedWindows;
-
-private:
-    void connect(Window* window);
-    iterator at(std::size_t position);
 };
 
 }  // namespace vlr_creo

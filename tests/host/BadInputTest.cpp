@@ -28,9 +28,9 @@ class BadInputTest : public ::testing::TestWithParam<BadInputCase> {};
 TEST_P(BadInputTest, EndsWithItsMessageAndLeavesNothingBehind)
 {
     const BadInputCase& c = GetParam();
-    ScratchDirectory dir;
-    ScratchDirectory temporary;
-    ScratchDirectory profile;
+    TemporaryDirectory dir;
+    TemporaryDirectory temporary;
+    TemporaryDirectory profile;
     if (c.modelText) {
         std::ofstream(dir / "model.gltf") << c.modelText;
     } else {
@@ -38,7 +38,7 @@ TEST_P(BadInputTest, EndsWithItsMessageAndLeavesNothingBehind)
         builder.node("part", -1, builder.quadMesh("quad", 0.5, builder.material("white", {1, 1, 1})));
         builder.write(dir / "model.gltf");
     }
-    const std::vector<std::string> before = dir.listing();
+    const std::vector<std::string> before = listing(dir.path());
 
     std::vector<std::string> arguments = {
         "--profile", profile.path().string(), "--size", "64x48", "--iterations", "4", "--timeout", "60"};
@@ -49,8 +49,8 @@ TEST_P(BadInputTest, EndsWithItsMessageAndLeavesNothingBehind)
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
-    EXPECT_EQ(dir.listing(), before);
-    EXPECT_TRUE(temporary.listing().empty());
+    EXPECT_EQ(listing(dir.path()), before);
+    EXPECT_TRUE(listing(temporary.path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,16 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BadInputTest, MissingModelFileIsNamed)
 {
-    ScratchDirectory dir;
+    TemporaryDirectory dir;
     const RunResult run = runHost({"--size", "64x48", "absent.gltf", "out.png"}, dir.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("absent.gltf: no such file"), std::string::npos) << run.err;
-    EXPECT_TRUE(dir.listing().empty());
+    EXPECT_TRUE(listing(dir.path()).empty());
 }
 
 TEST(BadInputTest, MissingTextureWarnsAndTheRenderGoesOn)
 {
-    ScratchDirectory dir;
+    TemporaryDirectory dir;
     GltfBuilder builder;
     const int material = builder.material("label", {1, 1, 1}, 0.0, 1.0, builder.texture("gone.png"));
     builder.node("part", -1, builder.quadMesh("quad", 0.5, material));
@@ -113,7 +113,7 @@ TEST(BadInputTest, MissingTextureWarnsAndTheRenderGoesOn)
 
 TEST(BadInputTest, UnknownCommandIsReported)
 {
-    ScratchDirectory dir;
+    TemporaryDirectory dir;
     GltfBuilder builder;
     builder.node("part", -1, builder.quadMesh("quad", 0.5, builder.material("white", {1, 1, 1})));
     builder.write(dir / "model.gltf");

@@ -19,13 +19,6 @@ namespace host_test {
 
 namespace {
 
-std::filesystem::path makeTemporaryDirectory(const char* stem)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -68,21 +61,11 @@ std::array<double, 4> quaternionLookingAt(const Vec3& from, const Vec3& to)
 
 }  // namespace
 
-ScratchDirectory::ScratchDirectory() : m_path(makeTemporaryDirectory("vlr_host_test"))
-{
-}
-
-ScratchDirectory::~ScratchDirectory()
-{
-    std::error_code error;
-    std::filesystem::remove_all(m_path, error);
-}
-
-std::vector<std::string> ScratchDirectory::listing() const
+std::vector<std::string> listing(const std::filesystem::path& folder)
 {
     std::vector<std::string> entries;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path))
-        entries.push_back(std::filesystem::relative(entry.path(), m_path).string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        entries.push_back(std::filesystem::relative(entry.path(), folder).string());
     std::sort(entries.begin(), entries.end());
     return entries;
 }
@@ -91,7 +74,7 @@ RunResult runHost(const std::vector<std::string>& arguments, const std::filesyst
                   const std::map<std::string, std::string>& environment)
 {
     // Output goes to files outside the working folder, which tests inspect.
-    const ScratchDirectory capture;
+    const TemporaryDirectory capture;
     const std::string outPath = (capture / "out.txt").string();
     const std::string errPath = (capture / "err.txt").string();
 

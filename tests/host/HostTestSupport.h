@@ -13,25 +13,14 @@
 
 #include <tiny_gltf.h>
 
+#include "tests/support/TemporaryDirectory.h"
+
 namespace host_test {
 
-// A fresh folder below the system's temporary folder, removed with its
-// content at the end of the test.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+using test_support::TemporaryDirectory;
 
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-    // Every file and folder below, relative, sorted.
-    std::vector<std::string> listing() const;
-
-private:
-    std::filesystem::path m_path;
-};
+// Every file and folder below folder, relative, sorted.
+std::vector<std::string> listing(const std::filesystem::path& folder);
 
 struct RunResult {
     int exitCode = -1;

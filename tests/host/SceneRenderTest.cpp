@@ -42,14 +42,14 @@ protected:
             model,          "out.png"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         // Embedded textures go to a temporary folder that must be gone after.
-        const ScratchDirectory temporary;
+        const TemporaryDirectory temporary;
         m_run = runHost(arguments, m_dir.path(), {{"TMPDIR", temporary.path().string()}});
         EXPECT_EQ(m_run.exitCode, 0) << m_run.err;
-        EXPECT_TRUE(temporary.listing().empty());
+        EXPECT_TRUE(listing(temporary.path()).empty());
         return readPicture(m_dir / "out.png");
     }
 
-    ScratchDirectory m_dir;
+    TemporaryDirectory m_dir;
     RunResult m_run;
 };
 

@@ -32,7 +32,7 @@ protected:
         return profile / "AppData" / "Local" / "VeltraLumora" / "Creo2";
     }
 
-    ScratchDirectory m_dir;
+    TemporaryDirectory m_dir;
 };
 
 TEST_F(WorkingDirectoryTest, FreshProfileGetsTheWorkingDirectoryAndNoLog)

@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
 #include "vlr/DataScene.h"
 
 namespace {
 
-using vlrtest::callName;
-using vlrtest::callsNamed;
-using vlrtest::countCalls;
-using vlrtest::sdkCallNames;
-using vlrtest::sdkCalls;
+using test_support::callName;
+using test_support::countSdkCalls;
+using test_support::sdkCallNames;
+using test_support::sdkCalls;
+using test_support::sdkCallsNamed;
 
 // The renderer's scene is object #6 and its camera #7; lights made by an
 // update follow from #8.
@@ -56,9 +57,9 @@ TEST_F(CameraLightTest, LookAtScalesAllThreeVectorsButNotTheLensShift)
     m_renderer->updateCamera(camera, 0.001);
     const auto calls = sdkCalls();
     EXPECT_EQ(calls.front(), "vlrCameraLookAt(#7, 1, 2, 3, 0, 0, -0.5, 0, 1, 0)");
-    EXPECT_EQ(callsNamed({"vlrCameraSetLensShift"})[0], "vlrCameraSetLensShift(#7, 0.25, -0.5)");
-    EXPECT_EQ(callsNamed({"vlrCameraSetFarPlane"})[0], "vlrCameraSetFarPlane(#7, 7)");
-    EXPECT_EQ(callsNamed({"vlrCameraSetNearPlane"})[0], "vlrCameraSetNearPlane(#7, 0.5)");
+    EXPECT_EQ(sdkCallsNamed({"vlrCameraSetLensShift"})[0], "vlrCameraSetLensShift(#7, 0.25, -0.5)");
+    EXPECT_EQ(sdkCallsNamed({"vlrCameraSetFarPlane"})[0], "vlrCameraSetFarPlane(#7, 7)");
+    EXPECT_EQ(sdkCallsNamed({"vlrCameraSetNearPlane"})[0], "vlrCameraSetNearPlane(#7, 0.5)");
 }
 
 TEST_F(CameraLightTest, OrthographicCameraSendsItsSizeBeforeTheFocalLength)
@@ -98,11 +99,11 @@ TEST_F(CameraLightTest, TransformScalesTheFirstThreeColumns)
     expected(0, 3) = 100.0f;
     expected(3, 0) = 200.0f * s;
     expected(3, 2) = -300.0f * s;
-    EXPECT_EQ(m_renderer->core().camera.m_transform, expected);
+    EXPECT_EQ(m_renderer->core().camera.transform(), expected);
     const auto names = sdkCallNames();
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names[0], "vlrCameraSetTransform");
-    EXPECT_EQ(countCalls("vlrCameraLookAt"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrCameraLookAt"), 0u);
     EXPECT_EQ(sdkCalls()[0].rfind("vlrCameraSetTransform(#7, 0, [", 0), 0u) << sdkCalls()[0];
 }
 
@@ -161,9 +162,9 @@ TEST_F(CameraLightTest, ChangedLightValuesGoToTheSameLight)
     scene.lightsSpot[L"spot"].outerAngle = 0.75;
     vlrTestClearCallLog();
     m_renderer->update(scene);
-    EXPECT_EQ(countCalls("vlrContextCreateSpotLight"), 0u);
-    EXPECT_EQ(countCalls("vlrSceneAttachLight"), 0u);
-    EXPECT_EQ(callsNamed({"vlrSpotLightSetRadiantPower3f", "vlrSpotLightSetConeShape"}),
+    EXPECT_EQ(countSdkCalls("vlrContextCreateSpotLight"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrSceneAttachLight"), 0u);
+    EXPECT_EQ(sdkCallsNamed({"vlrSpotLightSetRadiantPower3f", "vlrSpotLightSetConeShape"}),
               (std::vector<std::string>{"vlrSpotLightSetRadiantPower3f(#8, 3, 2, 1)",
                                         "vlrSpotLightSetConeShape(#8, 0, 0.75)"}));
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
 #include "vlr/Error.h"
 #include "vlr/Plugin.h"
 
@@ -35,8 +36,8 @@ TEST_F(DevicesTest, OnlyTheCpuGivesOneEntryUnderFlag16)
     EXPECT_EQ(devices.at(16), "Test CPU");
     // Every one of the 17 known devices is probed; the 16 missing ones are
     // skipped on -23 and leave no context.
-    EXPECT_EQ(vlrtest::countCalls("vlrCreateContext"), 17u);
-    EXPECT_EQ(vlrtest::countCalls("vlrObjectDelete"), 1u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrCreateContext"), 17u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrObjectDelete"), 1u);
 }
 
 TEST_F(DevicesTest, DevicesAreOrderedByFlagAndNamelessOnesLeftOut)
@@ -51,7 +52,7 @@ TEST_F(DevicesTest, DevicesAreOrderedByFlagAndNamelessOnesLeftOut)
     EXPECT_EQ(devices, expected);
     EXPECT_EQ(devices.begin()->first, 1);
     // The nameless device's context was made and deleted all the same.
-    EXPECT_EQ(vlrtest::countCalls("vlrObjectDelete"), 4u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrObjectDelete"), 4u);
 }
 
 TEST_F(DevicesTest, NameIsReadWithASizeQueryFirst)
@@ -59,10 +60,10 @@ TEST_F(DevicesTest, NameIsReadWithASizeQueryFirst)
     vlrTestSetDevices(0x10);
     vlrTestSetDeviceName(0x10, "Twelve chars");
     vlr::queryDevices(*m_plugin, "");
-    const auto infos = vlrtest::callsNamed({"vlrContextGetInfo"});
+    const auto infos = test_support::sdkCallsNamed({"vlrContextGetInfo"});
     ASSERT_EQ(infos.size(), 2u);
     EXPECT_NE(infos[0].find(", 0, "), std::string::npos) << infos[0];  // size query: no buffer
-    EXPECT_EQ(vlrtest::callName(infos[1]), "vlrContextGetInfo");
+    EXPECT_EQ(test_support::callName(infos[1]), "vlrContextGetInfo");
 }
 
 TEST_F(DevicesTest, AnyOtherFailureFailsTheWholeQueryWithoutLeaks)
@@ -77,7 +78,7 @@ TEST_F(DevicesTest, AnyOtherFailureFailsTheWholeQueryWithoutLeaks)
         vlr::queryDevices(*m_plugin, "");
         FAIL() << "no exception";
     } catch (const vlr::Error& e) {
-        EXPECT_EQ(e.m_status, -2);
+        EXPECT_EQ(e.status(), -2);
         EXPECT_STREQ(e.what(), "Out of system memory");
     }
 

@@ -35,7 +35,7 @@ TEST(ErrorTest, StatusBecomesErrorWithTableMessage)
         } catch (const std::runtime_error& e) {
             const auto* error = dynamic_cast<const vlr::Error*>(&e);
             ASSERT_NE(error, nullptr);
-            EXPECT_EQ(error->m_status, c.status);
+            EXPECT_EQ(error->status(), c.status);
             EXPECT_STREQ(e.what(), c.message);
         }
     }
@@ -48,7 +48,7 @@ TEST(ErrorTest, CopiedErrorKeepsItsMessage)
         const vlr::Error original(-19);
         copy = original;
     }
-    EXPECT_EQ(copy.m_status, -19);
+    EXPECT_EQ(copy.status(), -19);
     EXPECT_EQ(std::string(copy.what()), "I/O error");
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "vlr/Context.h"
 #include "vlr/Error.h"
 #include "vlr/FrameBufferSysmem.h"
@@ -56,7 +58,7 @@ TEST_F(FrameBufferTest, WithoutSystemCopyNothingIsCopiedAtAnySize)
     vlrTestClearCallLog();
     frame.copyToBuffer();
     EXPECT_EQ(frame.m_copiedRevision, 0u);
-    EXPECT_EQ(vlrtest::countCalls("vlrFrameBufferGetInfo"), 0u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrFrameBufferGetInfo"), 0u);
     frame.resize(128, 16);
     EXPECT_TRUE(frame.buffer().empty());
     EXPECT_EQ(frame.width(), 128u);
@@ -71,7 +73,7 @@ TEST_F(FrameBufferTest, CopyRecordsTheRevisionItCopied)
     frame.copyToBuffer();
     EXPECT_EQ(frame.m_copiedRevision, 7u);
     EXPECT_EQ(frame.m_revision, 7u);
-    EXPECT_EQ(vlrtest::countCalls("vlrFrameBufferGetInfo"), 3u);  // size check, size, data
+    EXPECT_EQ(test_support::countSdkCalls("vlrFrameBufferGetInfo"), 3u);  // size check, size, data
 }
 
 TEST_F(FrameBufferTest, ResizeMakesTheNewBufferBeforeDeletingTheOld)
@@ -87,7 +89,7 @@ TEST_F(FrameBufferTest, ResizeMakesTheNewBufferBeforeDeletingTheOld)
     EXPECT_EQ(frame.frameBuffer().bufferSize(), frame.buffer().size());
     EXPECT_EQ(frame.m_revision, 3u);
     EXPECT_EQ(frame.m_copiedRevision, 2u);
-    const auto names = vlrtest::sdkCallNames();
+    const auto names = test_support::sdkCallNames();
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[0], "vlrContextCreateFrameBuffer");
     EXPECT_EQ(names[1], "vlrObjectDelete");
@@ -109,11 +111,10 @@ TEST_F(FrameBufferTest, FailedResizeKeepsTheOldBufferConsistent)
 TEST_F(FrameBufferTest, SavesAnImageFile)
 {
     vlr::FrameBufferSysmem frame(*m_context, 2, 2);
-    const auto path = vlrtest::tempPath("framebuffer-save.png");
-    std::filesystem::remove(path);
+    const test_support::TemporaryDirectory directory;
+    const auto path = directory / "framebuffer-save.png";
     EXPECT_TRUE(frame.saveToFile(path.wstring()));
     EXPECT_TRUE(std::filesystem::exists(path));
-    std::filesystem::remove(path);
 
     EXPECT_THROW(frame.saveToFile(L"/no/such/directory/image.png"), vlr::Error);
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
 #include "vlr/Assert.h"
 #include "vlr/Plugin.h"
 
@@ -13,10 +14,10 @@ using PluginTest = vlrtest::SdkTest;
 TEST_F(PluginTest, RegistersTheRenderCore)
 {
     const vlr::Plugin plugin("Corvo64.dll");
-    EXPECT_EQ(plugin.m_libraryName, "Corvo64.dll");
-    EXPECT_NE(plugin.m_id, -1);
-    ASSERT_EQ(vlrtest::sdkCalls().size(), 1u);
-    EXPECT_EQ(vlrtest::sdkCalls()[0], "vlrRegisterPlugin(\"Corvo64.dll\")");
+    EXPECT_EQ(plugin.libraryName(), "Corvo64.dll");
+    EXPECT_NE(plugin.id(), -1);
+    ASSERT_EQ(test_support::sdkCalls().size(), 1u);
+    EXPECT_EQ(test_support::sdkCalls()[0], "vlrRegisterPlugin(\"Corvo64.dll\")");
 }
 
 TEST_F(PluginTest, UnknownLibraryNamesTheLibraryInQuotes)

@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/TemporaryDirectory.h"
 #include "vlr/RendererSettings.h"
 
 namespace {
@@ -47,14 +48,6 @@ std::string utf16le(const std::string& text)
 
 class RendererSettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "vlr-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_directory = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_directory); }
-
     fs::path file() const { return m_directory / "settings.txt"; }
     // The temporary directory's name is ASCII, so widening it is exact.
     std::wstring widePath() const
@@ -78,7 +71,7 @@ protected:
         stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    fs::path m_directory;
+    test_support::TemporaryDirectory m_directory{"vlr_settings"};
 };
 
 TEST_F(RendererSettingsFile, DefaultsAreWrittenAsTheExact152Bytes)
@@ -128,7 +121,7 @@ TEST_F(RendererSettingsFile, WidePathWithCharactersAbove127RoundTrips)
     const std::string utf8Name = "Einstellungen \xC3\xBC \xE8\xA8\xAD\xE5\xAE\x9A";
     const std::wstring wideName = L"Einstellungen \u00FC \u8A2D\u5B9A";
     fs::create_directory(m_directory / utf8Name);
-    const std::string ascii = m_directory.string();
+    const std::string ascii = m_directory.path().string();
     const std::wstring path = std::wstring(ascii.begin(), ascii.end()) + L"/" + wideName + L"/settings.txt";
     const vlr::RendererSettings settings(16, 0.5, 3, 64, 48, "c");
 
@@ -144,7 +137,7 @@ TEST_F(RendererSettingsFile, MissingFileGivesDefaultsAndCreatesNothing)
     const auto [loaded, ok] = vlr::loadRendererSettings(widePath());
     EXPECT_FALSE(ok);
     expectSameSettings(loaded, defaults);
-    EXPECT_TRUE(fs::is_empty(m_directory));
+    EXPECT_TRUE(fs::is_empty(m_directory.path()));
 }
 
 TEST_F(RendererSettingsFile, EveryTruncationOfAFileIsRejected)

@@ -1,5 +1,5 @@
 // Shared helpers of the renderer-layer tests that run against the SDK
-// stand-in: its call log, a reset per test and a capture of log records.
+// stand-in: a reset per test and a capture of log records.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,92 +19,14 @@
 #include <boost/log/trivial.hpp>
 #include <boost/make_shared.hpp>
 
-#include <unistd.h>
-
 #include "vlr/Plugin.h"
 #include "vlr/Renderer.h"
 #include "vlr/RendererSettings.h"
-#include "vlr/vlr_testing.h"
+#include "vlrsdk/vlr_testing.h"
 
 namespace vlrtest {
 
 using Severity = boost::log::trivial::severity_level;
-
-// A path in the temporary folder that no other test process uses.
-inline std::filesystem::path tempPath(const std::string& name)
-{
-    return std::filesystem::temp_directory_path() / ("vlr-" + std::to_string(::getpid()) + "-" + name);
-}
-
-// Every line of the stand-in's call log, "name(arg, ...)".
-inline std::vector<std::string> sdkCalls()
-{
-    std::vector<std::string> calls;
-    const std::size_t count = vlrTestCallCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string line(vlrTestCallAt(i, nullptr, 0) + 1, '\0');
-        vlrTestCallAt(i, line.data(), line.size());
-        line.resize(line.size() - 1);
-        calls.push_back(std::move(line));
-    }
-    return calls;
-}
-
-inline std::string callName(const std::string& call)
-{
-    return call.substr(0, call.find('('));
-}
-
-inline std::vector<std::string> sdkCallNames()
-{
-    std::vector<std::string> names;
-    for (const std::string& call : sdkCalls()) names.push_back(callName(call));
-    return names;
-}
-
-inline std::size_t countCalls(const std::string& name)
-{
-    const auto names = sdkCallNames();
-    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
-}
-
-// The calls whose name is one of `names`, in log order.
-inline std::vector<std::string> callsNamed(const std::vector<std::string>& names)
-{
-    std::vector<std::string> selected;
-    for (const std::string& call : sdkCalls())
-        if (std::find(names.begin(), names.end(), callName(call)) != names.end()) selected.push_back(call);
-    return selected;
-}
-
-// The calls that made objects ("out" as last argument), in log order; the
-// stand-in numbers objects "#1", "#2", ... in that order after a reset.
-inline std::vector<std::string> creationCalls()
-{
-    std::vector<std::string> made;
-    for (const std::string& call : sdkCalls()) {
-        if (call.find("GetInfo") != std::string::npos) continue;
-        if (call.size() >= 6 && call.compare(call.size() - 6, 6, ", out)") == 0) made.push_back(call);
-    }
-    return made;
-}
-
-// The arguments of one logged call, split at ", " (enough for calls without
-// matrices or lists).
-inline std::vector<std::string> callArguments(const std::string& call)
-{
-    std::vector<std::string> arguments;
-    const std::size_t open = call.find('(');
-    std::string rest = call.substr(open + 1, call.size() - open - 2);
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = rest.find(", ", start);
-        arguments.push_back(rest.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 2;
-    }
-    return arguments;
-}
 
 struct LogRecord {
     Severity severity;

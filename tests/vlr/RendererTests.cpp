@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "vlr/DataScene.h"
 #include "vlr/Error.h"
 #include "vlr/Utf8.h"
 
 namespace {
 
-using vlrtest::callName;
-using vlrtest::countCalls;
-using vlrtest::sdkCallNames;
-using vlrtest::sdkCalls;
+using test_support::callName;
+using test_support::countSdkCalls;
+using test_support::sdkCallNames;
+using test_support::sdkCalls;
 
 using RendererTest = vlrtest::RendererTest;
 
@@ -81,7 +83,7 @@ TEST_F(RendererTest, CopiesOnlyWhenAPassWasResolvedSinceTheLastCopy)
     auto copied = [&] {
         vlrTestClearCallLog();
         renderer.updateFrameBuffer();
-        return countCalls("vlrFrameBufferGetInfo") > 0;
+        return countSdkCalls("vlrFrameBufferGetInfo") > 0;
     };
     EXPECT_FALSE(copied());
 
@@ -120,18 +122,19 @@ TEST_F(RendererTest, ResizeReplacesBothBuffersAndRestartsTheRevisions)
         "vlrContextCreateFrameBuffer",
         "vlrContextCreateFrameBuffer",
         "vlrContextSetAOV",
-        "vlrObjectDelete",
-        "vlrObjectDelete",
         "vlrContextSetAOV",
+        "vlrObjectDelete",
+        "vlrObjectDelete",
         "vlrFrameBufferClear",
         "vlrFrameBufferClear",
     };
     EXPECT_EQ(sdkCallNames(), expected);
     const auto calls = sdkCalls();
     EXPECT_EQ(calls[2], "vlrContextSetAOV(#1, 0, null)");
-    EXPECT_EQ(calls[3], "vlrObjectDelete(#5)");  // old output
-    EXPECT_EQ(calls[4], "vlrObjectDelete(#4)");  // old AOV
-    EXPECT_EQ(calls[5], "vlrContextSetAOV(#1, 0, #9)");
+    // The new AOV buffer is attached before the old buffers go.
+    EXPECT_EQ(calls[3], "vlrContextSetAOV(#1, 0, #9)");
+    EXPECT_EQ(calls[4], "vlrObjectDelete(#5)");  // old output
+    EXPECT_EQ(calls[5], "vlrObjectDelete(#4)");  // old AOV
 
     const vlr::FrameBufferSysmem& output = renderer.m_outputFrameBuffer;
     EXPECT_EQ(output.width(), 8u);
@@ -148,9 +151,13 @@ TEST_F(RendererTest, ResizeReplacesBothBuffersAndRestartsTheRevisions)
 TEST_F(RendererTest, FailedResizeKeepsBothBuffersAtTheOldSize)
 {
     vlr::Renderer& renderer = makeRenderer();
-    for (unsigned failing : {1u, 2u}) {
-        SCOPED_TRACE(failing);
-        vlrTestInjectFailure("vlrContextCreateFrameBuffer", failing, -3, 1);
+    // Either new buffer, or attaching the new AOV buffer (the second
+    // vlrContextSetAOV of a resize, after the detach).
+    const std::vector<std::pair<const char*, unsigned>> failures = {
+        {"vlrContextCreateFrameBuffer", 1}, {"vlrContextCreateFrameBuffer", 2}, {"vlrContextSetAOV", 2}};
+    for (const auto& [function, failing] : failures) {
+        SCOPED_TRACE(std::string(function) + " " + std::to_string(failing));
+        vlrTestInjectFailure(function, failing, -3, 1);
         EXPECT_THROW(renderer.resizeFrameBuffer(32, 8), vlr::Error);
         EXPECT_EQ(renderer.m_outputFrameBuffer.width(), 16u);
         EXPECT_EQ(renderer.m_outputFrameBuffer.height(), 16u);
@@ -185,7 +192,7 @@ TEST_F(RendererTest, DestructionDeletesTheSceneBeforeTheContext)
 
     // Which function made each object.
     std::map<std::string, std::string> makers;
-    const auto made = vlrtest::creationCalls();
+    const auto made = test_support::sdkCreationCalls();
     for (std::size_t i = 0; i < made.size(); ++i) makers["#" + std::to_string(i + 1)] = callName(made[i]);
 
     vlrTestClearCallLog();
@@ -229,15 +236,13 @@ TEST_F(RendererTest, GltfExportWritesTheSceneOrNamesThePath)
     mesh.indices = {0, 1, 2};
     renderer.update(scene);
 
-    const auto directory = vlrtest::tempPath("renderer-gltf");
-    std::filesystem::create_directories(directory);
-    const std::wstring path = directory.wstring() + L"/sc\u00e8ne \u0416.gltf";
+    const test_support::TemporaryDirectory directory;
+    const std::wstring path = directory.path().wstring() + L"/sc\u00e8ne \u0416.gltf";
     vlrTestClearCallLog();
     renderer.exportGltf(path);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(vlr::toUtf8(path))));
     ASSERT_EQ(vlrTestCallCount(), 1u);
     EXPECT_EQ(callName(sdkCalls()[0]), "vlrExportToGLTF");
-    std::filesystem::remove_all(directory);
 
     vlrTestInjectFailure("vlrExportToGLTF", 1, -19, 1);
     try {

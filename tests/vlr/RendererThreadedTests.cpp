@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <thread>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "vlr/DataScene.h"
 #include "vlr/Error.h"
 #include "vlr/RendererThreaded.h"
@@ -15,8 +18,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using vlrtest::callName;
-using vlrtest::sdkCalls;
+using test_support::callName;
+using test_support::sdkCalls;
 
 // Waits (polling) for `done`; false after a generous limit, so a broken
 // render thread fails the test instead of hanging it.
@@ -53,6 +56,36 @@ protected:
         return waitFor([&] { return m_renderer->iterations() >= count; });
     }
 
+    // A plate facing the camera under a point light: every pixel it covers
+    // is lit after one pass.
+    static vlr::DataScene litPlate()
+    {
+        vlr::DataScene scene;
+        scene.scale = 1.0;
+        scene.camera.eye = {0, 0, 6};
+        scene.camera.up = {0, 1, 0};
+        vlr::DataShape& plate = scene.shapes[L"plate__0"];
+        plate.vertecies = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}};
+        plate.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        plate.indices = {0, 1, 2, 0, 2, 3};
+        scene.lightsPoint[L"lamp"].transform(2, 3) = 6.0f;
+        scene.lightsPoint[L"lamp"].radiantPower = {200, 200, 200};
+        return scene;
+    }
+
+    // The brightest colour component of the frame in system memory.
+    float brightestInFrame()
+    {
+        std::lock_guard<std::mutex> lock(m_renderer->m_frameBufferMutex);
+        const std::vector<std::uint8_t>& bytes = m_renderer->m_renderer.m_outputFrameBuffer.buffer();
+        std::vector<float> pixels(bytes.size() / sizeof(float));
+        std::memcpy(pixels.data(), bytes.data(), pixels.size() * sizeof(float));
+        float brightest = 0.0f;
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            brightest = std::max({brightest, pixels[i], pixels[i + 1], pixels[i + 2]});
+        return brightest;
+    }
+
     // Renders hundreds of passes: keep the trace records out of memory.
     vlrtest::LogCapture m_log{vlrtest::Severity::warning};
     std::size_t m_liveBefore = 0;
@@ -73,14 +106,14 @@ TEST_F(RendererThreadedTest, StopWithoutStartDoesNothing)
 TEST_F(RendererThreadedTest, SecondStartChangesNothing)
 {
     m_renderer->start();
-    const auto thread = m_renderer->m_thread.get_id();
+    const auto thread = m_renderer->renderThread().get_id();
     ASSERT_TRUE(waitForIterations(3));
     m_renderer->start();
-    EXPECT_EQ(m_renderer->m_thread.get_id(), thread);
+    EXPECT_EQ(m_renderer->renderThread().get_id(), thread);
     EXPECT_GE(m_renderer->iterations(), 3u);
     m_renderer->stop();
     EXPECT_FALSE(m_renderer->m_started);
-    EXPECT_FALSE(m_renderer->m_thread.joinable());
+    EXPECT_FALSE(m_renderer->renderThread().joinable());
 }
 
 TEST_F(RendererThreadedTest, StopRightAfterStartFinishesACycleAndRestartResetsTheCount)
@@ -149,7 +182,7 @@ TEST_F(RendererThreadedTest, ErrorOnTheRenderThreadStopsItAndReachesTheHost)
     try {
         std::rethrow_exception(m_renderer->lastError());
     } catch (const vlr::Error& e) {
-        EXPECT_EQ(e.m_status, -3);
+        EXPECT_EQ(e.status(), -3);
     }
     EXPECT_EQ(m_log.count(vlrtest::Severity::error, "Rendering stopped: Out of video memory"), 1u);
     m_renderer->stop();
@@ -162,12 +195,27 @@ TEST_F(RendererThreadedTest, ErrorOnTheRenderThreadStopsItAndReachesTheHost)
     m_renderer->stop();
 }
 
+TEST_F(RendererThreadedTest, StartAfterAnErrorRendersAgain)
+{
+    vlrTestInjectFailure("vlrContextRender", 2, -3, 1);
+    m_renderer->start();
+    ASSERT_TRUE(waitFor([&] { return m_renderer->lastError() != nullptr; }));
+    // Without a stop in between, as the host's start command and enable
+    // callback do.
+    m_renderer->start();
+    EXPECT_EQ(m_renderer->lastError(), nullptr);
+    ASSERT_TRUE(waitForIterations(3));
+    EXPECT_EQ(m_renderer->lastError(), nullptr);
+    m_renderer->stop();
+}
+
 TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)
 {
-    const auto path = vlrtest::tempPath("threaded-save.png");
-    const auto gltf = vlrtest::tempPath("threaded.gltf");
+    const test_support::TemporaryDirectory directory;
+    const auto path = directory / "threaded-save.png";
+    const auto gltf = directory / "threaded.gltf";
     for (int which = 0; which < 2; ++which) {
-        std::unique_lock<std::mutex> pass(m_renderer->m_renderMutex);
+        std::unique_lock<std::mutex> pass(m_renderer->renderMutex());
         auto done = std::async(std::launch::async, [&] {
             if (which == 0)
                 m_renderer->saveFrameBuffer(path.wstring());
@@ -179,9 +227,6 @@ TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)
         EXPECT_NO_THROW(done.get());
     }
     EXPECT_TRUE(std::filesystem::exists(path));
-    std::filesystem::remove(path);
-    std::filesystem::remove(gltf);
-    std::filesystem::remove(vlrtest::tempPath("threaded.bin"));
 }
 
 TEST_F(RendererThreadedTest, HostEditsWhileRendering)
@@ -260,6 +305,51 @@ TEST_F(RendererThreadedTest, ImageHoldsAtTheIterationLimitUntilItRestarts)
     EXPECT_EQ(m_renderer->imageIterations(), 3u);
     m_renderer->stop();
     EXPECT_EQ(m_renderer->lastError(), nullptr);
+}
+
+TEST_F(RendererThreadedTest, AResizeRestartsTheImageLikeANewScene)
+{
+    m_renderer->setIterationLimit(1);
+    m_renderer->update(litPlate());
+    m_renderer->start();
+    ASSERT_TRUE(waitFor([&] { return m_renderer->imageIterations() >= 1; }));
+    EXPECT_GT(brightestInFrame(), 0.0f);
+    const std::uint64_t serial = m_renderer->frameSerial();
+
+    // The render thread holds at the limit; the resize clears the buffers.
+    ASSERT_TRUE(m_renderer->resizeFrameBuffer(8, 8));
+    EXPECT_EQ(m_renderer->imageIterations(), 0u);
+    ASSERT_TRUE(waitFor([&] { return m_renderer->imageIterations() >= 1; }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(m_renderer->imageIterations(), 1u) << "held at the limit again";
+    EXPECT_GT(m_renderer->frameSerial(), serial);
+    EXPECT_GT(brightestInFrame(), 0.0f) << "the one counted pass is in the frame, not a cleared buffer";
+    m_renderer->stop();
+}
+
+TEST_F(RendererThreadedTest, ACountedFrameHoldsItsImageWhileTheHostRestartsIt)
+{
+    // Scene updates in quick succession land between the two passes of a
+    // restart cycle now and then; such a cycle must not count a frame.
+    const vlr::DataScene scene = litPlate();
+    m_renderer->update(scene);
+    m_renderer->start();
+    for (int round = 0; round < 200; ++round) {
+        m_renderer->update(scene);
+        // Staggered, so that the second update meets the cycle at
+        // different points.
+        std::this_thread::sleep_for(std::chrono::microseconds(10 * (round % 50)));
+        m_renderer->update(scene);
+        // Looked at as soon as a frame counts (no sleep), before the next
+        // cycle could cover a wrong one up.
+        const auto limit = std::chrono::steady_clock::now() + 60s;
+        while (m_renderer->imageIterations() < 1) {
+            ASSERT_LT(std::chrono::steady_clock::now(), limit);
+            std::this_thread::yield();
+        }
+        ASSERT_GT(brightestInFrame(), 0.0f) << "round " << round;
+    }
+    m_renderer->stop();
 }
 
 TEST_F(RendererThreadedTest, DestroyingARunningObjectJoinsItsThread)

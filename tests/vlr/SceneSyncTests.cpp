@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "vlr/Context.h"
 #include "vlr/DataScene.h"
 #include "vlr/Error.h"
@@ -12,11 +14,11 @@
 
 namespace {
 
-using vlrtest::callArguments;
-using vlrtest::callName;
-using vlrtest::countCalls;
-using vlrtest::sdkCallNames;
-using vlrtest::sdkCalls;
+using test_support::callArguments;
+using test_support::callName;
+using test_support::countSdkCalls;
+using test_support::sdkCallNames;
+using test_support::sdkCalls;
 using vlrtest::Severity;
 
 vlr::DataShape triangle(float offset = 0.0f)
@@ -78,11 +80,11 @@ protected:
 TEST_F(SceneSyncTest, EmptySceneSetsCameraAndSceneOnly)
 {
     update(vlr::DataScene());
-    EXPECT_TRUE(vlrtest::creationCalls().empty());
-    EXPECT_EQ(countCalls("vlrSceneSetCamera"), 1u);
-    EXPECT_EQ(countCalls("vlrContextSetScene"), 1u);
-    EXPECT_EQ(countCalls("vlrxMaterialCommit"), 0u);
-    EXPECT_EQ(countCalls("vlrSceneAttachLight"), 0u);
+    EXPECT_TRUE(test_support::sdkCreationCalls().empty());
+    EXPECT_EQ(countSdkCalls("vlrSceneSetCamera"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrContextSetScene"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxMaterialCommit"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrSceneAttachLight"), 0u);
     const std::vector<std::string> traversals = {
         "Renderer::traversalShapes()",
         "Renderer::updateCamera()",
@@ -110,33 +112,33 @@ TEST_F(SceneSyncTest, FirstUpdateMakesWhatIsMissingSecondOnlyResends)
         "vlrxCreateMaterial",   "vlrContextCreatePointLight",
     };
     std::vector<std::string> madeNames;
-    for (const auto& call : vlrtest::creationCalls()) madeNames.push_back(callName(call));
+    for (const auto& call : test_support::sdkCreationCalls()) madeNames.push_back(callName(call));
     EXPECT_EQ(madeNames, made);
-    EXPECT_EQ(countCalls("vlrSceneAttachShape"), 1u);
-    EXPECT_EQ(countCalls("vlrMaterialNodeSetInputImageData"), 1u);
-    EXPECT_EQ(countCalls("vlrxMaterialSetParameterN"), 1u);
-    EXPECT_EQ(countCalls("vlrxShapeAttachMaterial"), 1u);
-    EXPECT_EQ(countCalls("vlrxMaterialCommit"), 1u);
-    EXPECT_EQ(countCalls("vlrSceneAttachLight"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrSceneAttachShape"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrMaterialNodeSetInputImageData"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxMaterialSetParameterN"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxShapeAttachMaterial"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxMaterialCommit"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrSceneAttachLight"), 1u);
     // The model entry has no geometry.
     EXPECT_EQ(m_log.count(Severity::debug, "Shape \"bracket\" doesn't have payload (vertices). Ignore shape"),
               1u);
 
     const std::size_t live = vlrTestLiveObjectCount();
     update(scene);
-    EXPECT_TRUE(vlrtest::creationCalls().empty());
+    EXPECT_TRUE(test_support::sdkCreationCalls().empty());
     EXPECT_EQ(vlrTestLiveObjectCount(), live);
-    EXPECT_EQ(countCalls("vlrSceneAttachShape"), 0u);
-    EXPECT_EQ(countCalls("vlrSceneAttachLight"), 0u);
-    EXPECT_EQ(countCalls("vlrObjectDelete"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrSceneAttachShape"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrSceneAttachLight"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrObjectDelete"), 0u);
     // Values, links and the commit go out again.
-    EXPECT_EQ(countCalls("vlrxMaterialSetParameterF"), 1u);
-    EXPECT_EQ(countCalls("vlrxMaterialSetParameterU"), 1u);
-    EXPECT_EQ(countCalls("vlrxMaterialSetParameterN"), 1u);
-    EXPECT_EQ(countCalls("vlrxShapeAttachMaterial"), 1u);
-    EXPECT_EQ(countCalls("vlrxMaterialCommit"), 1u);
-    EXPECT_EQ(countCalls("vlrShapeSetTransform"), 1u);
-    EXPECT_EQ(countCalls("vlrPointLightSetRadiantPower3f"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxMaterialSetParameterF"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxMaterialSetParameterU"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxMaterialSetParameterN"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxShapeAttachMaterial"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxMaterialCommit"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrShapeSetTransform"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrPointLightSetRadiantPower3f"), 1u);
     EXPECT_EQ(m_log.count(Severity::debug, "Shape \"bracket\" doesn't have payload (vertices). Ignore shape"),
               1u);
 }
@@ -146,47 +148,46 @@ TEST_F(SceneSyncTest, EditedGeometryRebuildsTheMeshOtherEditsReuseIt)
     vlr::DataScene scene = texturedScene();
     update(scene);
     // The mesh's handle, as the log shows it.
-    const std::string first = callArguments(vlrtest::callsNamed({"vlrShapeSetTransform"})[0])[0];
+    const std::string first = callArguments(test_support::sdkCallsNamed({"vlrShapeSetTransform"})[0])[0];
     const std::size_t live = vlrTestLiveObjectCount();
 
     // Transform and visibility go through the existing mesh.
     scene.shapes[L"bracket__0"].transform(0, 3) = 2.0f;
     scene.shapes[L"bracket__0"].visible = false;
     update(scene);
-    EXPECT_EQ(countCalls("vlrContextCreateMesh"), 0u);
-    const auto transforms = vlrtest::callsNamed({"vlrShapeSetTransform"});
+    EXPECT_EQ(countSdkCalls("vlrContextCreateMesh"), 0u);
+    const auto transforms = test_support::sdkCallsNamed({"vlrShapeSetTransform"});
     ASSERT_EQ(transforms.size(), 1u);
     EXPECT_EQ(callArguments(transforms[0])[0], first);
-    EXPECT_EQ(vlrtest::callsNamed({"vlrShapeSetVisibility"}),
+    EXPECT_EQ(test_support::sdkCallsNamed({"vlrShapeSetVisibility"}),
               std::vector<std::string>{"vlrShapeSetVisibility(" + first + ", 0)"});
 
     // New vertices: a new mesh takes the old one's place.
     scene.shapes[L"bracket__0"] = triangle(5.0f);
     scene.shapes[L"bracket__0"].materialName = L"steel";
     update(scene);
-    ASSERT_EQ(countCalls("vlrContextCreateMesh"), 1u);
+    ASSERT_EQ(countSdkCalls("vlrContextCreateMesh"), 1u);
     EXPECT_EQ(vlrTestLiveObjectCount(), live);
     const auto names = sdkCallNames();
     const auto calls = sdkCalls();
     const auto at = [&](const std::string& call) {
         return std::find(calls.begin(), calls.end(), call) - calls.begin();
     };
-    const auto hidden = at("vlrShapeSetVisibility(" + first + ", 0)");
+    // The new mesh is in the scene before the old one is deleted, which
+    // takes it out of the scene.
     const auto deleted = at("vlrObjectDelete(" + first + ")");
     const auto attached = std::find(names.begin(), names.end(), "vlrSceneAttachShape") - names.begin();
-    ASSERT_LT(hidden, static_cast<long>(calls.size()));
     ASSERT_LT(deleted, static_cast<long>(calls.size()));
-    EXPECT_LT(attached, hidden);
-    EXPECT_LT(hidden, deleted);
+    EXPECT_LT(attached, deleted);
     // The new mesh has its material, and later updates keep it.
-    EXPECT_GE(countCalls("vlrxShapeAttachMaterial"), 1u);
+    EXPECT_GE(countSdkCalls("vlrxShapeAttachMaterial"), 1u);
     update(scene);
-    EXPECT_EQ(countCalls("vlrContextCreateMesh"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrContextCreateMesh"), 0u);
 
     // Indices alone count as geometry too.
     scene.shapes[L"bracket__0"].indices = {0, 2, 1};
     update(scene);
-    EXPECT_EQ(countCalls("vlrContextCreateMesh"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrContextCreateMesh"), 1u);
 }
 
 TEST_F(SceneSyncTest, EntriesWithoutPositionsNeverBecomeMeshes)
@@ -197,7 +198,7 @@ TEST_F(SceneSyncTest, EntriesWithoutPositionsNeverBecomeMeshes)
     scene.materialxNodes[L"steel"].type = 1;
     for (int i = 0; i < 2; ++i) {
         update(scene);
-        EXPECT_EQ(countCalls("vlrContextCreateMesh"), 0u);
+        EXPECT_EQ(countSdkCalls("vlrContextCreateMesh"), 0u);
         EXPECT_EQ(
             m_log.count(Severity::debug, "Shape \"hollow\" doesn't have payload (vertices). Ignore shape"),
             1u);
@@ -215,7 +216,7 @@ TEST_F(SceneSyncTest, TrailingIndicesAreLeftOut)
     mesh.vertecies = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
     mesh.indices = {0, 1, 2, 2, 1, 3, 0};
     update(scene);
-    const auto meshes = vlrtest::callsNamed({"vlrContextCreateMesh"});
+    const auto meshes = test_support::sdkCallsNamed({"vlrContextCreateMesh"});
     ASSERT_EQ(meshes.size(), 1u);
     const auto arguments = callArguments(meshes[0]);
     ASSERT_EQ(arguments.size(), 19u);
@@ -239,10 +240,10 @@ TEST_F(SceneSyncTest, MissingLinksAreSkippedAndTheRenderGoesOn)
     material.connectionNodexes[0x12E] = L"no material";
 
     update(scene);
-    EXPECT_EQ(countCalls("vlrMaterialNodeSetInputImageData"), 0u);
-    EXPECT_EQ(countCalls("vlrMaterialNodeSetInputN"), 0u);
-    EXPECT_EQ(countCalls("vlrxMaterialSetParameterN"), 0u);
-    EXPECT_EQ(countCalls("vlrxMaterialSetParameterUber"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrMaterialNodeSetInputImageData"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrMaterialNodeSetInputN"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrxMaterialSetParameterN"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrxMaterialSetParameterUber"), 0u);
     EXPECT_EQ(
         m_log.messages(Severity::warning),
         std::vector<std::string>{"Didn't found material for shape \"lonely__0\". Material not in core"});
@@ -259,8 +260,8 @@ TEST_F(SceneSyncTest, MaterialNodeWinsOverUberMaterialOfTheSameName)
     scene.materialNodes[L"twin"].type = 14;
     scene.materialxNodes[L"twin"].type = 1;
     update(scene);
-    EXPECT_EQ(countCalls("vlrShapeSetMaterial"), 1u);
-    EXPECT_EQ(countCalls("vlrxShapeAttachMaterial"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrShapeSetMaterial"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxShapeAttachMaterial"), 0u);
 }
 
 TEST_F(SceneSyncTest, UnreadableImageIsLoggedAtEveryUpdate)
@@ -277,7 +278,7 @@ TEST_F(SceneSyncTest, UnreadableImageIsLoggedAtEveryUpdate)
         EXPECT_EQ(warnings[0].rfind("Image \"/no/such/texture.png\" didn't loaded. Error \"", 0), 0u)
             << warnings[0];
         EXPECT_NE(warnings[0].find("\". Image ingored"), std::string::npos) << warnings[0];
-        EXPECT_EQ(countCalls("vlrMaterialNodeSetInputImageData"), 0u);
+        EXPECT_EQ(countSdkCalls("vlrMaterialNodeSetInputImageData"), 0u);
     }
 }
 
@@ -286,15 +287,15 @@ TEST_F(SceneSyncTest, FailureMidUpdateStopsItAndTheNextUpdateCatchesUp)
     vlr::DataScene scene = texturedScene();
     vlrTestInjectFailure("vlrMaterialSystemCreateNode", 1, -2, 1);
     EXPECT_THROW(update(scene), vlr::Error);
-    EXPECT_EQ(countCalls("vlrxCreateMaterial"), 0u);
-    EXPECT_EQ(countCalls("vlrxShapeAttachMaterial"), 0u);
-    EXPECT_EQ(countCalls("vlrContextCreatePointLight"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrxCreateMaterial"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrxShapeAttachMaterial"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrContextCreatePointLight"), 0u);
 
     update(scene);
-    EXPECT_EQ(countCalls("vlrContextCreateMesh"), 0u);  // made by the failed update
-    EXPECT_EQ(countCalls("vlrMaterialSystemCreateNode"), 1u);
-    EXPECT_EQ(countCalls("vlrxCreateMaterial"), 1u);
-    EXPECT_EQ(countCalls("vlrContextCreatePointLight"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrContextCreateMesh"), 0u);  // made by the failed update
+    EXPECT_EQ(countSdkCalls("vlrMaterialSystemCreateNode"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrxCreateMaterial"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrContextCreatePointLight"), 1u);
 }
 
 TEST_F(SceneSyncTest, RemovedEntriesStayInTheScene)
@@ -306,13 +307,12 @@ TEST_F(SceneSyncTest, RemovedEntriesStayInTheScene)
     scene.shapes.erase(L"bracket__0");
     update(scene);
     EXPECT_EQ(vlrTestLiveObjectCount(), live);
-    EXPECT_EQ(countCalls("vlrObjectDelete"), 0u);
+    EXPECT_EQ(countSdkCalls("vlrObjectDelete"), 0u);
 }
 
 // A small PNG written through the SDK itself.
-std::filesystem::path writePng(const std::string& name)
+std::filesystem::path writePng(const std::filesystem::path& path)
 {
-    const auto path = vlrtest::tempPath(name);
     vlr::Plugin plugin("Corvo64.dll");
     vlr::Context context(plugin, "", 16);
     vlr::FrameBuffer frameBuffer(context, 4, 2, 4, 3);
@@ -322,16 +322,17 @@ std::filesystem::path writePng(const std::string& name)
 
 TEST_F(SceneSyncTest, OneImageServesEveryUserOfItsPath)
 {
-    const auto png = writePng("scenesync-sky.png");
+    const test_support::TemporaryDirectory directory;
+    const auto png = writePng(directory / "scenesync-sky.png");
     const std::wstring path = png.wstring();
     vlr::DataScene scene;
     scene.images[path].path = path;
     scene.lightsEnvironment[L"dome"].imagePath = path;
     scene.lightsEnvironment[L"backdrop"].imagePath = path;
     update(scene);
-    EXPECT_EQ(countCalls("vlrContextCreateImageFromFile"), 1u);
-    EXPECT_EQ(countCalls("vlrContextCreateEnvironmentLight"), 2u);
-    EXPECT_EQ(countCalls("vlrEnvironmentLightSetImage"), 2u);
+    EXPECT_EQ(countSdkCalls("vlrContextCreateImageFromFile"), 1u);
+    EXPECT_EQ(countSdkCalls("vlrContextCreateEnvironmentLight"), 2u);
+    EXPECT_EQ(countSdkCalls("vlrEnvironmentLightSetImage"), 2u);
 
     // An environment image alone is loaded once and kept.
     scene.images.clear();
@@ -339,9 +340,7 @@ TEST_F(SceneSyncTest, OneImageServesEveryUserOfItsPath)
     std::filesystem::copy_file(png, path + L".copy", std::filesystem::copy_options::overwrite_existing);
     update(scene);
     update(scene);
-    EXPECT_EQ(countCalls("vlrContextCreateImageFromFile"), 0u);
-    std::filesystem::remove(png);
-    std::filesystem::remove(path + L".copy");
+    EXPECT_EQ(countSdkCalls("vlrContextCreateImageFromFile"), 0u);
 }
 
 TEST_F(SceneSyncTest, EnvironmentLightWithoutImageIsSkippedNotFatal)
@@ -351,13 +350,13 @@ TEST_F(SceneSyncTest, EnvironmentLightWithoutImageIsSkippedNotFatal)
     scene.lightsSky[L"sun"];
     for (int i = 0; i < 2; ++i) {
         EXPECT_NO_THROW(update(scene));
-        EXPECT_EQ(countCalls("vlrContextCreateEnvironmentLight"), 0u);
+        EXPECT_EQ(countSdkCalls("vlrContextCreateEnvironmentLight"), 0u);
         const auto warnings = m_log.messages(Severity::warning);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0].rfind("Environment light \"dome\" image \"/no/such/sky.hdr\"", 0), 0u)
             << warnings[0];
         // The lights after it are still sent.
-        EXPECT_EQ(countCalls("vlrSkyLightSetScale"), 1u);
+        EXPECT_EQ(countSdkCalls("vlrSkyLightSetScale"), 1u);
     }
 }
 
@@ -405,6 +404,33 @@ TEST_F(SceneSyncTest, RebuiltMeshReplacesTheOldOneInThePicture)
     const auto [leftAfter, rightAfter] = halfBrightness(*m_renderer);
     EXPECT_EQ(leftAfter, 0.0);
     EXPECT_GT(rightAfter, 0.0);
+}
+
+TEST_F(SceneSyncTest, EditedGeometryLeavesNoOldMeshAlive)
+{
+    // A strip of 200 triangles, one of whose vertices moves at every edit.
+    vlr::DataScene scene;
+    vlr::DataShape& mesh = scene.shapes[L"part__0"];
+    for (int i = 0; i < 202; ++i) {
+        mesh.vertecies.push_back({0.01f * static_cast<float>(i / 2), static_cast<float>(i % 2), 0});
+        mesh.normals.push_back({0, 0, 1});
+        mesh.uvs.push_back({0, 0});
+    }
+    for (int t = 0; t < 200; ++t) mesh.indices.insert(mesh.indices.end(), {t, t + 1, t + 2});
+    const std::size_t meshesBefore = vlrTestLiveMeshCount();
+    update(scene);
+    m_renderer->render();
+    const std::size_t oneMesh = vlrTestLiveGeometryBytes();
+    ASSERT_EQ(vlrTestLiveMeshCount(), meshesBefore + 1);
+
+    for (int edit = 0; edit < 20; ++edit) {
+        mesh.vertecies[0][2] = 0.001f * static_cast<float>(edit + 1);
+        update(scene);
+        ASSERT_EQ(countSdkCalls("vlrContextCreateMesh"), 1u);
+        m_renderer->render();
+    }
+    EXPECT_EQ(vlrTestLiveMeshCount(), meshesBefore + 1) << "the replaced meshes are gone";
+    EXPECT_EQ(vlrTestLiveGeometryBytes(), oneMesh);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "RendererTestSupport.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "vlr/Assert.h"
 #include "vlr/Camera.h"
 #include "vlr/Context.h"
@@ -92,11 +94,11 @@ TEST_F(WrapperTest, SupportObjectsUseTheirOwnDeleteFunctions)
         {
             vlr::Materialx material(contextx, 1);
         }
-        EXPECT_EQ(vlrtest::countCalls("vlrxMaterialDelete"), 1u);
-        EXPECT_EQ(vlrtest::countCalls("vlrObjectDelete"), 0u);
+        EXPECT_EQ(test_support::countSdkCalls("vlrxMaterialDelete"), 1u);
+        EXPECT_EQ(test_support::countSdkCalls("vlrObjectDelete"), 0u);
     }
-    EXPECT_EQ(vlrtest::countCalls("vlrxDeleteContext"), 1u);
-    EXPECT_EQ(vlrtest::countCalls("vlrObjectDelete"), 0u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrxDeleteContext"), 1u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrObjectDelete"), 0u);
 }
 
 TEST_F(WrapperTest, FailedCreationThrowsTheStatusAndLeavesNothing)
@@ -183,7 +185,7 @@ TEST_F(WrapperTest, FailedCreationThrowsTheStatusAndLeavesNothing)
             c.make();
             ADD_FAILURE() << "no exception";
         } catch (const vlr::Error& e) {
-            EXPECT_EQ(e.m_status, -3);
+            EXPECT_EQ(e.status(), -3);
             EXPECT_STREQ(e.what(), "Out of video memory");
         }
         EXPECT_EQ(liveObjects(), live);
@@ -216,7 +218,7 @@ TEST_F(WrapperTest, MovedFromWrapperMakesNoCall)
     }
     EXPECT_EQ(vlrTestCallCount(), 0u);
     lights.clear();
-    EXPECT_EQ(vlrtest::countCalls("vlrObjectDelete"), 1u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrObjectDelete"), 1u);
 }
 
 TEST_F(WrapperTest, FailedDeleteIsLoggedNotThrown)
@@ -245,12 +247,12 @@ TEST_F(WrapperTest, CameraKeepsTheMatrixEvenWhenTheSdkRefusesIt)
 {
     vlr::Context context(*m_plugin, "", 16);
     vlr::Camera camera(context);
-    EXPECT_EQ(camera.m_transform, vlr::Matrix4x4());
+    EXPECT_EQ(camera.transform(), vlr::Matrix4x4());
     vlr::Matrix4x4 matrix;
     matrix(0, 3) = 5.0f;
     vlrTestInjectFailure("vlrCameraSetTransform", 1, -12, 1);
     EXPECT_THROW(camera.setTransform(matrix, true), vlr::Error);
-    EXPECT_EQ(camera.m_transform, matrix);
+    EXPECT_EQ(camera.transform(), matrix);
 }
 
 TEST_F(WrapperTest, ContextIsMadeForThePluginAndDevice)
@@ -258,11 +260,11 @@ TEST_F(WrapperTest, ContextIsMadeForThePluginAndDevice)
     {
         vlr::Context context(*m_plugin, "/tmp/cache", 16);
     }
-    const auto calls = vlrtest::sdkCalls();
+    const auto calls = test_support::sdkCalls();
     ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(vlrtest::callName(calls[1]), "vlrCreateContext");
+    EXPECT_EQ(test_support::callName(calls[1]), "vlrCreateContext");
     EXPECT_NE(calls[1].find("\"/tmp/cache\""), std::string::npos) << calls[1];
-    EXPECT_EQ(vlrtest::callName(calls[2]), "vlrContextSetActivePlugin");
+    EXPECT_EQ(test_support::callName(calls[2]), "vlrContextSetActivePlugin");
 }
 
 TEST_F(WrapperTest, FrameBufferReportsSizeThenData)
@@ -280,15 +282,13 @@ TEST_F(WrapperTest, PathsReachTheSdkAsUtf8)
 {
     vlr::Context context(*m_plugin, "", 16);
     vlr::FrameBuffer frameBuffer(context, 2, 2, 4, 3);
-    const auto directory = vlrtest::tempPath("wrapper-utf8");
-    std::filesystem::create_directories(directory);
-    const std::wstring path = directory.wstring() + L"/caf\u00e9 \u65e5\u672c \U0001F600.png";
+    const test_support::TemporaryDirectory directory;
+    const std::wstring path = directory.path().wstring() + L"/caf\u00e9 \u65e5\u672c \U0001F600.png";
     const std::string expected = vlr::toUtf8(path);
     EXPECT_NE(expected.find("caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"), std::string::npos);
 
     frameBuffer.saveToFile(path);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(expected)));
-    std::filesystem::remove_all(directory);
 }
 
 TEST(Utf8Test, InvalidCodePointsBecomeReplacementCharacters)

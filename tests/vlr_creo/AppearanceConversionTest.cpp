@@ -12,10 +12,13 @@
 
 #include "creo_host/Appearances.h"
 #include "creo_host/Host.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/ToolkitCallLog.h"
 #include "vlr/Assert.h"
 #include "vlr/MaterialParameters.h"
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/CreoProAppereance.h"
+#include "vlr_creo/HostGeometry.h"
 
 using creo_host::AdvancedParameter;
 using vlr_creo::CreoAppearance;
@@ -32,15 +35,12 @@ protected:
     void SetUp() override
     {
         creo_host::reset();
-        m_directory = fs::temp_directory_path() / ("vlr_appearance_" + std::to_string(::getpid()));
-        fs::create_directories(m_directory);
         for (const char* name : {"wood.png", "bump.png", "legacy.tx3", "upper.TX3"})
             std::ofstream(m_directory / name) << "x";
     }
     void TearDown() override
     {
         EXPECT_EQ(creo_host::liveHostArrays(), 0u) << "host arrays left unfreed";
-        fs::remove_all(m_directory);
         creo_host::reset();
     }
 
@@ -88,7 +88,7 @@ protected:
         return Double4Map(material.double4Values.begin(), material.double4Values.end());
     }
 
-    fs::path m_directory;
+    test_support::TemporaryDirectory m_directory{"vlr_appearance"};
 };
 
 vlr::Double4 grey(double x)
@@ -116,7 +116,7 @@ TEST_F(AppearanceConversion, NameIsReadAloneAndMustNotBeEmpty)
     creo_host::clearCallLog();
     EXPECT_EQ(vlr_creo::appearanceName(CreoAppearance(appearance)), L"ref_color1");
     EXPECT_EQ(
-        creo_host::callLog(),
+        test_support::toolkitCalls(),
         std::vector<std::string>{"ProARBasicAppearanceParametersGet(ptr, null, null, null, null, null, null, "
                                  "null, null, null, ptr, ptr, null, null)"});
 
@@ -231,10 +231,10 @@ TEST_F(AppearanceConversion, TexturesBecomeOverridesWhenTheFileIsUsable)
          std::nullopt,
          {{0x7FFFFFFE, file("upper.TX3")}}},
         {"a directory exists too",
-         creo_host::Texture{m_directory.wstring()},
+         creo_host::Texture{m_directory.path().wstring()},
          std::nullopt,
          std::nullopt,
-         {{0x7FFFFFFE, m_directory.wstring()}}},
+         {{0x7FFFFFFE, m_directory.path().wstring()}}},
         {"bump map", std::nullopt, creo_host::Texture{bump}, std::nullopt, normals(bump)},
         {"bump map of kind 3", std::nullopt, creo_host::Texture{bump, 3}, std::nullopt, none},
         {"both", creo_host::Texture{wood}, creo_host::Texture{bump}, std::nullopt,
@@ -331,7 +331,7 @@ TEST_F(AppearanceConversion, NullHandlesAreRefusedBeforeTheHostIsAsked)
     vlr::DataMaterialx material;
     creo_host::clearCallLog();
     EXPECT_THROW(vlr_creo::convertAppearance(CreoAppearance(nullptr), material), std::runtime_error);
-    EXPECT_TRUE(creo_host::callLog().empty());
+    EXPECT_TRUE(test_support::toolkitCalls().empty());
 }
 
 TEST_F(AppearanceConversion, TextureFileUsability)
@@ -345,7 +345,7 @@ TEST_F(AppearanceConversion, TextureFileUsability)
 
     // Non-ASCII names reach the file system as UTF-8.
     std::ofstream(m_directory / "h\xc3\xb6lz\xc3\xa9.png") << "x";
-    const std::wstring accented = m_directory.wstring() + L"/h\u00f6lz\u00e9.png";
+    const std::wstring accented = m_directory.path().wstring() + L"/h\u00f6lz\u00e9.png";
     EXPECT_TRUE(vlr_creo::isTextureFileUsable(accented));
 
     // A query that fails for another reason than "not found" is an error.

@@ -14,7 +14,7 @@
 #include "creo_host/Host.h"
 #include "creo_host/Scene.h"
 #include "vlr/RendererSettings.h"
-#include "vlr/vlr_testing.h"
+#include "vlrsdk/vlr_testing.h"
 
 using startup_test::parseReport;
 using startup_test::readFile;

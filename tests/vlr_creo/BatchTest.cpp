@@ -1,4 +1,5 @@
 #include "WindowTestSupport.h"
+#include "tests/support/ToolkitCallLog.h"
 
 using namespace window_test;
 
@@ -23,6 +24,7 @@ protected:
     }
 
     fs::path imagePath() const { return m_workdir.path() / "batch.png"; }
+    static int windowId() { return vlr_creo::currentWindowId(); }
 };
 
 }  // namespace
@@ -56,10 +58,59 @@ TEST_F(Batch, BelowTheLimitNothingEnds)
     EXPECT_FALSE(fs::exists(imagePath()));
 }
 
-TEST_F(Batch, AFailedEndRequestIsReported)
+TEST_F(Batch, AFailedEndRequestIsReportedAndTriedAgain)
 {
+    addIn().m_options.m_saveImagePath = imagePath().wstring();
     creo_host::injectFailure("ProEngineerEnd", 1, PRO_TK_GENERAL_ERROR);
     const creo_host::Image image = renderAndRequest(1, 1);
     EXPECT_EQ(image.status, PRO_TK_GENERAL_ERROR);
     EXPECT_EQ(errors(), std::vector<std::string>{"PRO_TK_GENERAL_ERROR"});
+    EXPECT_FALSE(creo_host::endRequested());
+    fs::remove(imagePath());
+
+    // The render thread holds at the limit: no new frame comes, and the
+    // next request ends the batch all the same, without saving again.
+    EXPECT_EQ(creo_host::requestImage(windowId()).status, 0);
+    EXPECT_TRUE(creo_host::endRequested());
+    EXPECT_FALSE(fs::exists(imagePath()));
+    EXPECT_EQ(test_support::countToolkitCalls("ProEngineerEnd"), 2u);
+}
+
+TEST_F(Batch, AFailedSaveIsLoggedWithItsPathAndTriedAgain)
+{
+    addIn().m_options.m_saveImagePath = imagePath().wstring();
+    vlrTestInjectFailure("vlrFrameBufferSaveToFile", 1, VLR_ERROR_IO_ERROR, 1);
+    const creo_host::Image image = renderAndRequest(1, 1);
+    EXPECT_EQ(image.status, -1);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find(imagePath().string()), std::string::npos) << errors()[0];
+    EXPECT_FALSE(creo_host::endRequested()) << "no end without the image";
+
+    EXPECT_EQ(creo_host::requestImage(windowId()).status, 0);
+    EXPECT_TRUE(fs::exists(imagePath()));
+    EXPECT_TRUE(creo_host::endRequested());
+}
+
+TEST_F(Batch, ABatchEndsAfterTheHostRestartsRendering)
+{
+    // Around a push the host disables rendering, shows the view, asks for
+    // one image and enables rendering again.
+    const int id = startInCurrentWindow();
+    Window* window = windowOf(id);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(creo_host::callWindowRenderer(id, &ProARRendererCallbacks::renderingEnable, 0), 0);
+    const std::uint64_t shown = window->viewPortRenderer()->iterations();
+    ASSERT_GE(shown, 1u);
+    EXPECT_EQ(creo_host::pushView(id, smallView()).at(0).status, 0);
+    EXPECT_EQ(creo_host::requestImage(id).status, 0);
+    EXPECT_FALSE(creo_host::endRequested());
+
+    // Started again, the render thread counts from 0 and holds at a limit
+    // equal to the count of the image shown.
+    addIn().m_options.m_maxIterationsCount = static_cast<std::uint32_t>(shown);
+    window->viewPortRenderer()->setIterationLimit(shown);
+    ASSERT_EQ(creo_host::callWindowRenderer(id, &ProARRendererCallbacks::renderingEnable, 1), 0);
+    ASSERT_TRUE(waitForIterations(*window, shown));
+    EXPECT_EQ(creo_host::requestImage(id).status, 0);
+    EXPECT_TRUE(creo_host::endRequested());
 }

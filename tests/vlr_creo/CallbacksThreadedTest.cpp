@@ -49,7 +49,7 @@ TEST_F(CallbacksThreaded, WindowLivesThroughPushesImagesAndClose)
         if (image.pixelFormat == PRO_PIXEL_RGB) ++converted;
         if (step == 20) {
             EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::renderingEnable, 0), 0);
-            EXPECT_FALSE(window->m_viewPortRenderer->m_started);
+            EXPECT_FALSE(window->viewPortRenderer()->m_started);
             EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::renderingEnable, 1), 0);
         }
     }
@@ -57,6 +57,6 @@ TEST_F(CallbacksThreaded, WindowLivesThroughPushesImagesAndClose)
 
     creo_host::closeWindow(id);
     EXPECT_EQ(windowOf(id), nullptr);
-    EXPECT_TRUE(addIn().m_windows.m_closedWindows.empty()) << "destroyed once its close returned";
+    EXPECT_EQ(addIn().windows().closedWindowCount(), 0u) << "destroyed once its close returned";
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }

@@ -12,7 +12,7 @@
 #include "vlr/Context.h"
 #include "vlr/FrameBufferSysmem.h"
 #include "vlr/Plugin.h"
-#include "vlr/vlr_testing.h"
+#include "vlrsdk/vlr_testing.h"
 
 namespace frame_test {
 

@@ -1,7 +1,8 @@
 #include <functional>
 
 #include "WindowTestSupport.h"
-#include "protk/ProSceneTesting.h"
+#include "protk_testing/ProSceneTesting.h"
+#include "tests/support/SdkCallLog.h"
 
 using namespace window_test;
 
@@ -18,7 +19,7 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
     const int id = startInCurrentWindow();
     Window* window = windowOf(id);
     ASSERT_NE(window, nullptr);
-    window->m_viewPortRenderer->stop();
+    window->viewPortRenderer()->stop();
     void* handle = creo_host::rendererHandle(id);
     ASSERT_EQ(ProTestCameraSet(handle, PRO_AR_PROJECTION_PERSPECTIVE), 0);
 
@@ -38,14 +39,14 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
     char* image = nullptr;
     int format = -1, third = -1, fourth = -1;
     int anything = 0;
-    const vlr::RendererThreaded* firstRenderer = window->m_viewPortRenderer.get();
+    const vlr::RendererThreaded* firstRenderer = window->viewPortRenderer();
 
     auto call = [&](auto slot, auto... arguments) {
         return creo_host::callRendererSlot(handle, slot, arguments...);
     };
     auto unchanged = [&] {
-        EXPECT_EQ(window->m_scene.shapes.size(), 2u);
-        EXPECT_TRUE(window->m_modelStack.empty());
+        EXPECT_EQ(window->scene().shapes.size(), 2u);
+        EXPECT_EQ(window->openModelCount(), 0u);
     };
     const struct {
         int slot;
@@ -54,21 +55,28 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
     } rows[] = {
         {0, [&] { return call(&Callbacks::init, PRO_PIXEL_RGB); },
          [&] {
-             EXPECT_NE(window->m_viewPortRenderer.get(), firstRenderer) << "a new render thread object";
-             EXPECT_EQ(window->m_bufferFormatHint, PRO_PIXEL_RGB);
+             EXPECT_NE(window->viewPortRenderer(), firstRenderer) << "a new render thread object";
+             EXPECT_EQ(window->bufferFormatHint(), PRO_PIXEL_RGB);
          }},
         {3,
          [&] { return call(&Callbacks::viewport, view.view.data(), view.projection.data(), 32, 24, 0, 0); },
          [&] {
-             EXPECT_TRUE(window->m_scene.camera.useTransform);
+             EXPECT_TRUE(window->scene().camera.useTransform);
          }},
         {4,
          [&] {
-             window->m_modelsCounter = 7;
+             // A repeated model name moves the counter on; the scene start
+             // puts it back.
+             for (int i = 0; i < 2; ++i) {
+                 window->beginModel(L"Q", matrix, nullptr, nullptr, nullptr, nullptr, &modelResult);
+                 window->endModel(nullptr);
+             }
+             EXPECT_NE(window->modelsCounter(), 0u);
+             window->scene().shapes.clear();
              return call(&Callbacks::sceneBegin);
          },
          [&] {
-             EXPECT_EQ(window->m_modelsCounter, 0u);
+             EXPECT_EQ(window->modelsCounter(), 0u);
          }},
         {6,
          [&] {
@@ -76,7 +84,7 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
                          &modelResult);
          },
          [&] {
-             EXPECT_EQ(window->m_scene.shapes.count(L"M"), 1u);
+             EXPECT_EQ(window->scene().shapes.count(L"M"), 1u);
              EXPECT_EQ(modelResult, 3);
          }},
         {9,
@@ -85,19 +93,19 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
                          static_cast<void*>(nullptr));
          },
          [&] {
-             EXPECT_EQ(window->m_currentShape, L"M__0");
+             EXPECT_EQ(window->currentShape(), L"M__0");
          }},
         {12, [&] { return call(&Callbacks::triangleStrips, 1, lengths, vertices, uvs); },
          [&] {
-             EXPECT_EQ(window->m_scene.shapes.at(L"M__0").indices.size(), 6u);
+             EXPECT_EQ(window->scene().shapes.at(L"M__0").indices.size(), 6u);
          }},
         {8, [&] { return call(&Callbacks::modelEnd, static_cast<void*>(nullptr)); },
          [&] {
-             EXPECT_TRUE(window->m_modelStack.empty());
+             EXPECT_EQ(window->openModelCount(), 0u);
          }},
         {16, [&] { return call(&Callbacks::lights, 1, &light); },
          [&] {
-             EXPECT_EQ(window->m_scene.lightsPoint.count(L"lamp"), 1u);
+             EXPECT_EQ(window->scene().lightsPoint.count(L"lamp"), 1u);
          }},
         {5,
          [&] {
@@ -105,11 +113,12 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
              return call(&Callbacks::sceneEnd);
          },
          [&] {
-             EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 1u) << "the scene reached the renderer";
+             EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 1u)
+                 << "the scene reached the renderer";
          }},
         {14, [&] { return call(&Callbacks::imageGet, &image, &format, &third, &fourth); },
          [&] {
-             EXPECT_EQ(image, window->m_creoFrameBuffer.imageBytes());
+             EXPECT_EQ(image, window->creoFrameBuffer().imageBytes());
              EXPECT_EQ(third, 2);
          }},
         {15, [&] { return call(&Callbacks::imageRelease, reinterpret_cast<void**>(&image), 0); },
@@ -118,11 +127,11 @@ TEST_F(Dispatch, EverySlotReachesItsMember)
          }},
         {17, [&] { return call(&Callbacks::renderingEnable, 1); },
          [&] {
-             EXPECT_TRUE(window->m_viewPortRenderer->m_started);
+             EXPECT_TRUE(window->viewPortRenderer()->m_started);
          }},
         {17, [&] { return call(&Callbacks::renderingEnable, 0); },
          [&] {
-             EXPECT_FALSE(window->m_viewPortRenderer->m_started);
+             EXPECT_FALSE(window->viewPortRenderer()->m_started);
          }},
         {1, [&] { return call(&Callbacks::slot1); }, unchanged},
         {7,
@@ -170,7 +179,7 @@ TEST_F(Dispatch, ANewHandleBindsToTheCurrentWindowOnce)
     ASSERT_NE(first, nullptr);
 
     EXPECT_EQ(creo_host::callRendererSlot(&rendererA, &Callbacks::slot13), 0);
-    EXPECT_EQ(first->m_handle.m_value, &rendererA);
+    EXPECT_EQ(first->handle().m_value, &rendererA);
 
     // Another window is current now: the known handle still finds its own,
     // and no Window is made for the new current one.
@@ -184,21 +193,50 @@ TEST_F(Dispatch, ANewHandleBindsToTheCurrentWindowOnce)
     EXPECT_EQ(creo_host::callRendererSlot(&rendererB, &Callbacks::slot13), -1);
     creo_host::setCurrentWindow(1);
     EXPECT_EQ(creo_host::callRendererSlot(&rendererC, &Callbacks::slot13), -1);
-    EXPECT_EQ(first->m_handle.m_value, &rendererA);
+    EXPECT_EQ(first->handle().m_value, &rendererA);
     EXPECT_EQ(errors(),
               (std::vector<std::string>{
                   "Unknown renderer handle: window " + std::to_string(second) + " has no renderer window",
                   "Unknown renderer handle: window 1 already has another one"}));
-    EXPECT_EQ(addIn().m_windows.m_windows.size(), 1u);
+    EXPECT_EQ(addIn().windows().windows().size(), 1u);
+}
+
+TEST_F(Dispatch, AStoppedWindowTheHostClosesLeavesNothingBehind)
+{
+    const int first = startInCurrentWindow();
+    void* handle = creo_host::rendererHandle(first);
+    ASSERT_EQ(addIn().callWindow(nullptr, &Window::stopRender), 0);
+    EXPECT_EQ(windowOf(first)->handle().m_value, nullptr);
+    EXPECT_EQ(addIn().windows().findByHandle(handle), addIn().windows().end())
+        << "the released handle no longer names the window";
+
+    // The host closes the window without a callback (it no longer renders
+    // through the add-in); the next command in another window finds it gone.
+    const int second = creo_host::createWindow();
+    creo_host::setCurrentWindow(second);
+    creo_host::closeWindow(first);
+    ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
+    EXPECT_EQ(windowOf(first), nullptr) << "its renderer, SDK context and threads are gone";
+    EXPECT_NE(windowOf(second), nullptr);
+    EXPECT_EQ(addIn().windows().windows().size(), 1u);
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+
+    // A stopped window the host still has stays, renderer and all.
+    startInCurrentWindow();
+    ASSERT_EQ(addIn().callWindow(nullptr, &Window::stopRender), 0);
+    const int third = creo_host::createWindow();
+    creo_host::setCurrentWindow(third);
+    ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
+    ASSERT_NE(windowOf(second), nullptr);
+    EXPECT_NE(windowOf(second)->viewPortRenderer(), nullptr);
 }
 
 TEST_F(Dispatch, FailuresBecomeLoggedStatuses)
 {
     const int id = startInCurrentWindow();
-    windowOf(id)->m_viewPortRenderer->stop();
+    windowOf(id)->viewPortRenderer()->stop();
     void* handle = creo_host::rendererHandle(id);
     const creo_host::View view = smallView();
-    const int lengths[] = {0};
 
     const struct {
         bool ignoreErrors;
@@ -209,8 +247,8 @@ TEST_F(Dispatch, FailuresBecomeLoggedStatuses)
         {false, PRO_TK_E_NOT_FOUND, PRO_TK_E_NOT_FOUND, "PRO_TK_E_NOT_FOUND"},
         {true, PRO_TK_E_NOT_FOUND, 0, "PRO_TK_E_NOT_FOUND"},
         {false, -80, -80, ""},
-        {false, 0, -1, "Triangle strips outside a surface"},
-        {true, 0, 0, "Triangle strips outside a surface"},
+        {false, 0, -1, "A model ends that has not begun"},
+        {true, 0, 0, "A model ends that has not begun"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.logged + (row.ignoreErrors ? " ignored" : ""));
@@ -222,9 +260,7 @@ TEST_F(Dispatch, FailuresBecomeLoggedStatuses)
             status = creo_host::callRendererSlot(handle, &Callbacks::viewport, view.view.data(),
                                                  view.projection.data(), 32, 24, 0, 0);
         } else {
-            status = creo_host::callRendererSlot(handle, &Callbacks::triangleStrips, 1, lengths,
-                                                 static_cast<const ProARStripVertex* const*>(nullptr),
-                                                 static_cast<const ProARStripUv* const*>(nullptr));
+            status = creo_host::callRendererSlot(handle, &Callbacks::modelEnd, nullptr);
         }
         EXPECT_EQ(status, row.status);
         EXPECT_EQ(errors(), std::vector<std::string>{row.logged});

@@ -251,7 +251,7 @@ TEST_F(Options, GivenDirectoriesAreUsedAsTheyAre)
 
 TEST(OptionsProfile, HomeStandsInForAMissingUserProfile)
 {
-    startup_test::TemporaryDirectory home;
+    test_support::TemporaryDirectory home;
     fs::create_directories(home.path() / "AppData" / "Local");
     ScopedEnvironment noProfile("USERPROFILE", std::nullopt);
     ScopedEnvironment homeSet("HOME", home.path().string());
@@ -262,7 +262,7 @@ TEST(OptionsProfile, HomeStandsInForAMissingUserProfile)
 
 TEST(OptionsProfile, DefaultWorkdirFailureIsHeldUntilParse)
 {
-    startup_test::TemporaryDirectory profile;  // no AppData/Local in it
+    test_support::TemporaryDirectory profile;  // no AppData/Local in it
     const struct {
         std::optional<std::string> userProfile, home;
         std::string message;

@@ -15,9 +15,9 @@ protected:
     {
         // Windows still registered go with the registry; give them handles
         // so their close is a valid one.
-        while (!m_registry.m_windows.empty()) {
-            Window* window = m_registry.m_windows.back().get();
-            if (!window->m_handle) window->setHandle(&m_spare);
+        while (!m_registry.windows().empty()) {
+            Window* window = m_registry.windows().back().get();
+            if (!window->handle()) window->setHandle(&m_spare);
             window->close();
             m_registry.releaseClosedWindows();
         }
@@ -50,11 +50,11 @@ TEST_F(Registry, WindowsAreFoundByIdAndHandleAfterAnEarlierOneCloses)
     EXPECT_EQ(byId(3), three);
     EXPECT_EQ(byHandle(&m_c), three);
     EXPECT_EQ(byHandle(&m_b), two);
-    EXPECT_EQ(m_registry.m_windows.size(), 2u);
-    EXPECT_EQ(m_registry.m_handleConnections.size(), 2u);
-    EXPECT_EQ(m_registry.m_closeConnections.size(), 2u);
+    EXPECT_EQ(m_registry.windows().size(), 2u);
+    EXPECT_EQ(m_registry.handleConnectionCount(), 2u);
+    EXPECT_EQ(m_registry.closeConnectionCount(), 2u);
     m_registry.releaseClosedWindows();
-    EXPECT_TRUE(m_registry.m_closedWindows.empty());
+    EXPECT_EQ(m_registry.closedWindowCount(), 0u);
 }
 
 TEST_F(Registry, AClosingWindowOutlivesItsOwnSignal)
@@ -64,11 +64,11 @@ TEST_F(Registry, AClosingWindowOutlivesItsOwnSignal)
     // A slot after the registry's still finds the window alive: it is
     // destroyed only once the emission has returned.
     int seenId = -1;
-    window->m_closedSignal.connect([&seenId](Window* closed) { seenId = closed->id(); });
+    window->connectClosed([&seenId](Window* closed) { seenId = closed->id(); });
     window->close();
     EXPECT_EQ(seenId, 1);
     EXPECT_EQ(byId(1), nullptr);
-    EXPECT_EQ(m_registry.m_closedWindows.size(), 1u);
+    EXPECT_EQ(m_registry.closedWindowCount(), 1u);
     m_registry.releaseClosedWindows();
 }
 
@@ -79,26 +79,53 @@ TEST_F(Registry, AHandleChangeMovesTheWindowToTheNewHandle)
     boost::signals2::scoped_connection counting =
         window->connectHandleChanged([&changes](void*, void*) { ++changes; });
     window->setHandle(&m_a);
-    window->m_handle.set(&m_b);
+    window->handle().set(&m_b);
     EXPECT_EQ(byHandle(&m_a), nullptr);
     EXPECT_EQ(byHandle(&m_b), window);
-    window->m_handle.set(&m_b);
+    window->handle().set(&m_b);
     EXPECT_EQ(changes, 2) << "setting the held value announces nothing";
-    EXPECT_EQ(m_registry.m_positionsByHandle.size(), 1u);
+    EXPECT_EQ(m_registry.handleCount(), 1u);
 }
 
-TEST_F(Registry, ANullHandleIsFiledLikeAnyOther)
+TEST_F(Registry, AReleasedHandleLeavesTheIndex)
 {
     Window* one = added(1);
     Window* two = added(2);
     one->setHandle(&m_a);
-    one->m_handle.set(nullptr);  // as a stop may leave it
-    EXPECT_EQ(byHandle(nullptr), one);
-    // The next first binding (old value null) takes the null entry away.
     two->setHandle(&m_b);
-    EXPECT_EQ(byHandle(nullptr), nullptr);
-    EXPECT_EQ(byHandle(&m_b), two);
-    one->m_handle.set(&m_c);
+    // As a stop leaves them: both bindings released.
+    one->handle().set(nullptr);
+    two->handle().set(nullptr);
+    EXPECT_EQ(byHandle(&m_a), nullptr) << "the value may come to name another window";
+    EXPECT_EQ(byHandle(nullptr), nullptr) << "null is no key";
+    EXPECT_EQ(m_registry.handleCount(), 0u);
+    EXPECT_EQ(byId(1), one);
+    // The next binding files the window again.
+    two->setHandle(&m_c);
+    EXPECT_EQ(byHandle(&m_c), two);
+    one->handle().set(&m_a);
+    EXPECT_EQ(byHandle(&m_a), one);
+}
+
+TEST_F(Registry, AWindowTheHostClosedSilentlyIsRemovedById)
+{
+    Window* one = added(1);
+    added(2);
+    Window* three = added(3);
+    one->setHandle(&m_a);
+    three->setHandle(&m_c);
+    m_registry.removeWindow(2);
+    m_registry.removeWindow(7);  // unknown: nothing
+    EXPECT_EQ(byId(2), nullptr);
+    EXPECT_EQ(byId(1), one);
+    EXPECT_EQ(byId(3), three);
+    EXPECT_EQ(byHandle(&m_c), three);
+    EXPECT_EQ(m_registry.windows().size(), 2u);
+    EXPECT_EQ(m_registry.handleConnectionCount(), 2u);
+    EXPECT_EQ(m_registry.closedWindowCount(), 1u);
+    m_registry.releaseClosedWindows();
+    // Its id may be used again.
+    EXPECT_NE(added(2), nullptr);
 }
 
 TEST_F(Registry, BadStatesThrowAndChangeNothing)
@@ -117,7 +144,7 @@ TEST_F(Registry, BadStatesThrowAndChangeNothing)
         EXPECT_STREQ(e.what(), "Bad state");
     }
     EXPECT_EQ(byId(1), window);
-    EXPECT_EQ(m_registry.m_closeConnections.size(), 1u);
+    EXPECT_EQ(m_registry.closeConnectionCount(), 1u);
     EXPECT_THROW(added(1), vlr::AssertionError) << "one Window per host window";
-    EXPECT_EQ(m_registry.m_windows.size(), 1u);
+    EXPECT_EQ(m_registry.windows().size(), 1u);
 }

@@ -11,10 +11,11 @@
 #include "StartupTestSupport.h"
 #include "creo_host/AddInLibrary.h"
 #include "creo_host/Host.h"
-#include "vlr/vlr_testing.h"
+#include "tests/support/ToolkitCallLog.h"
 #include "vlr_creo/HostRendererCallbacks.h"
 #include "vlr_creo/Plugin.h"
 #include "vlr_creo/TextConversion.h"
+#include "vlrsdk/vlr_testing.h"
 
 using startup_test::parseReport;
 using startup_test::readFile;
@@ -53,7 +54,7 @@ std::map<std::string, std::string> startAddIn(
         report += "devices=" + devices + "\n";
         report += "callbacks=" + std::to_string(creo_host::hasRendererCallbacks()) + "\n";
         std::string calls;
-        for (const std::string& call : creo_host::callLog()) calls += call + ";";
+        for (const std::string& call : test_support::toolkitCalls()) calls += call + ";";
         report += "hostCalls=" + calls + "\n";
         addIn.terminate();
         return report;
@@ -158,7 +159,7 @@ TEST_F(Startup, OtherFailureAfterTheLogIsSetUpReturnsMinusOneAndIsLogged)
 
 TEST_F(Startup, ProfileWithoutAppDataFailsTheStartNotTheLoad)
 {
-    startup_test::TemporaryDirectory bareProfile;
+    test_support::TemporaryDirectory bareProfile;
     startup_test::ScopedEnvironment profile("USERPROFILE", bareProfile.path().string());
 
     EXPECT_EQ(startAddIn({})["result"], "-1");

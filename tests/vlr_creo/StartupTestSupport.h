@@ -17,31 +17,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/TemporaryDirectory.h"
+
 namespace startup_test {
 
 namespace fs = std::filesystem;
-
-class TemporaryDirectory {
-public:
-    TemporaryDirectory()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vlr_startup_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TemporaryDirectory()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 // Sets (or with nullopt removes) an environment variable for the object's
 // lifetime.
@@ -83,7 +63,7 @@ public:
     fs::path logFile() const { return workdir() / "Log.txt"; }
 
 private:
-    TemporaryDirectory m_directory;
+    test_support::TemporaryDirectory m_directory;
     ScopedEnvironment m_environment;
 };
 

@@ -1,6 +1,9 @@
 #include "WindowTestSupport.h"
+#include "protk_testing/Win32Testing.h"
+#include "tests/support/GltfValidation.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/ToolkitCallLog.h"
 #include "vlr/MaterialParameters.h"
-#include "win32/Win32Testing.h"
 #include "win32/commdlg.h"
 
 using namespace window_test;
@@ -43,11 +46,22 @@ TEST_F(WindowActions, SavingAndExportingAskForAPath)
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);
     EXPECT_TRUE(fs::exists(image));
     EXPECT_TRUE(fs::exists(scene));
-    EXPECT_EQ(creo_host::callLog(),
+    EXPECT_EQ(test_support::toolkitCalls(),
               (std::vector<std::string>{"ProWindowCurrentGet(ptr)", "GetActiveWindow()",
                                         dialogLine("*.png", "screenshot.png"), "ProWindowCurrentGet(ptr)",
                                         "GetActiveWindow()", dialogLine("*.gltf", "gltf.gltf")}));
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+}
+
+TEST_F(WindowActions, AWindowWithoutASceneExportsAValidFile)
+{
+    renderingWindow();
+    const fs::path scene = m_workdir.path() / "empty.gltf";
+    Win32TestQueueSaveFileAnswer(scene.wstring().c_str());
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);
+    ASSERT_TRUE(fs::exists(scene));
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+    EXPECT_VALID_GLTF(scene.string());
 }
 
 TEST_F(WindowActions, ACancelledDialogWritesNothing)
@@ -56,7 +70,7 @@ TEST_F(WindowActions, ACancelledDialogWritesNothing)
     Win32TestQueueSaveFileAnswer(nullptr);
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::saveViewportScreenshot), 0);
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);  // nothing queued: cancelled
-    EXPECT_EQ(countHostCalls("GetSaveFileNameW"), 2u);
+    EXPECT_EQ(test_support::countToolkitCalls("GetSaveFileNameW"), 2u);
     for (const auto& entry : fs::directory_iterator(m_workdir.path()))
         EXPECT_EQ(entry.path().filename(), "settings.txt") << entry.path();
 }
@@ -66,8 +80,8 @@ TEST_F(WindowActions, WithoutARendererNoDialogOpens)
     ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::saveViewportScreenshot), 0);
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);
-    EXPECT_EQ(countHostCalls("GetSaveFileNameW"), 0u);
-    EXPECT_EQ(countHostCalls("GetActiveWindow"), 0u);
+    EXPECT_EQ(test_support::countToolkitCalls("GetSaveFileNameW"), 0u);
+    EXPECT_EQ(test_support::countToolkitCalls("GetActiveWindow"), 0u);
 }
 
 TEST_F(WindowActions, RebuildingTheRendererCarriesTheSceneAndNewTextures)
@@ -80,14 +94,15 @@ TEST_F(WindowActions, RebuildingTheRendererCarriesTheSceneAndNewTextures)
 
     // As the material editor leaves a texture set on the material.
     const std::wstring texture = (m_workdir.path() / "wood.png").wstring();
-    window.m_scene.materialxNodes.at(L"m").setTextureOverride(vlr::ParameterDiffuseColorTexture, texture);
-    const vlr::RendererThreaded* old = window.m_viewPortRenderer.get();
+    window.scene().materialxNodes.at(L"m").setTextureOverride(vlr::ParameterDiffuseColorTexture, texture);
+    const vlr::RendererThreaded* old = window.viewPortRenderer();
     vlrTestClearCallLog();
     window.recreateRenderer();
 
-    EXPECT_NE(window.m_viewPortRenderer.get(), old);
-    EXPECT_TRUE(window.m_viewPortRenderer->m_started) << "it was rendering before";
-    EXPECT_EQ(window.m_scene.images.count(texture), 1u) << "the texture became an image first";
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 1u) << "the whole scene went to the new renderer";
-    EXPECT_EQ(window.m_creoFrameBuffer.width(), 32);
+    EXPECT_NE(window.viewPortRenderer(), old);
+    EXPECT_TRUE(window.viewPortRenderer()->m_started) << "it was rendering before";
+    EXPECT_EQ(window.scene().images.count(texture), 1u) << "the texture became an image first";
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 1u)
+        << "the whole scene went to the new renderer";
+    EXPECT_EQ(window.creoFrameBuffer().width(), 32);
 }

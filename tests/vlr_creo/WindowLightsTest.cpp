@@ -2,6 +2,8 @@
 #include <functional>
 
 #include "WindowTestSupport.h"
+#include "tests/support/SdkCallLog.h"
+#include "tests/support/ToolkitCallLog.h"
 
 using namespace window_test;
 using creo_host::Light;
@@ -19,7 +21,7 @@ protected:
         EXPECT_FALSE(failure) << failure->slot << ": " << ::testing::PrintToString(errors());
     }
 
-    vlr::DataScene& scene() { return m_window->m_scene; }
+    vlr::DataScene& scene() { return m_window->scene(); }
 };
 
 Light light(int type, const std::wstring& name, creo_host::Vector position = {0, 0, 0},
@@ -63,10 +65,9 @@ void expectFrame(const vlr::Matrix4x4& m, const vlr::Double3& origin, const vlr:
 
 TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
 {
-    const double Pi = 3.14159265358979323846;
     const vlr::Double3 power{4.0, 2.0, 1.0};
     Light spot = light(PRO_AR_LIGHT_SPOT, L"spot", {0, 0, 1000}, {1000, 0, 1000});
-    spot.spotAngle = 60.0;
+    spot.spotAngle = 0.4;  // the renderer's unit: the cone's half-angle in radians
     Light hdri = light(PRO_AR_LIGHT_HDRI, L"hdri", {0, 2000, 0});
     hdri.hdriPath = L"/nowhere/studio.hdr";
     hdri.hdriRotation = 0.5;
@@ -111,8 +112,8 @@ TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
              const auto& l = s.lightsSpot.at(L"spot");
              // The light-to-world frame shines from the light to its target.
              expectFrame(l.transform, {0, 0, 1}, {1, 0, 0});
-             EXPECT_NEAR(l.innerAngle, 30.0 * Pi / 180.0, 1e-6) << "half of the full 60 degrees";
-             EXPECT_EQ(l.innerAngle, l.outerAngle);
+             EXPECT_EQ(l.innerAngle, 0.4) << "as the host gives it";
+             EXPECT_EQ(l.outerAngle, 0.4);
              expectNear(l.radiantPower, power);
          }},
         {hdri,
@@ -138,8 +139,8 @@ TEST_F(WindowLights, EachHostLightTypeBecomesItsRecord)
         SCOPED_TRACE(std::string(row.light.name.begin(), row.light.name.end()));
         row.check(scene());
     }
-    EXPECT_EQ(countHostCalls("ProARHDRILightParametersGet2"), 1u);
-    EXPECT_EQ(countHostCalls("ProARGSkyLightParametersGet"), 1u);
+    EXPECT_EQ(test_support::countToolkitCalls("ProARHDRILightParametersGet2"), 1u);
+    EXPECT_EQ(test_support::countToolkitCalls("ProARGSkyLightParametersGet"), 1u);
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
@@ -156,7 +157,7 @@ TEST_F(WindowLights, LightsTheLatestSceneLeftOutGoDark)
     expectNear(scene().lightsSpot.at(L"spot").radiantPower, {0, 0, 0});
     expectNear(scene().lightsDirectional.at(L"sun").radiantPower, {4, 2, 1});
     EXPECT_EQ(scene().lightsSky.at(L"sky").skyScale, 0.0);
-    const auto sent = vlrtest::callsNamed({"vlrPointLightSetRadiantPower3f"});
+    const auto sent = test_support::sdkCallsNamed({"vlrPointLightSetRadiantPower3f"});
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find(", 0, 0, 0)"), std::string::npos)
         << sent[0] << ": the renderer gets the dark light";

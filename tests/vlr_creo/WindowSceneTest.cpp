@@ -1,6 +1,7 @@
 #include <set>
 
 #include "WindowTestSupport.h"
+#include "tests/support/SdkCallLog.h"
 
 using namespace window_test;
 using creo_host::Model;
@@ -21,11 +22,11 @@ protected:
     std::set<std::wstring> keys() const
     {
         std::set<std::wstring> result;
-        for (const auto& entry : m_window->m_scene.shapes) result.insert(entry.first);
+        for (const auto& entry : m_window->scene().shapes) result.insert(entry.first);
         return result;
     }
 
-    const vlr::DataShape& shape(const std::wstring& key) const { return m_window->m_scene.shapes.at(key); }
+    const vlr::DataShape& shape(const std::wstring& key) const { return m_window->scene().shapes.at(key); }
 
     // A base plate at x = 100 mm holding a bolt 50 mm above it; the host
     // pushes one of the base's surfaces after the bolt, which has two. A
@@ -88,7 +89,7 @@ TEST_F(WindowScene, KeysTransformsAndParentsAreComposedPerModel)
     EXPECT_EQ(shape(L"BOLT__0").indices, (std::vector<std::int32_t>{0, 1, 2, 2, 1, 3}));
     EXPECT_TRUE(shape(L"BASE__0").visible);
     EXPECT_EQ(shape(L"BASE0").transform(0, 3), 0.0f);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 5u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 5u);
 }
 
 TEST_F(WindowScene, RepeatedPushReusesItsKeysAndMovesOnlyTheMovedPart)
@@ -99,15 +100,15 @@ TEST_F(WindowScene, RepeatedPushReusesItsKeysAndMovesOnlyTheMovedPart)
 
     push(assembly());
     EXPECT_EQ(keys(), firstKeys) << "no second copy of any model or mesh";
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 5u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 5u);
 
     push(assembly(80.0));
     EXPECT_EQ(keys(), firstKeys);
     expectTranslation(shape(L"BOLT").transform, 0.1f, 0.08f, 0.0f);
     expectTranslation(shape(L"BOLT__0").transform, 0.1f, 0.08f, 0.0f);
     EXPECT_EQ(shape(L"BASE__0").transform, baseTransform);
-    for (const auto& entry : m_window->m_scene.shapes) EXPECT_TRUE(entry.second.visible);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 5u) << "a moved mesh keeps its SDK mesh";
+    for (const auto& entry : m_window->scene().shapes) EXPECT_TRUE(entry.second.visible);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 5u) << "a moved mesh keeps its SDK mesh";
 }
 
 TEST_F(WindowScene, WhatTheLatestSceneLeftOutIsHidden)
@@ -123,7 +124,7 @@ TEST_F(WindowScene, WhatTheLatestSceneLeftOutIsHidden)
         EXPECT_FALSE(shape(hidden).visible) << hidden;
     for (const wchar_t* shown : {L"BASE", L"BASE__0", L"BASE__1", L"BASE0"})
         EXPECT_TRUE(shape(shown).visible) << shown;
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateMesh"), 0u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateMesh"), 0u);
 
     // The bolt comes back in the next scene at its old keys.
     push(assembly());
@@ -151,6 +152,36 @@ TEST_F(WindowScene, RepeatedNamesGetUnusedCounterKeys)
     expectTranslation(shape(L"A1__0").transform, 0.003f, 0.0f, 0.0f);
 }
 
+TEST_F(WindowScene, AFailedSurfaceDropsItsStripsInsteadOfGivingThemToTheLastMesh)
+{
+    Scene scene;
+    scene.view = smallView();
+    scene.models = {Model{L"PART",
+                          creo_host::identityMatrix(),
+                          {plainSurface(L"steel"), plainSurface(L"glass", {squareStrip(), squareStrip()})},
+                          {},
+                          {}}};
+    // The second surface's appearance cannot be had.
+    creo_host::injectFailure("ProSurfpropAppearanceGet", 2, PRO_TK_GENERAL_ERROR);
+    const creo_host::PushReport report = creo_host::pushScene(m_id, scene);
+    const auto failure = creo_host::firstFailure(report);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->status, PRO_TK_GENERAL_ERROR);
+    std::size_t strips = 0;
+    for (const creo_host::SlotCall& call : report) {
+        if (call.slot != "triangleStrips") continue;
+        ++strips;
+        EXPECT_EQ(call.status, 0) << "dropped without a word";
+    }
+    EXPECT_EQ(strips, 2u);
+    EXPECT_EQ(errors(), std::vector<std::string>{"PRO_TK_GENERAL_ERROR"});
+
+    const vlr::DataShape& steel = shape(L"PART__0");
+    EXPECT_EQ(steel.materialName, L"steel");
+    EXPECT_EQ(steel.vertecies.size(), 4u) << "only the steel surface's own strip";
+    EXPECT_EQ(m_window->scene().shapes.count(L"PART__1"), 0u);
+}
+
 TEST_F(WindowScene, BrokenProtocolIsAnErrorNotACrash)
 {
     void* handle = creo_host::rendererHandle(m_id);
@@ -158,17 +189,17 @@ TEST_F(WindowScene, BrokenProtocolIsAnErrorNotACrash)
     const creo_host::Strip strip = squareStrip();
     const ProARStripVertex* vertices[] = {strip.vertices.data()};
 
-    // Strips before any surface, and after the surface's model ended.
+    // Strips before any surface are dropped without a word; a model end
+    // before its begin and a surface outside a model are errors.
     EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::triangleStrips, 1, lengths,
                                           vertices, static_cast<const ProARStripUv* const*>(nullptr)),
-              -1);
+              0);
     EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::modelEnd, nullptr), -1);
     const creo_host::Surface surface = plainSurface(L"m");
     EXPECT_EQ(creo_host::callRendererSlot(handle, &ProARRendererCallbacks::surfaceBegin,
                                           static_cast<void*>(surface.properties), nullptr),
               -1);
     EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Triangle strips outside a surface",
-                                        "A model ends that has not begun", "A surface outside any model"}));
-    EXPECT_TRUE(m_window->m_scene.shapes.empty());
+              (std::vector<std::string>{"A model ends that has not begun", "A surface outside any model"}));
+    EXPECT_TRUE(m_window->scene().shapes.empty());
 }

@@ -85,7 +85,7 @@ TEST_F(WindowSettings, UnusableFilesAreLoggedAndTheWindowRendersWithDefaults)
         const int id = startInCurrentWindow();
         Window* window = windowOf(id);
         ASSERT_NE(window, nullptr);
-        expectDefaults(window->m_settings);
+        expectDefaults(window->settings());
         const auto logged = errors();
         ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
         EXPECT_EQ(logged[0].rfind("Render settings " + settingsFile().string() + " ", 0), 0u) << logged[0];
@@ -102,16 +102,16 @@ TEST_F(WindowSettings, NoFileGivesDefaultsWithTheCacheFolderAndAFileIsLoaded)
 {
     fs::remove(settingsFile());
     ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
-    expectDefaults(windowOf(1)->m_settings);
+    expectDefaults(windowOf(1)->settings());
     EXPECT_TRUE(errors().empty());
 
     // Saved and read back by the next window.
-    windowOf(1)->m_settings.maxRecursion = 3;
+    windowOf(1)->settings().maxRecursion = 3;
     windowOf(1)->saveSettings();
     const int other = creo_host::createWindow();
     creo_host::setCurrentWindow(other);
     ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);
-    EXPECT_EQ(windowOf(other)->m_settings.maxRecursion, 3u);
+    EXPECT_EQ(windowOf(other)->settings().maxRecursion, 3u);
 }
 
 TEST_F(WindowSettings, TheFirstFramesTakeTheWindowsSizeNotTheFiles)
@@ -123,13 +123,13 @@ TEST_F(WindowSettings, TheFirstFramesTakeTheWindowsSizeNotTheFiles)
     Window* window = windowOf(id);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
-    EXPECT_EQ(window->m_settings.maxRecursion, 2u) << "the rest of the file is used";
-    EXPECT_EQ(window->m_viewPortRenderer->width(), 800u);
-    EXPECT_EQ(window->m_viewPortRenderer->height(), 600u);
+    EXPECT_EQ(window->settings().maxRecursion, 2u) << "the rest of the file is used";
+    EXPECT_EQ(window->viewPortRenderer()->width(), 800u);
+    EXPECT_EQ(window->viewPortRenderer()->height(), 600u);
 
     EXPECT_FALSE(creo_host::firstFailure(creo_host::pushView(id, smallView())));
-    EXPECT_EQ(window->m_viewPortRenderer->width(), 32u);
-    EXPECT_EQ(window->m_settings.width, 32u);
+    EXPECT_EQ(window->viewPortRenderer()->width(), 32u);
+    EXPECT_EQ(window->settings().width, 32u);
 }
 
 TEST_F(WindowSettings, LoadedSettingsNoRendererAcceptsGiveWayToTheDefaults)
@@ -140,8 +140,8 @@ TEST_F(WindowSettings, LoadedSettingsNoRendererAcceptsGiveWayToTheDefaults)
     const int id = startInCurrentWindow();
     Window* window = windowOf(id);
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->m_viewPortRenderer, nullptr);
-    expectDefaults(window->m_settings);
+    ASSERT_NE(window->viewPortRenderer(), nullptr);
+    expectDefaults(window->settings());
     const auto logged = errors();
     ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
     EXPECT_EQ(logged[0].rfind(

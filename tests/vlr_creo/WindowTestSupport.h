@@ -16,11 +16,11 @@
 #include "creo_host/Appearances.h"
 #include "creo_host/Host.h"
 #include "creo_host/Scene.h"
-#include "vlr/RendererTestSupport.h"
-#include "vlr/vlr_testing.h"
+#include "tests/vlr/RendererTestSupport.h"
 #include "vlr_creo/HostRendererCallbacks.h"
 #include "vlr_creo/Plugin.h"
 #include "vlr_creo/Window.h"
+#include "vlrsdk/vlr_testing.h"
 
 namespace window_test {
 
@@ -32,29 +32,15 @@ inline vlr_creo::Plugin& addIn()
     return plugin;
 }
 
-// Every host call since the last clear, "name(arg, ...)".
-inline std::vector<std::string> hostCalls()
-{
-    return creo_host::callLog();
-}
-
-inline std::size_t countHostCalls(const std::string& name)
-{
-    std::size_t count = 0;
-    for (const std::string& call : hostCalls())
-        if (call.compare(0, name.size() + 1, name + "(") == 0) ++count;
-    return count;
-}
-
 // Closes every window the registry holds (giving a handle to those without
 // one, as the registry files windows by handle) and destroys them.
 inline void closeAllWindows()
 {
-    auto& windows = addIn().m_windows;
+    auto& windows = addIn().windows();
     std::uintptr_t fakeHandle = 0x1000;
-    while (!windows.m_windows.empty()) {
-        Window* window = windows.m_windows.back().get();
-        if (!window->m_handle) window->setHandle(reinterpret_cast<void*>(fakeHandle++));
+    while (!windows.windows().empty()) {
+        Window* window = windows.windows().back().get();
+        if (!window->handle()) window->setHandle(reinterpret_cast<void*>(fakeHandle++));
         window->close();
         windows.releaseClosedWindows();
     }
@@ -101,7 +87,7 @@ protected:
     // The add-in's Window of a host window, or null.
     static Window* windowOf(int windowId)
     {
-        auto& windows = addIn().m_windows;
+        auto& windows = addIn().windows();
         const auto found = windows.findById(windowId);
         return found == windows.end() ? nullptr : found->get();
     }
@@ -120,7 +106,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         // The pushed scene restarts the image: count the iterations it holds.
-        while (window.m_viewPortRenderer->imageIterations() < n) {
+        while (window.viewPortRenderer()->imageIterations() < n) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -130,7 +116,7 @@ protected:
     // Error records logged since the last clear.
     std::vector<std::string> errors() const { return m_log.messages(vlrtest::Severity::error); }
 
-    startup_test::TemporaryDirectory m_workdir;
+    test_support::TemporaryDirectory m_workdir;
     vlrtest::LogCapture m_log{vlrtest::Severity::error};
 };
 
@@ -145,7 +131,7 @@ protected:
         m_id = startInCurrentWindow();
         m_window = windowOf(m_id);
         ASSERT_NE(m_window, nullptr);
-        m_window->m_viewPortRenderer->stop();
+        m_window->viewPortRenderer()->stop();
     }
 
     int m_id = 0;

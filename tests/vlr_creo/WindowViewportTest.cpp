@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "WindowTestSupport.h"
+#include "tests/support/SdkCallLog.h"
 
 using namespace window_test;
 
@@ -14,7 +15,7 @@ protected:
         EXPECT_FALSE(failure) << ::testing::PrintToString(errors());
     }
 
-    const vlr::DataCamera& camera() const { return m_window->m_scene.camera; }
+    const vlr::DataCamera& camera() const { return m_window->scene().camera; }
 };
 
 }  // namespace
@@ -67,20 +68,20 @@ TEST_F(WindowViewport, OnlyANewSizeResizesTheFrames)
     pushView(view);  // the window's size replaces the first renderer's
     vlrTestClearCallLog();
     pushView(view);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateFrameBuffer"), 0u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 0u);
 
     view.width = 40;
     view.height = 30;
     pushView(view);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateFrameBuffer"), 2u) << "the AOV and the output";
-    EXPECT_EQ(m_window->m_settings.width, 40u);
-    EXPECT_EQ(m_window->m_settings.height, 30u);
-    EXPECT_EQ(m_window->m_creoFrameBuffer.width(), 40);
-    EXPECT_EQ(m_window->m_creoFrameBuffer.height(), 30);
-    EXPECT_EQ(m_window->m_viewPortRenderer->width(), 40u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 2u) << "the AOV and the output";
+    EXPECT_EQ(m_window->settings().width, 40u);
+    EXPECT_EQ(m_window->settings().height, 30u);
+    EXPECT_EQ(m_window->creoFrameBuffer().width(), 40);
+    EXPECT_EQ(m_window->creoFrameBuffer().height(), 30);
+    EXPECT_EQ(m_window->viewPortRenderer()->width(), 40u);
 
     pushView(view);
-    EXPECT_EQ(vlrtest::countCalls("vlrContextCreateFrameBuffer"), 2u);
+    EXPECT_EQ(test_support::countSdkCalls("vlrContextCreateFrameBuffer"), 2u);
 }
 
 TEST_F(WindowViewport, ViewWithoutRendererOrSizeIsRefused)
@@ -89,7 +90,7 @@ TEST_F(WindowViewport, ViewWithoutRendererOrSizeIsRefused)
     pushView(view);
     view.height = 0;
     EXPECT_EQ(creo_host::pushView(m_id, view).at(0).status, -1);
-    EXPECT_EQ(m_window->m_settings.height, 24u);
+    EXPECT_EQ(m_window->settings().height, 24u);
 
     // A second window the host never initialised as a renderer.
     const int other = creo_host::createWindow();
@@ -110,7 +111,7 @@ TEST_F(WindowViewport, AViewLargerThanTheFramesCanBeIsRefusedWithItsReason)
     pushView(smallView());
     const struct {
         int width, height;
-    } cases[] = {{16384, 16384}, {8193, 8192}, {16385, 4}};
+    } cases[] = {{8193, 8192}, {16385, 1}};
     for (const auto& c : cases) {
         creo_host::View view = smallView();
         view.width = c.width;
@@ -121,7 +122,7 @@ TEST_F(WindowViewport, AViewLargerThanTheFramesCanBeIsRefusedWithItsReason)
         EXPECT_EQ(errors()[0], "Frame size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
                                    " is larger than the renderer can hold: at most 67108864 pixels "
                                    "(8192x8192) and 16384 on a side");
-        EXPECT_EQ(m_window->m_viewPortRenderer->width(), 32u) << "the frames keep their size";
-        EXPECT_EQ(m_window->m_settings.width, 32u);
+        EXPECT_EQ(m_window->viewPortRenderer()->width(), 32u) << "the frames keep their size";
+        EXPECT_EQ(m_window->settings().width, 32u);
     }
 }

@@ -15,7 +15,7 @@
 #include "FailureInjector.h"
 #include "Registry.h"
 #include "StatusError.h"
-#include "vlr/vlrx.h"
+#include "vlrsdk/vlrx.h"
 
 namespace vlrsdk::api {
 

@@ -8,7 +8,7 @@
 #include "FrameBuffer.h"
 #include "PluginTable.h"
 #include "Scene.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 using namespace vlrsdk;
 using api::apiCall;

@@ -7,7 +7,7 @@
 #include "MaterialSystem.h"
 #include "Scene.h"
 #include "UberContext.h"
-#include "vlr/vlr_gltf.h"
+#include "vlrsdk/vlr_gltf.h"
 
 using namespace vlrsdk;
 using api::apiCall;

@@ -12,7 +12,7 @@
 #include "PngWriter.h"
 #include "StatusError.h"
 #include "UberParameters.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 
@@ -82,6 +82,9 @@ GltfExporter::GltfExporter()
 void GltfExporter::addScene(const trace::SceneSnapshot& snapshot)
 {
     tinygltf::Scene scene;
+    // Named, so that a scene without nodes is still written as an object
+    // (an empty one would be written as null, which readers reject).
+    scene.name = "scene" + std::to_string(m_model.scenes.size());
     for (const trace::Instance& instance : snapshot.instances) {
         if (!instance.visible || !instance.mesh || instance.mesh->indices.empty()) continue;
         tinygltf::Node node;

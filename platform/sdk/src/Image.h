@@ -7,7 +7,7 @@
 
 #include "Object.h"
 #include "trace/TraceScene.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 

@@ -3,7 +3,7 @@
 #include "Context.h"
 #include "FrameBuffer.h"
 #include "Image.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 using namespace vlrsdk;
 using api::apiCall;

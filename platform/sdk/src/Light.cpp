@@ -2,7 +2,7 @@
 
 #include "Matrices.h"
 #include "StatusError.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 

@@ -8,7 +8,7 @@
 #include "Shape.h"
 #include "UberContext.h"
 #include "UberMaterial.h"
-#include "vlr/vlrx.h"
+#include "vlrsdk/vlrx.h"
 
 using namespace vlrsdk;
 using api::apiCall;

@@ -2,7 +2,7 @@
 
 #include "StatusError.h"
 #include "UberParameters.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "StatusError.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "StatusError.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "StatusError.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 

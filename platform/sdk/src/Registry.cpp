@@ -1,7 +1,7 @@
 #include "Registry.h"
 
 #include "StatusError.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 

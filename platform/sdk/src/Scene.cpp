@@ -1,10 +1,25 @@
 #include "Scene.h"
 
+#include <algorithm>
+
 namespace vlrsdk {
 
-void Scene::attachShape(std::shared_ptr<Shape> shape)
+bool Scene::attachShape(std::shared_ptr<Shape> shape)
 {
-    if (m_attached.insert(shape.get()).second) m_shapes.push_back(std::move(shape));
+    if (!m_attached.insert(shape.get()).second) return false;
+    m_shapes.push_back(std::move(shape));
+    return true;
+}
+
+std::shared_ptr<Shape> Scene::detachShape(const Shape& shape)
+{
+    if (m_attached.erase(&shape) == 0) return nullptr;
+    const auto found =
+        std::find_if(m_shapes.begin(), m_shapes.end(),
+                     [&shape](const std::shared_ptr<Shape>& held) { return held.get() == &shape; });
+    std::shared_ptr<Shape> detached = std::move(*found);
+    m_shapes.erase(found);
+    return detached;
 }
 
 void Scene::attachLight(std::shared_ptr<Light> light)

@@ -1,5 +1,6 @@
 // A scene: the shapes and lights attached to it and its camera. It keeps
-// them alive; attaching an object twice attaches it once.
+// them alive; attaching an object twice attaches it once. A shape whose
+// handle is deleted is detached from every scene (see Shape).
 #pragma once
 
 #include <memory>
@@ -18,7 +19,11 @@ class Scene : public Object {
 public:
     explicit Scene(std::shared_ptr<ContextLock> lock) : Object(ObjectKind::Scene, std::move(lock)) {}
 
-    void attachShape(std::shared_ptr<Shape> shape);
+    // False when the shape was attached already.
+    bool attachShape(std::shared_ptr<Shape> shape);
+    // Hands the scene's reference back (null when it holds none), so that
+    // the caller can let it go outside the context lock.
+    std::shared_ptr<Shape> detachShape(const Shape& shape);
     void attachLight(std::shared_ptr<Light> light);
     void setCamera(std::shared_ptr<Camera> camera) { m_camera = std::move(camera); }
 

@@ -3,11 +3,12 @@
 #include "Camera.h"
 #include "Context.h"
 #include "Light.h"
+#include "LiveGeometry.h"
 #include "Matrices.h"
 #include "MeshSource.h"
 #include "Scene.h"
 #include "Shape.h"
-#include "vlr/vlr.h"
+#include "vlrsdk/vlr.h"
 
 using namespace vlrsdk;
 using api::apiCall;
@@ -60,6 +61,18 @@ void withCamera(vlr_camera camera, Apply apply)
     apply(*object);
 }
 
+// A shape whose handle goes leaves every scene it was attached to; passes
+// and exports under way keep the references they took. The scenes'
+// references are handed back to be let go outside the lock.
+std::vector<std::shared_ptr<Shape>> detachFromScenes(Shape& shape)
+{
+    std::vector<std::shared_ptr<Shape>> detached;
+    auto guard = shape.lock();
+    for (const auto& scene : shape.attachedScenes())
+        if (auto held = scene->detachShape(shape)) detached.push_back(std::move(held));
+    return detached;
+}
+
 bool isCoreObject(ObjectKind kind)
 {
     return kind != ObjectKind::UberContext && kind != ObjectKind::UberMaterial;
@@ -106,7 +119,7 @@ int vlrContextCreateMesh(vlr_context context, const float* vertices, size_t numV
             registry().get(context, ObjectKind::Context);
             // The caller's arrays are copied before the context is locked,
             // so a long copy does not hold up a render pass.
-            auto mesh = std::make_shared<const trace::Mesh>(source.build());
+            trace::MeshPtr mesh = LiveGeometry::share(source.build());
             createIn(context, out, [&](const std::shared_ptr<ContextLock>& lock) {
                 return std::make_shared<Shape>(lock, std::move(mesh));
             });
@@ -160,6 +173,9 @@ int vlrObjectDelete(vlr_object object)
             // Released here, after the registry lock, and under no context
             // lock: the last reference may take the context's lock with it.
             std::shared_ptr<Object> released = registry().remove(object, isCoreObject);
+            std::vector<std::shared_ptr<Shape>> detached;
+            if (released->kind() == ObjectKind::Shape)
+                detached = detachFromScenes(static_cast<Shape&>(*released));
         },
         object);
 }
@@ -173,7 +189,7 @@ int vlrSceneAttachShape(vlr_scene scene, vlr_shape shape)
             auto object = registry().get<Shape>(shape, ObjectKind::Shape);
             requireSameContext(*target, *object);
             auto guard = target->lock();
-            target->attachShape(std::move(object));
+            if (target->attachShape(object)) object->noteAttachedTo(target);
         },
         scene, shape);
 }

@@ -44,4 +44,12 @@ trace::Instance Shape::instance() const
     return instance;
 }
 
+std::vector<std::shared_ptr<Scene>> Shape::attachedScenes() const
+{
+    std::vector<std::shared_ptr<Scene>> scenes;
+    for (const auto& scene : m_scenes)
+        if (auto alive = scene.lock()) scenes.push_back(std::move(alive));
+    return scenes;
+}
+
 }  // namespace vlrsdk

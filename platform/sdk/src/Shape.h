@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "MaterialNode.h"
 #include "Object.h"
@@ -11,6 +12,8 @@
 #include "trace/TraceScene.h"
 
 namespace vlrsdk {
+
+class Scene;
 
 class Shape : public Object {
 public:
@@ -24,6 +27,13 @@ public:
     // What a render pass sees of this shape.
     trace::Instance instance() const;
 
+    // The scenes the shape was attached to, so that deleting its handle can
+    // detach it from each: a mesh the caller gave up must not stay in a
+    // scene (with its acceleration structure) for the scene's life. Under
+    // the context lock.
+    void noteAttachedTo(const std::shared_ptr<Scene>& scene) { m_scenes.push_back(scene); }
+    std::vector<std::shared_ptr<Scene>> attachedScenes() const;
+
 private:
     trace::MeshPtr m_mesh;
     uint64_t m_geometryVersion;
@@ -31,6 +41,7 @@ private:
     bool m_visible = true;
     std::shared_ptr<MaterialNode> m_node;
     std::shared_ptr<UberMaterial> m_uberMaterial;
+    std::vector<std::weak_ptr<Scene>> m_scenes;
 };
 
 }  // namespace vlrsdk

@@ -4,9 +4,10 @@
 #include "CallLog.h"
 #include "DeviceTable.h"
 #include "FailureInjector.h"
+#include "LiveGeometry.h"
 #include "PluginTable.h"
 #include "Registry.h"
-#include "vlr/vlr_testing.h"
+#include "vlrsdk/vlr_testing.h"
 
 using namespace vlrsdk;
 
@@ -59,6 +60,16 @@ void vlrTestSetDeviceName(unsigned creationFlag, const char* name)
 size_t vlrTestLiveObjectCount(void)
 {
     return Registry::instance().size();
+}
+
+size_t vlrTestLiveMeshCount(void)
+{
+    return LiveGeometry::meshCount();
+}
+
+size_t vlrTestLiveGeometryBytes(void)
+{
+    return LiveGeometry::bytes();
 }
 
 }  // extern "C"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "protk/ProAppearanceTesting.h"
+#include "protk_testing/ProAppearanceTesting.h"
 
 namespace creo_host {
 

@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "protk/ProHostTesting.h"
+#include "ViewSizes.h"
+#include "protk_testing/ProHostTesting.h"
 
 namespace creo_host {
 
@@ -19,6 +20,7 @@ void check(ProError status, const char* what)
 void reset()
 {
     ProTestReset();
+    ViewSizes::instance().reset();
 }
 
 std::vector<std::string> callLog()
@@ -40,6 +42,12 @@ void clearCallLog()
 void injectFailure(const std::string& function, unsigned nth, int status, unsigned count)
 {
     ProTestInjectFailure(function.c_str(), nth, status, count);
+}
+
+void injectFailureOn(const std::string& function, const std::string& component, unsigned nth, int status,
+                     unsigned count)
+{
+    ProTestInjectFailureOn(function.c_str(), component.c_str(), nth, status, count);
 }
 
 int createWindow()

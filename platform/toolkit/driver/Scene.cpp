@@ -1,20 +1,15 @@
 #include "creo_host/Scene.h"
 
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <stdexcept>
 
+#include "ViewSizes.h"
 #include "creo_host/Host.h"
-#include "protk/ProSceneTesting.h"
+#include "protk_testing/ProSceneTesting.h"
 
 namespace creo_host {
 
 namespace {
-
-// The size of the last view pushed to each window: the size of its images.
-std::mutex viewSizesMutex;
-std::map<int, std::size_t> viewPixelCounts;
 
 Vector subtract(const Vector& a, const Vector& b)
 {
@@ -167,11 +162,8 @@ PushReport pushView(int windowId, const View& view)
     void* renderer = rendererOf(windowId);
     if (ProTestCameraSet(renderer, view.projectionType) != PRO_TK_NO_ERROR)
         throw std::logic_error("camera not accepted");
-    {
-        std::lock_guard lock(viewSizesMutex);
-        viewPixelCounts[windowId] =
-            view.width > 0 && view.height > 0 ? static_cast<std::size_t>(view.width) * view.height : 0;
-    }
+    ViewSizes::instance().set(
+        windowId, view.width > 0 && view.height > 0 ? static_cast<std::size_t>(view.width) * view.height : 0);
     PushReport report;
     record(report, "viewport",
            callRendererSlot(renderer, &ProARRendererCallbacks::viewport, view.view.data(),
@@ -226,11 +218,7 @@ PushReport pushScene(int windowId, const Scene& scene)
 Image requestImage(int windowId, std::size_t pixelCount)
 {
     void* renderer = rendererOf(windowId);
-    if (pixelCount == 0) {
-        std::lock_guard lock(viewSizesMutex);
-        const auto found = viewPixelCounts.find(windowId);
-        if (found != viewPixelCounts.end()) pixelCount = found->second;
-    }
+    if (pixelCount == 0) pixelCount = ViewSizes::instance().pixelCount(windowId);
     Image image;
     char* bytes = nullptr;
     image.status = callRendererSlot(renderer, &ProARRendererCallbacks::imageGet, &bytes, &image.pixelFormat,

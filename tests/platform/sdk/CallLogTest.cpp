@@ -1,5 +1,6 @@
 // The call log's text form and failure injection.
 #include "SdkFixture.h"
+#include "tests/support/SdkCallLog.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(CallLog, RecordsEveryCallWithItsArguments)
         "vlrSceneSetCamera(#2, null)",
         "vlrObjectDelete(invalid)",
     };
-    EXPECT_EQ(expected, callLog());
+    EXPECT_EQ(expected, test_support::sdkCalls());
 
     char shortBuffer[8];
     EXPECT_EQ(expected[0].size(), vlrTestCallAt(0, shortBuffer, sizeof shortBuffer));

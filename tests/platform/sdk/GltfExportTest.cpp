@@ -5,6 +5,7 @@
 #include <tiny_gltf.h>
 
 #include "SdkFixture.h"
+#include "tests/support/GltfValidation.h"
 
 namespace {
 
@@ -143,6 +144,19 @@ TEST_F(GltfExport, RoundTripOfShapesMaterialsCameraAndLights)
         EXPECT_LT(model.lights[1].spot.innerConeAngle, model.lights[1].spot.outerConeAngle);
     }
     EXPECT_TRUE(std::filesystem::exists(path("scene.bin")));
+    EXPECT_VALID_GLTF(path("scene.gltf"), path("scene.glb"));
+}
+
+TEST_F(GltfExport, AnEmptySceneExportsAValidFile)
+{
+    for (const std::string name : {"empty.gltf", "empty.glb"}) {
+        ASSERT_EQ(VLR_SUCCESS, exportTo(path(name))) << name;
+        const tinygltf::Model model = load(path(name));
+        ASSERT_EQ(1u, model.scenes.size()) << name;
+        EXPECT_EQ(0, model.defaultScene) << name;
+        EXPECT_TRUE(model.scenes[0].nodes.empty()) << name;
+    }
+    EXPECT_VALID_GLTF(path("empty.gltf"), path("empty.glb"));
 }
 
 TEST_F(GltfExport, MaterialsMapToMetallicRoughnessTransmissionAndTextures)
@@ -215,6 +229,7 @@ TEST_F(GltfExport, MaterialsMapToMetallicRoughnessTransmissionAndTextures)
     EXPECT_DOUBLE_EQ(4.0, metalOut.extensions.at("KHR_materials_emissive_strength")
                               .Get("emissiveStrength")
                               .GetNumberAsDouble());
+    EXPECT_VALID_GLTF(path("materials.glb"));
 }
 
 TEST_F(GltfExport, FailuresReturnAStatus)

@@ -49,4 +49,36 @@ TEST_F(Render, EmissiveSquareAppearsWhereTheCameraSeesIt)
     EXPECT_LT(red(1, kHeight / 4), 0.1f) << "beside the square";
 }
 
+TEST_F(Render, ADeletedShapeLeavesItsScenesAndItsGeometryGoes)
+{
+    vlr_scene first = makeScene();
+    vlr_scene second = makeScene();
+    vlr_framebuffer aov = makeFrameBuffer(8, 8);
+    ASSERT_EQ(VLR_SUCCESS, vlrContextSetScene(m_context, first));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextSetAOV(m_context, VLR_AOV_COLOR, aov));
+    const size_t meshesBefore = vlrTestLiveMeshCount();
+    const size_t bytesBefore = vlrTestLiveGeometryBytes();
+
+    // Not kept: the test deletes it.
+    const std::vector<float> positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    const std::vector<int> indices = {0, 1, 2, 0, 2, 3};
+    const std::vector<int> faces = {3, 3};
+    vlr_shape square = nullptr;
+    ASSERT_EQ(VLR_SUCCESS, vlrContextCreateMesh(m_context, positions.data(), 4, 12, nullptr, 0, 12, nullptr,
+                                                0, 8, indices.data(), 4, indices.data(), 4, indices.data(), 4,
+                                                faces.data(), faces.size(), &square));
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(first, square));
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(second, square));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextRender(m_context)) << "the tracer builds its structures";
+    EXPECT_EQ(meshesBefore + 1, vlrTestLiveMeshCount());
+    EXPECT_EQ(bytesBefore + 12 * sizeof(float) + 6 * sizeof(uint32_t), vlrTestLiveGeometryBytes());
+
+    ASSERT_EQ(VLR_SUCCESS, vlrObjectDelete(square));
+    // The next pass finds the shape gone and lets its structures go.
+    ASSERT_EQ(VLR_SUCCESS, vlrContextRender(m_context));
+    EXPECT_EQ(meshesBefore, vlrTestLiveMeshCount()) << "detached from both scenes";
+    EXPECT_EQ(bytesBefore, vlrTestLiveGeometryBytes());
+    EXPECT_EQ(VLR_ERROR_INVALID_OBJECT, vlrSceneAttachShape(first, square));
+}
+
 }  // namespace

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "vlr/vlr.h"
-#include "vlr/vlr_gltf.h"
-#include "vlr/vlr_testing.h"
-#include "vlr/vlrx.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "vlrsdk/vlr.h"
+#include "vlrsdk/vlr_gltf.h"
+#include "vlrsdk/vlr_testing.h"
+#include "vlrsdk/vlrx.h"
 
 class SdkFixture : public ::testing::Test {
 protected:
@@ -43,7 +42,6 @@ protected:
         EXPECT_EQ(m_baseline, vlrTestLiveObjectCount());
         vlrTestSetCallLogEnabled(0);
         vlrTestReset();
-        if (!m_directory.empty()) std::filesystem::remove_all(m_directory);
     }
 
     // The created handle is released in TearDown.
@@ -122,33 +120,10 @@ protected:
         return keep(image);
     }
 
-    // A fresh directory for files the test writes, removed in TearDown.
-    const std::filesystem::path& directory()
-    {
-        if (m_directory.empty()) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            m_directory = std::filesystem::temp_directory_path() /
-                          ("vlrsdk_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                           std::to_string(::getpid()));
-            std::filesystem::remove_all(m_directory);
-            std::filesystem::create_directories(m_directory);
-        }
-        return m_directory;
-    }
+    // A fresh directory for files the test writes, removed with the fixture.
+    const std::filesystem::path& directory() { return m_directory.path(); }
 
     std::string path(const std::string& name) { return (directory() / name).string(); }
-
-    std::vector<std::string> callLog()
-    {
-        std::vector<std::string> lines;
-        for (size_t i = 0; i < vlrTestCallCount(); ++i) {
-            std::string line(vlrTestCallAt(i, nullptr, 0) + 1, '\0');
-            vlrTestCallAt(i, line.data(), line.size());
-            line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
 
     int m_plugin = -1;
     vlr_context m_context = nullptr;
@@ -158,5 +133,5 @@ private:
     std::vector<void*> m_core;
     std::vector<vlrx_context> m_uberContexts;
     std::vector<std::pair<vlrx_context, vlrx_material>> m_uberMaterials;
-    std::filesystem::path m_directory;
+    test_support::TemporaryDirectory m_directory{"vlrsdk"};
 };

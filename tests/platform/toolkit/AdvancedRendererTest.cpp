@@ -5,6 +5,7 @@
 
 #include "creo_host/AddInLibrary.h"
 #include "creo_host/Host.h"
+#include "creo_host/Scene.h"
 #include "protk/ProAdvancedRenderer.h"
 #include "protk/ProWindow.h"
 
@@ -144,6 +145,41 @@ TEST_F(AdvancedRenderer, ClosingABoundWindowCallsItsCloseCallback)
     creo_host::closeWindow(1);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"close"});
     EXPECT_EQ(creo_host::rendererHandle(1), nullptr);
+}
+
+TEST_F(AdvancedRenderer, ImageSizeIsForgottenWithTheWindowOnReset)
+{
+    // An image the size of the view pushed before the reset: 4 x 2 pixels.
+    static unsigned char pixels[4 * 2 * 3] = {};
+    ProARRendererCallbacks callbacks = fakeCallbacks();
+    callbacks.viewport = [](void*, const double*, const double*, int, int, int, int) {
+        return 0;
+    };
+    callbacks.imageGet = [](void*, char** image, int*, int*, int*) {
+        *image = reinterpret_cast<char*>(pixels);
+        return 0;
+    };
+    callbacks.imageRelease = [](void*, void** image, int) {
+        *image = nullptr;
+        return 0;
+    };
+    auto bindWindow = [&] {
+        void* handle = nullptr;
+        ASSERT_EQ(ProARRendererInitialize(&callbacks), PRO_TK_NO_ERROR);
+        ASSERT_EQ(ProTkAdvancedRendererSet(1, 1, &handle), PRO_TK_NO_ERROR);
+    };
+    bindWindow();
+    creo_host::View view;
+    view.width = 4;
+    view.height = 2;
+    creo_host::pushView(1, view);
+    EXPECT_EQ(creo_host::requestImage(1).pixels.size(), sizeof pixels);
+
+    creo_host::reset();
+    bindWindow();
+    const creo_host::Image image = creo_host::requestImage(1);
+    EXPECT_TRUE(image.hasImage);
+    EXPECT_TRUE(image.pixels.empty()) << "no view was pushed to the new window 1";
 }
 
 TEST(AddInLibrary, LoadFailureNamesTheLibraryAndTheLoadersReason)

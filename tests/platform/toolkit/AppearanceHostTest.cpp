@@ -6,7 +6,7 @@
 #include "creo_host/Appearances.h"
 #include "creo_host/Host.h"
 #include "protk/ProAppearance.h"
-#include "protk/ProAppearanceTesting.h"
+#include "protk_testing/ProAppearanceTesting.h"
 
 namespace {
 
@@ -118,6 +118,21 @@ TEST_F(AppearanceHost, AdvancedParametersAreAFreshHostArrayInHostLayout)
     ASSERT_EQ(ProArrayFree(&array), PRO_TK_NO_ERROR);
     EXPECT_EQ(array, nullptr);
     EXPECT_EQ(creo_host::liveHostArrays(), 0u);
+}
+
+TEST_F(AppearanceHost, ResetForgetsTheHostArraysStillHeld)
+{
+    creo_host::Appearance description;
+    description.textureTypes = std::vector<int>{PRO_TEXTURE_TYPE_COLOR};
+    int* listed = nullptr;
+    ASSERT_EQ(ProAppearanceTextureTypesGet(creo_host::createAppearance(description), &listed),
+              PRO_TK_NO_ERROR);
+    ASSERT_EQ(creo_host::liveHostArrays(), 1u);
+
+    creo_host::reset();
+    EXPECT_EQ(creo_host::liveHostArrays(), 0u);
+    ProArray stale = listed;
+    EXPECT_EQ(ProArrayFree(&stale), PRO_TK_BAD_INPUTS) << "a pointer from before the reset is refused";
 }
 
 TEST_F(AppearanceHost, ArraysRefuseStrayPointersAndSecondFrees)

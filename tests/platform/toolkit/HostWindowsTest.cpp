@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "creo_host/Host.h"
-#include "protk/ProHostTesting.h"
 #include "protk/ProWindow.h"
+#include "protk_testing/ProHostTesting.h"
 
 namespace {
 

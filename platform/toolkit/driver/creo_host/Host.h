@@ -23,6 +23,10 @@ void clearCallLog();
 // From its nth call (counted from now) on, count calls of the function
 // return status without doing their work; count 0: all of them.
 void injectFailure(const std::string& function, unsigned nth, int status, unsigned count = 1);
+// The same, counting only the calls on the component (for a call on a
+// dialog itself: the dialog's name).
+void injectFailureOn(const std::string& function, const std::string& component, unsigned nth, int status,
+                     unsigned count = 1);
 
 int createWindow();
 void closeWindow(int windowId);

@@ -77,7 +77,7 @@ struct Light {
     std::wstring name;
     Vector color{1.0, 1.0, 1.0};
     double intensity = 1.0;
-    double spotAngle = 45.0;  // full cone, degrees
+    double spotAngle = 0.3927;  // half-angle of the cone, radians (22.5 degrees)
     bool enabled = true;
     Vector position{0.0, 0.0, 0.0};
     Vector target{0.0, 0.0, -1.0};

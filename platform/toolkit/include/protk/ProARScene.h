@@ -3,9 +3,10 @@
  * camera of its window and the parameters of each light.
  *
  * Host conventions: model units are millimetres; positions are in world
- * coordinates; a spot light's angle is the full opening angle of its cone in
- * degrees; an environment (HDRI) light's rotation about the vertical axis is
- * in radians.
+ * coordinates; a spot light's angle is the half-angle of its cone in
+ * radians (the unit the renderer's cone takes, so a renderer passes it on
+ * as it is); an environment (HDRI) light's rotation about the vertical axis
+ * is in radians.
  *
  * Every output is passed by address; a null address asks for nothing.
  */

@@ -67,7 +67,10 @@ typedef struct ProARRendererCallbacks {
 PROTK_API ProError ProARRendererInitialize(const ProARRendererCallbacks* callbacks);
 
 /* set 1 makes the add-in the renderer of the window: the host calls the
-   window's init callback and then writes the window's renderer handle.
+   window's init callback and then writes the window's renderer handle. A
+   window released with set 0 and set again is initialised again: its init
+   callback runs once more, with the same handle, and the host pushes no
+   scene with it (the add-in keeps what it was given).
    set 0 releases the window and writes the same handle. A window keeps its
    handle while it is open. PRO_TK_BAD_INPUTS for a null output or another
    set value, PRO_TK_E_NOT_FOUND for an unknown window, PRO_TK_BAD_CONTEXT

@@ -95,6 +95,13 @@ typedef enum ProErrors { PRO_TK_ERROR_LIST(PRO_TK_ERROR_ENUMERATOR) } ProErrors;
 
 typedef int ProError;
 
+/* Truth values of the TOOLKIT. */
+typedef enum ProBoolean { PRO_B_FALSE = 0, PRO_B_TRUE = 1 } ProBoolean;
+
+/* Application data: an opaque pointer the host hands back to the callback
+   it was registered with. */
+typedef void* ProAppData;
+
 /* The symbolic name of a status code ("PRO_TK_E_NOT_FOUND" for -4), or ""
    for a code the TOOLKIT does not define. Never null. */
 PROTK_API const char* ProToolkitErrorName(int status);

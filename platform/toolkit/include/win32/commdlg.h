@@ -1,6 +1,7 @@
 /*
- * Common dialogs for the headless host: the save-file request. What the user
- * "chooses" is scripted by tests (win32/Win32Testing.h).
+ * Common dialogs for the headless host: the save-file and open-file requests
+ * and the colour chooser. What the user "chooses" is scripted by tests
+ * (protk_testing/Win32Testing.h).
  */
 #ifndef WIN32_COMMDLG_H
 #define WIN32_COMMDLG_H
@@ -50,10 +51,42 @@ typedef struct tagOFNW {
 #define OFN_PATHMUSTEXIST 0x00000800
 #define OFN_FILEMUSTEXIST 0x00001000
 
+/* Shows the modal open dialog. The user can choose only a file that one of
+   the filter's patterns matches (ignoring case, as Windows does; "*" and
+   "?" wildcards, several patterns split by ";"); without a filter, any.
+   1 when the user chose a file (its path written into lpstrFile; it may be
+   empty), 0 when the user cancelled, the record is malformed (null, a wrong
+   lStructSize, no file buffer) or the path does not fit nMaxFile. */
+PROTK_API BOOL GetOpenFileNameW(LPOPENFILENAMEW dialog);
+
 /* Shows the modal save dialog. 1 when the user chose a path (written into
    lpstrFile), 0 when the user cancelled, the record is malformed (null, a
    wrong lStructSize, no file buffer) or the path does not fit nMaxFile. */
 PROTK_API BOOL GetSaveFileNameW(LPOPENFILENAMEW dialog);
+
+typedef UINT_PTR (*LPCCHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagCHOOSECOLORA {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HWND hInstance;
+    /* In (with CC_RGBINIT): the colour first shown; out: the chosen one. */
+    COLORREF rgbResult;
+    /* 16 custom colours the user may edit. */
+    COLORREF* lpCustColors;
+    DWORD Flags;
+    LPARAM lCustData;
+    LPCCHOOKPROC lpfnHook;
+    LPCSTR lpTemplateName;
+} CHOOSECOLORA, *LPCHOOSECOLORA;
+
+#define CC_RGBINIT 0x00000001
+#define CC_FULLOPEN 0x00000002
+
+/* Shows the modal colour chooser. Nonzero when the user chose a colour
+   (written to rgbResult), 0 when the user cancelled or the record is
+   malformed (null, a wrong lStructSize). */
+PROTK_API BOOL ChooseColorA(LPCHOOSECOLORA dialog);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,40 @@
+// The scene the headless host pushes to renderers: the projection each
+// renderer's window shows and the host lights. Light handles are the
+// addresses of the records kept here; every query looks its handle up first,
+// so a stale or foreign handle is refused rather than read.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "protk_testing/ProSceneTesting.h"
+
+namespace protk {
+
+struct HostLight {
+    ProTestLight values{};  // its text pointers are not kept
+    std::wstring name;
+    std::wstring hdriPath;
+};
+
+class SceneStore {
+public:
+    ProARLight addLight(HostLight light);
+    // Copies, so the calls read them without holding the lock.
+    std::optional<HostLight> light(ProARLight handle);
+
+    void setProjection(void* renderer, int projectionType);
+    std::optional<int> projection(void* renderer);
+
+    void reset();
+
+private:
+    std::mutex m_mutex;
+    std::unordered_map<const void*, std::unique_ptr<HostLight>> m_lights;
+    std::unordered_map<const void*, int> m_projections;
+};
+
+}  // namespace protk

@@ -1,0 +1,53 @@
+// Runs the Khronos glTF validator (scripts/validate-gltf.js, installed by
+// scripts/install-deps) on exported files. A test skips the validation only
+// when node itself is missing.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace gltf_validation {
+
+inline bool nodeAvailable()
+{
+    return std::system("command -v node > /dev/null 2>&1") == 0;
+}
+
+struct Result {
+    int exitCode = -1;
+    std::string output;  // the validator's messages, one per line
+};
+
+// Every error and warning fails (exit code 1); 2 when the validator is not
+// installed.
+inline Result validate(const std::vector<std::string>& files)
+{
+    std::string command = std::string("node '") + VLR_TEST_SOURCE_DIR + "/scripts/validate-gltf.js'";
+    for (const std::string& file : files) command += " '" + file + "'";
+    command += " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char chunk[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) result.output.append(chunk, read);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+}  // namespace gltf_validation
+
+// Skips the rest of the calling test when node is missing; otherwise expects
+// the files to validate without errors and warnings.
+#define EXPECT_VALID_GLTF(...)                                                                  \
+    do {                                                                                        \
+        if (!gltf_validation::nodeAvailable())                                                  \
+            GTEST_SKIP() << "node is not installed: the exported glTF files are not validated"; \
+        const gltf_validation::Result validation = gltf_validation::validate({__VA_ARGS__});    \
+        EXPECT_EQ(validation.exitCode, 0) << validation.output;                                 \
+    } while (false)
