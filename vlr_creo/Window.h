@@ -159,9 +159,6 @@ private:
     std::wstring settingsFilePath() const;
 
     PushedScene m_pushed;
-    // m_settings came from the settings file and no renderer was made from
-    // them yet.
-    bool m_settingsFromFile = false;
     // The size of the last view, 0 before the first: the size of the image
     // the host reads, whatever size the renderer's frame has.
     int m_viewWidth = 0;
@@ -169,6 +166,9 @@ private:
     // The batch end has begun and not yet succeeded; the image was saved.
     bool m_batchEndPending = false;
     bool m_batchImageSaved = false;
+    // m_settings came from the settings file and no renderer was made from
+    // them yet.
+    bool m_settingsFromFile = false;
     // The render thread's error last reported to the host.
     std::exception_ptr m_reportedRenderError;
 };

@@ -60,29 +60,30 @@ TEST_F(WindowImage, AViewTheRendererCannotTakeGetsABlankImageOfTheWindowsSize)
     m_id = startInCurrentWindow();
     Window& window = *windowOf(m_id);
     ASSERT_TRUE(waitForIterations(window, 1));
-    // The first view, and the renderer cannot make frame buffers of its
-    // size: the frames keep the size they were made with, 800 x 600 before
-    // any view.
+    // The first view, larger than the first frames, and the renderer cannot
+    // make frame buffers of its size.
+    const std::uint32_t firstWidth = window.viewPortRenderer()->width();
     creo_host::View view = smallView();
-    view.width = 64;
+    view.width = static_cast<int>(firstWidth) + 64;
     view.height = 48;
     vlrTestInjectFailure("vlrContextCreateFrameBuffer", 1, VLR_ERROR_OUT_OF_VIDEO_MEMORY, 1);
     EXPECT_NE(creo_host::pushView(m_id, view).at(0).status, 0) << "the failed resize is reported here";
-    EXPECT_EQ(window.viewPortRenderer()->width(), 800u);
+    EXPECT_EQ(window.viewPortRenderer()->width(), firstWidth);
 
-    // The host reads 64 x 48 pixels from what it is handed.
-    ASSERT_GE(window.creoFrameBuffer().buffer().size(), 64u * 48u);
+    // The host reads the view's pixels from what it is handed.
+    const std::size_t viewPixels = static_cast<std::size_t>(view.width) * 48u;
+    ASSERT_GE(window.creoFrameBuffer().buffer().size(), viewPixels);
     window.creoFrameBuffer().imageBytes()[0] = 42;
     const creo_host::Image blank = creo_host::requestImage(m_id);
     EXPECT_EQ(blank.status, 0);
     EXPECT_EQ(blank.pixelFormat, PRO_PIXEL_RGB);
-    ASSERT_EQ(blank.pixels.size(), 64u * 48u * 3u);
+    ASSERT_EQ(blank.pixels.size(), viewPixels * 3u);
     EXPECT_TRUE(std::all_of(blank.pixels.begin(), blank.pixels.end(), [](std::uint8_t b) { return b == 0; }));
 
     // Once the renderer takes the size, frames are converted again.
     m_log.clear();
     EXPECT_EQ(creo_host::pushView(m_id, view).at(0).status, 0);
-    EXPECT_EQ(window.viewPortRenderer()->width(), 64u);
+    EXPECT_EQ(window.viewPortRenderer()->width(), static_cast<std::uint32_t>(view.width));
     const std::uint64_t converted = window.lastIterations();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (window.viewPortRenderer()->frameSerial() == converted &&
