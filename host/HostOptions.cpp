@@ -49,6 +49,12 @@ void parseSize(const std::string& text, int& width, int& height)
     const unsigned long long w = parseCount("--size width", text.substr(0, x), 0, largest);
     const unsigned long long h = parseCount("--size height", text.substr(x + 1), 0, largest);
     if (w == 0 || h == 0) throw badArgument("the window cannot have a zero size (--size " + text + ")");
+    // The add-in refuses frames beyond this many pixels; say so here rather
+    // than as a failed view inside the session.
+    constexpr unsigned long long largestPixels = 8192ull * 8192ull;
+    if (w * h > largestPixels)
+        throw badArgument("the window is larger than the add-in renders: at most " +
+                          std::to_string(largestPixels) + " pixels (8192x8192), not --size " + text);
     width = static_cast<int>(w);
     height = static_cast<int>(h);
 }
