@@ -42,7 +42,7 @@ TEST(PressCommandTest, AnUnknownCommandAmongThemEndsTheRunBeforeTheRest)
     TemporaryDirectory dir;
     const RunResult run =
         pressAndRender(dir, {"StopRenderButtonName", "NoSuchButton", "StartRenderButtonName"});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("pressed StopRenderButtonName"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("unknown command 'NoSuchButton'"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("pressed StartRenderButtonName"), std::string::npos) << run.err;

@@ -7,8 +7,10 @@ namespace vlrsdk {
 
 CallLog& CallLog::instance()
 {
-    static CallLog log;
-    return log;
+    // Never destroyed: like the library it stands for, it serves its
+    // clients until the process ends, their static destructors included.
+    static CallLog* const log = new CallLog;
+    return *log;
 }
 
 void CallLog::record(std::string line)
