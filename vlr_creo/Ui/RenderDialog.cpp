@@ -1,6 +1,5 @@
 #include "vlr_creo/Ui/RenderDialog.h"
 
-#include <array>
 #include <utility>
 
 #include "protk/ProUICheckbutton.h"
@@ -16,8 +15,7 @@
 #include "vlr_creo/Log.h"
 #include "vlr_creo/Ui/HostAction.h"
 #include "vlr_creo/Ui/HostStringArray.h"
-#include "win32/commdlg.h"
-#include "win32/windows.h"
+#include "vlr_creo/Ui/ImageFileChooser.h"
 
 namespace vlr_creo::Ui {
 
@@ -45,10 +43,6 @@ ProUIGridopts gridAt(int row, int column)
     grid.rightOffset = -1;
     return grid;
 }
-
-// The images the file chooser offers: pairs of description and pattern,
-// ended by an empty entry (the literal's own terminator).
-constexpr wchar_t ImageFileFilter[] = L"Jpg\0*.JPG\0Jpeg\0*.JPEG\0Png\0*.png\0Bmp\0*.bmp\0";
 
 }  // namespace
 
@@ -91,22 +85,9 @@ void RenderDialog::closeAction(const char* dialog, const char*, ProAppData appda
 void RenderDialog::selectFileAction(const char*, const char* component, ProAppData appdata)
 {
     runHostAction<RenderDialog>(appdata, [&](RenderDialog& self) {
-        std::array<wchar_t, MAX_PATH> file{};  // the proposed name: empty
-
-        OPENFILENAMEW request{};
-        request.lStructSize = sizeof(request);
-        request.hwndOwner = GetActiveWindow();
-        request.lpstrFile = file.data();
-        request.nMaxFile = static_cast<DWORD>(file.size());
-        request.lpstrFilter = ImageFileFilter;
-        request.nFilterIndex = 1;
-        request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-
-        if (GetOpenFileNameW(&request) != 1) return;
-        file.back() = L'\0';
-        std::wstring path(file.data());
-        if (path.empty()) return;
-        self.onFileSelected(component ? component : "", std::move(path));
+        auto path = chooseImageFile(std::wstring());
+        if (!path) return;
+        self.onFileSelected(component ? component : "", std::move(*path));
     });
 }
 
