@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "DialogTestSupport.h"
+#include "UiTestSupport.h"
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/Plugin.h"
 #include "vlr_creo/Ui/RenderSettingsDialog.h"
@@ -98,7 +98,7 @@ void expectDumpMatchesFile(const std::string& actual, const std::string& fileNam
     EXPECT_EQ(actual, expected.str());
 }
 
-class RenderSettingsDialogTest : public dialog_test::DialogTest {
+class RenderSettingsDialogTest : public ui_test::UiTest {
 protected:
     struct Result {
         vlr::RendererSettings settings;
@@ -107,7 +107,7 @@ protected:
 
     void SetUp() override
     {
-        DialogTest::SetUp();
+        UiTest::SetUp();
         m_addIn.m_devices = {{1, "Embree CPU"}, {16, "CPU"}, {256, "GPU 0"}};
         m_addIn.m_options.m_workdirPath = L"/home/user/AppData/Local/VeltraLumora/Creo2";
     }

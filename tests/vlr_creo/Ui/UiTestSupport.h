@@ -1,6 +1,7 @@
-// Tests of the add-in's user interface against the headless host's dialog
-// toolkit: a clean host per test, the error records written meanwhile and a
-// check that every host allocation went back exactly once.
+// Tests of the add-in's user interface and dialogs against the headless
+// host's dialog toolkit: a clean host per test, the host calls made since a
+// point, the error records written meanwhile and a check that every host
+// allocation went back exactly once.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ protected:
         const ui::Allocations allocations = ui::allocations();
         EXPECT_EQ(allocations.live, 0u) << "host allocations not freed";
         EXPECT_EQ(allocations.badFrees, 0u) << "bad frees of host allocations";
+        EXPECT_EQ(allocations.handedOut, allocations.freed);
         creo_host::reset();
     }
 
