@@ -1,10 +1,7 @@
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +14,7 @@
 namespace {
 
 using test_support::toolkitCallNames;
+using ui_test::expectDumpMatchesFile;
 using vlr_creo::CreoException;
 using vlr_creo::Ui::RenderSettingsDialog;
 using vlr_creo::Ui::SettingsComponentPrefix;
@@ -80,22 +78,6 @@ std::map<std::string, ui::Component> snapshot(const std::string& dialog)
         components[name] = *component;
     }
     return components;
-}
-
-// The expected dump in the file beside this test; with VLR_UPDATE_DUMPS set
-// in the environment the file is written from the actual dump instead.
-void expectDumpMatchesFile(const std::string& actual, const std::string& fileName)
-{
-    const std::string path = std::string(VLR_TEST_SOURCE_DIR) + "/tests/vlr_creo/Ui/" + fileName;
-    if (std::getenv("VLR_UPDATE_DUMPS")) {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file) << "no expected dump " << path;
-    std::ostringstream expected;
-    expected << file.rdbuf();
-    EXPECT_EQ(actual, expected.str());
 }
 
 class RenderSettingsDialogTest : public ui_test::UiTest {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,21 @@ inline ui::Component hostComponent(const std::string& dialog, const std::string&
         return ui::Component{};
     }
     return *found;
+}
+
+// The expected dump in the file beside these tests; with VLR_UPDATE_DUMPS
+// set in the environment the file is written from the actual dump instead.
+inline void expectDumpMatchesFile(const std::string& dump, const std::string& fileName)
+{
+    const std::string path = std::string(VLR_TEST_SOURCE_DIR) + "/tests/vlr_creo/Ui/" + fileName;
+    if (std::getenv("VLR_UPDATE_DUMPS")) {
+        std::ofstream(path, std::ios::binary) << dump;
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << "no expected dump " << path;
+    const std::string expected{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(dump, expected);
 }
 
 class UiTest : public ::testing::Test {
