@@ -16,31 +16,22 @@
 #include "vlr_creo/Ui/HostAction.h"
 #include "vlr_creo/Ui/HostStringArray.h"
 #include "vlr_creo/Ui/ImageFileChooser.h"
+#include "vlr_creo/Ui/LayoutHelpers.h"
 
 namespace vlr_creo::Ui {
 
 namespace {
 
-// The record most components are placed with: one cell, attached at the
-// top, left and right, growing in both directions, 5 pixels above and to
-// the left. Each operation changes what differs from it.
+// The record most components are placed with: the layout helpers' one
+// growing cell, but attached only at the top, left and right, 5 pixels
+// below the row above and right of the column before. Each operation
+// changes what differs from it.
 ProUIGridopts gridAt(int row, int column)
 {
-    ProUIGridopts grid{};
-    grid.row = row;
-    grid.column = column;
-    grid.horizontalCells = 1;
-    grid.verticalCells = 1;
-    grid.attachTop = 1;
+    ProUIGridopts grid = gridPlacement(row, column);
     grid.attachBottom = 0;
-    grid.attachLeft = 1;
-    grid.attachRight = 1;
-    grid.horizontalResize = 1;
-    grid.verticalResize = 1;
     grid.topOffset = 5;
-    grid.bottomOffset = -1;
     grid.leftOffset = 5;
-    grid.rightOffset = -1;
     return grid;
 }
 
