@@ -214,6 +214,19 @@ TEST_F(MaterialAssignment, ACancelledPickReachesTheBoundaryAndWritesNothing)
     EXPECT_EQ(test_support::countToolkitCalls("ProMdlVisibleSideAppearancepropsSet"), 0u);
     EXPECT_EQ(test_support::countToolkitCalls("ProWindowRepaint"), 0u);
     EXPECT_EQ(errors().size(), 1u);
+    EXPECT_TRUE(ui::dialogs().empty());
+}
+
+TEST_F(MaterialAssignment, AFailingDialogLeavesNothingBehindAndChangesNothing)
+{
+    const vlr::RendererThreaded* before = window(m_id).viewPortRenderer();
+    creo_host::injectFailure("ProUIDialogActivate", 1, PRO_TK_GENERAL_ERROR, 0);
+    EXPECT_EQ(run(&Window::assignMaterial), PRO_TK_GENERAL_ERROR);
+    EXPECT_EQ(run(&Window::openMaterialEditor), PRO_TK_GENERAL_ERROR);
+    EXPECT_EQ(run(&Window::openViewPortSettings), PRO_TK_GENERAL_ERROR);
+    EXPECT_TRUE(ui::dialogs().empty());
+    EXPECT_EQ(window(m_id).viewPortRenderer(), before);
+    EXPECT_EQ(test_support::countToolkitCalls("ProSelect"), 0u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "vlr_creo/Log.h"
 #include "vlr_creo/TextConversion.h"
 #include "vlr_creo/Ui/HostAction.h"
+#include "vlr_creo/Ui/ImageFileChooser.h"
 #include "vlr_creo/Ui/LayoutHelpers.h"
 #include "win32/commdlg.h"
 #include "win32/windows.h"
@@ -63,10 +64,6 @@ constexpr ModeParameter ModeParameters[] = {
     {281, {L"Coating Mode PBR", L"Coating Mode Metalness"}},
     {292, {L"Emission Mode Single Sided", L"Emission Mode Double Sided"}},
 };
-
-// The images the file chooser offers: pairs of description and pattern,
-// ended by an empty entry (the literal's own terminator).
-constexpr wchar_t ImageFileFilter[] = L"Jpg\0*.JPG\0Jpeg\0*.JPEG\0Png\0*.png\0Bmp\0*.bmp\0";
 
 template <std::size_t N>
 bool contains(const std::uint32_t (&ids)[N], std::uint32_t id)
@@ -549,31 +546,16 @@ void NodeParametersDialog::onFilePath(const char* dialog, const char* component)
         return;
     }
 
-    // The chooser proposes the stored path; one too long for its buffer is
-    // not proposed.
-    std::array<wchar_t, MAX_PATH> file{};
-    const std::wstring& stored = parameter->value.getTextureOverride();
-    if (stored.size() < file.size()) std::copy(stored.begin(), stored.end(), file.begin());
-
-    OPENFILENAMEW request{};
-    request.lStructSize = sizeof(request);
-    request.hwndOwner = GetActiveWindow();
-    request.lpstrFile = file.data();
-    request.nMaxFile = static_cast<DWORD>(file.size());
-    request.lpstrFilter = ImageFileFilter;
-    request.nFilterIndex = 1;
-    request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    if (GetOpenFileNameW(&request) != 1) return;
-    file.back() = L'\0';
-    const std::wstring path(file.data());
-    if (path.empty()) return;
+    // The chooser proposes the stored path.
+    const auto path = chooseImageFile(parameter->value.getTextureOverride());
+    if (!path) return;
 
     const std::string input = PathInputPrefix + layout;
-    const int status = ProUIInputpanelWidestringSet(dialog, input.c_str(), path.c_str());
+    const int status = ProUIInputpanelWidestringSet(dialog, input.c_str(), path->c_str());
     // The path is stored even when the input could not show it.
     if (status != PRO_TK_NO_ERROR)
         logError("Can't show the chosen path in " + input + ": " + ProToolkitErrorName(status));
-    m_material.setTextureOverride(parameter->id, path);
+    m_material.setTextureOverride(parameter->id, *path);
 }
 
 }  // namespace vlr_creo::Ui

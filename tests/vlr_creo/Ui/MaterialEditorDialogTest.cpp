@@ -1,7 +1,4 @@
 #include <array>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +14,7 @@
 
 namespace {
 
+using ui_test::expectDumpMatchesFile;
 using ui_test::hostComponent;
 using vlr_creo::MaterialMap;
 using vlr_creo::MaterialsLibrary;
@@ -48,19 +46,6 @@ ui::Operation chooseListRow(int row)
 {
     return ui::activateCells(ListTable, {{std::string(ListTable) + "row" + std::to_string(row),
                                           std::string(ListTable) + "column1"}});
-}
-
-void expectDumpMatchesFile(const std::string& dump, const std::string& fileName)
-{
-    const std::string path = std::string(VLR_TEST_SOURCE_DIR) + "/tests/vlr_creo/Ui/" + fileName;
-    if (std::getenv("VLR_UPDATE_DUMPS")) {
-        std::ofstream(path, std::ios::binary) << dump;
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file) << "no expected dump " << path;
-    const std::string expected{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(dump, expected);
 }
 
 class MaterialEditorTest : public ui_test::UiTest {

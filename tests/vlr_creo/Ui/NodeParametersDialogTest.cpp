@@ -1,7 +1,5 @@
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +15,7 @@
 namespace {
 
 using test_support::toolkitCallsNamed;
+using ui_test::expectDumpMatchesFile;
 using ui_test::hostComponent;
 using vlr::DataMaterialx;
 using vlr::DataMaterialxValue;
@@ -51,21 +50,6 @@ DataMaterialx sampleMaterial()
 Double4 double4(const DataMaterialx& material, std::uint32_t id)
 {
     return material.double4Values.at(id);
-}
-
-// The expected dump in the file beside this test; with VLR_UPDATE_DUMPS set
-// in the environment the file is written from the actual dump instead.
-void expectDumpMatchesFile(const std::string& dump, const std::string& fileName)
-{
-    const std::string path = std::string(VLR_TEST_SOURCE_DIR) + "/tests/vlr_creo/Ui/" + fileName;
-    if (std::getenv("VLR_UPDATE_DUMPS")) {
-        std::ofstream(path, std::ios::binary) << dump;
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file) << "no expected dump " << path;
-    const std::string expected{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(dump, expected);
 }
 
 class NodeParametersDialogTest : public ui_test::UiTest {

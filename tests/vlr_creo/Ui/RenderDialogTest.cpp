@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "DialogTestSupport.h"
+#include "UiTestSupport.h"
 #include "protk/ProUIDialog.h"
 #include "protk/ProUIOptionmenu.h"
 #include "vlr_creo/CreoException.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-using dialog_test::componentOf;
 using test_support::toolkitCallNames;
+using ui_test::hostComponent;
 using vlr_creo::CreoException;
 using vlr_creo::Ui::RenderDialog;
 namespace ui = protk::ui;
@@ -63,7 +63,7 @@ protected:
     }
 };
 
-class RenderDialogTest : public dialog_test::DialogTest {};
+class RenderDialogTest : public ui_test::UiTest {};
 
 TEST_F(RenderDialogTest, ConstructorCreatesSizesAndTitlesTheDialogAndTheDestructorDestroysIt)
 {
@@ -71,7 +71,7 @@ TEST_F(RenderDialogTest, ConstructorCreatesSizesAndTitlesTheDialogAndTheDestruct
         ProbeDialog dialog;
         EXPECT_EQ(toolkitCallNames(), (std::vector<std::string>{"ProUIDialogCreate", "ProUIDialogReconfigure",
                                                                 "ProUIDialogTitleSet"}));
-        const ui::Component shown = componentOf("ProbeDialog", "ProbeDialog");
+        const ui::Component shown = hostComponent("ProbeDialog", "ProbeDialog");
         EXPECT_EQ(shown.kind, "Dialog");
         EXPECT_EQ(shown.text, L"Probe");
         EXPECT_EQ((std::array<int, 4>{shown.x, shown.y, shown.width, shown.height}),
@@ -99,7 +99,7 @@ TEST_F(RenderDialogTest, GridOperationsMakeTheirCallsWithTheirGridRecords)
     const char* const menuNames[] = {"first", "second"};
     const wchar_t* const menuLabels[] = {L"First", L"Second"};
     const auto get = [](const char* name) {
-        return componentOf("ProbeDialog", name);
+        return hostComponent("ProbeDialog", name);
     };
 
     const Case cases[] = {
@@ -249,7 +249,7 @@ TEST_F(RenderDialogTest, GridOperationsMakeTheirCallsWithTheirGridRecords)
         c.operation(dialog);
         EXPECT_EQ(toolkitCallNames(), c.calls);
         for (const Placed& placed : c.placed) {
-            const ui::Component component = componentOf("ProbeDialog", placed.name);
+            const ui::Component component = hostComponent("ProbeDialog", placed.name);
             EXPECT_EQ(component.parent, placed.parent) << placed.name;
             EXPECT_EQ(component.grid, placed.grid) << placed.name;
         }
@@ -266,14 +266,14 @@ TEST_F(RenderDialogTest, VisibilityShowsAndHidesLabelsAndLayouts)
 
     dialog.setLayoutVisible(false, "Layout");
     dialog.setLabelVisible(false, "Label");
-    EXPECT_FALSE(componentOf("ProbeDialog", "Layout").visible);
-    EXPECT_FALSE(componentOf("ProbeDialog", "Inner").shown);
-    EXPECT_FALSE(componentOf("ProbeDialog", "Label").visible);
+    EXPECT_FALSE(hostComponent("ProbeDialog", "Layout").visible);
+    EXPECT_FALSE(hostComponent("ProbeDialog", "Inner").shown);
+    EXPECT_FALSE(hostComponent("ProbeDialog", "Label").visible);
 
     dialog.setLayoutVisible(true, "Layout");
     dialog.setLabelVisible(true, "Label");
-    EXPECT_TRUE(componentOf("ProbeDialog", "Inner").shown);
-    EXPECT_TRUE(componentOf("ProbeDialog", "Label").visible);
+    EXPECT_TRUE(hostComponent("ProbeDialog", "Inner").shown);
+    EXPECT_TRUE(hostComponent("ProbeDialog", "Label").visible);
 }
 
 TEST_F(RenderDialogTest, SelectedOptionIsTheSelectedNameOrEmptyAndFreesTheHostArray)
@@ -288,7 +288,7 @@ TEST_F(RenderDialogTest, SelectedOptionIsTheSelectedNameOrEmptyAndFreesTheHostAr
     EXPECT_EQ(dialog.selectedOption("Menu"), "low");  // the host's default: the first option
 
     dialog.selectOption("Menu", "medium");
-    EXPECT_EQ(componentOf("ProbeDialog", "Menu").selected, std::vector<std::string>{"medium"});
+    EXPECT_EQ(hostComponent("ProbeDialog", "Menu").selected, std::vector<std::string>{"medium"});
     EXPECT_EQ(dialog.selectedOption("Menu"), "medium");
     EXPECT_THROW(dialog.selectOption("Menu", "none"), CreoException);
     EXPECT_EQ(dialog.selectedOption("Menu"), "medium");
@@ -422,7 +422,7 @@ TEST_F(RenderDialogTest, ScriptThatRunsOutWithoutAnExitEndsTheLoopWithAnError)
     } catch (const CreoException& exception) {
         EXPECT_EQ(exception.error(), PRO_TK_E_DEADLOCK);
     }
-    EXPECT_FALSE(componentOf("ProbeDialog", "ProbeDialog").running);
+    EXPECT_FALSE(hostComponent("ProbeDialog", "ProbeDialog").running);
 }
 
 // An action of one dialog opens a second one, whose modal loop runs inside
@@ -439,7 +439,7 @@ TEST_F(RenderDialogTest, DialogOpenedFromAnActionRunsItsOwnModalLoop)
     outer.setSelectFileAction("Button");
     outer.setCloseAction();
     outer.m_whenFileSelected = [&] {
-        EXPECT_TRUE(componentOf("ProbeDialog", "ProbeDialog").running);
+        EXPECT_TRUE(hostComponent("ProbeDialog", "ProbeDialog").running);
         vlr_creo::Ui::RenderSettingsDialog inner(&addIn, input);
         edited = inner.settings();
     };

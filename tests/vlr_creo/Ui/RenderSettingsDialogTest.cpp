@@ -1,15 +1,12 @@
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "DialogTestSupport.h"
+#include "UiTestSupport.h"
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/Plugin.h"
 #include "vlr_creo/Ui/RenderSettingsDialog.h"
@@ -17,6 +14,7 @@
 namespace {
 
 using test_support::toolkitCallNames;
+using ui_test::expectDumpMatchesFile;
 using vlr_creo::CreoException;
 using vlr_creo::Ui::RenderSettingsDialog;
 using vlr_creo::Ui::SettingsComponentPrefix;
@@ -82,23 +80,7 @@ std::map<std::string, ui::Component> snapshot(const std::string& dialog)
     return components;
 }
 
-// The expected dump in the file beside this test; with VLR_UPDATE_DUMPS set
-// in the environment the file is written from the actual dump instead.
-void expectDumpMatchesFile(const std::string& actual, const std::string& fileName)
-{
-    const std::string path = std::string(VLR_TEST_SOURCE_DIR) + "/tests/vlr_creo/Ui/" + fileName;
-    if (std::getenv("VLR_UPDATE_DUMPS")) {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file) << "no expected dump " << path;
-    std::ostringstream expected;
-    expected << file.rdbuf();
-    EXPECT_EQ(actual, expected.str());
-}
-
-class RenderSettingsDialogTest : public dialog_test::DialogTest {
+class RenderSettingsDialogTest : public ui_test::UiTest {
 protected:
     struct Result {
         vlr::RendererSettings settings;
@@ -107,7 +89,7 @@ protected:
 
     void SetUp() override
     {
-        DialogTest::SetUp();
+        UiTest::SetUp();
         m_addIn.m_devices = {{1, "Embree CPU"}, {16, "CPU"}, {256, "GPU 0"}};
         m_addIn.m_options.m_workdirPath = L"/home/user/AppData/Local/VeltraLumora/Creo2";
     }

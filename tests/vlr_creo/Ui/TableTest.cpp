@@ -193,11 +193,17 @@ TEST_F(TableTest, ActivationsEmitPositionsInHostOrderAndSkipForeignNames)
     }
 }
 
+// A plain function rather than a lambda: copying a lambda without state
+// into the signal makes GCC report bytes of the empty functor as unset.
+void throwingSlot(std::uint32_t, std::uint32_t)
+{
+    throw std::runtime_error("slot failed");
+}
+
 TEST_F(TableTest, ASlotThatThrowsStaysInsideTheActionAndTheNamesAreFreed)
 {
     auto table = makeTable(1);
-    table->cellActivated().connect(
-        [](std::uint32_t, std::uint32_t) { throw std::runtime_error("slot failed"); });
+    table->cellActivated().connect(&throwingSlot);
     EXPECT_EQ(ui::perform("D", ui::activateCells("T", {{"Trow0", "Tcolumn0"}})), ui::Outcome::Done);
     EXPECT_EQ(errors(), std::vector<std::string>{"slot failed"});
     // The fixture checks that the selected names went back to the host.

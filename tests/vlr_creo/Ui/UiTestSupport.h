@@ -1,10 +1,14 @@
-// Tests of the add-in's user interface against the headless host's dialog
-// toolkit: a clean host per test, the error records written meanwhile and a
-// check that every host allocation went back exactly once.
+// Tests of the add-in's user interface and dialogs against the headless
+// host's dialog toolkit: a clean host per test, the host calls made since a
+// point, the error records written meanwhile and a check that every host
+// allocation went back exactly once.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,21 @@ inline ui::Component hostComponent(const std::string& dialog, const std::string&
     return *found;
 }
 
+// The expected dump in the file beside these tests; with VLR_UPDATE_DUMPS
+// set in the environment the file is written from the actual dump instead.
+inline void expectDumpMatchesFile(const std::string& dump, const std::string& fileName)
+{
+    const std::string path = std::string(VLR_TEST_SOURCE_DIR) + "/tests/vlr_creo/Ui/" + fileName;
+    if (std::getenv("VLR_UPDATE_DUMPS")) {
+        std::ofstream(path, std::ios::binary) << dump;
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << "no expected dump " << path;
+    const std::string expected{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(dump, expected);
+}
+
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override { creo_host::reset(); }
@@ -39,6 +58,7 @@ protected:
         const ui::Allocations allocations = ui::allocations();
         EXPECT_EQ(allocations.live, 0u) << "host allocations not freed";
         EXPECT_EQ(allocations.badFrees, 0u) << "bad frees of host allocations";
+        EXPECT_EQ(allocations.handedOut, allocations.freed);
         creo_host::reset();
     }
 
