@@ -1,8 +1,21 @@
 #include "AddInLog.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "HostError.h"
+#include "HostLimits.h"
+#include "RegularFile.h"
 
 namespace vlr_host {
+
+namespace {
+
+// Lines shown at most; the rest are counted.
+constexpr std::size_t kShownLines = 200;
+
+}  // namespace
 
 AddInLog::AddInLog(std::filesystem::path workingDirectory)
     : m_path(std::move(workingDirectory) / "Log.txt"), m_before(state())
@@ -20,6 +33,35 @@ AddInLog::State AddInLog::state() const
     return result;
 }
 
+std::optional<std::string> AddInLog::unwritable() const
+{
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(m_path, error);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(std::filesystem::status(m_path, error)))
+            return std::string("it is not a regular file");
+        if (access(m_path.c_str(), W_OK) != 0) return std::string("it cannot be written");
+        return std::nullopt;
+    }
+    // The add-in makes its working directory when it is missing.
+    const std::filesystem::path folder = m_path.parent_path();
+    if (std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::string("its folder cannot be written");
+    return std::nullopt;
+}
+
+bool AddInLog::openInThisProcess() const
+{
+    std::error_code error;
+    const std::filesystem::path wanted = std::filesystem::weakly_canonical(m_path, error);
+    if (error) return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(entry.path(), linkError) == wanted) return true;
+    }
+    return false;
+}
+
 std::vector<std::string> AddInLog::linesWrittenSince() const
 {
     const State now = state();
@@ -27,13 +69,39 @@ std::vector<std::string> AddInLog::linesWrittenSince() const
         now.exists && (!m_before.exists || now.modified != m_before.modified || now.size != m_before.size);
     std::vector<std::string> lines;
     if (!written) return lines;
-    std::ifstream file(m_path);
-    for (std::string line; std::getline(file, line);) {
+    std::vector<unsigned char> bytes;
+    try {
+        bytes = readRegularFile(m_path, 16 * kMebibyte);
+    } catch (const HostError& e) {
+        lines.push_back(std::string("(cannot be shown: ") + e.what() + ")");
+        return lines;
+    }
+    std::istringstream text(std::string(bytes.begin(), bytes.end()));
+    for (std::string line; std::getline(text, line);) {
         // The add-in writes its file in text mode with CR LF line ends.
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
     }
     return lines;
+}
+
+void AddInLog::report(std::ostream& out, std::optional<bool> writtenBySession) const
+{
+    const std::vector<std::string> lines = linesWrittenSince();
+    if (lines.empty()) return;
+    if (writtenBySession == false) {
+        out << "vlr_host: " << m_path.string()
+            << " changed during the run, but this run's session did not write it: another session "
+               "on the same profile did\n";
+        return;
+    }
+    if (writtenBySession == true)
+        out << "vlr_host: the add-in logged (" << m_path.string() << "):\n";
+    else
+        out << "vlr_host: " << m_path.string()
+            << " changed during the run; it may also hold other sessions' records:\n";
+    for (std::size_t i = 0; i < lines.size() && i < kShownLines; ++i) out << "  " << lines[i] << "\n";
+    if (lines.size() > kShownLines) out << "  (" << lines.size() - kShownLines << " more lines)\n";
 }
 
 }  // namespace vlr_host

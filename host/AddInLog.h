@@ -1,11 +1,15 @@
-// The add-in's "Log.txt" in its working directory. The add-in writes it only
-// when it logs an error (and then replaces the previous run's file), so the
-// host notes the file's state before the run and reads it only when the run
-// changed it.
+// The add-in's "Log.txt" in its working directory. The add-in opens (and so
+// replaces) the file at its first error record and keeps it open until the
+// process ends. The host notes the file's state before the run and shows
+// the file after it only when the run changed it. Other sessions on the
+// same profile write the same file: the session process tells whether it
+// had the file open itself, and the report says what is known.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,16 @@ public:
     explicit AddInLog(std::filesystem::path workingDirectory);
 
     const std::filesystem::path& path() const { return m_path; }
-    // The file's lines when this run wrote it; empty otherwise.
+    // Why the add-in could not write the file, if it could not.
+    std::optional<std::string> unwritable() const;
+    // In the session process: whether this process holds the file open,
+    // which the add-in does once it has logged a record.
+    bool openInThisProcess() const;
+
+    // What the run did to the file. writtenBySession: whether the session
+    // process had it open (none when the session could not tell).
+    void report(std::ostream& out, std::optional<bool> writtenBySession) const;
+    // The file's lines when this run changed it; empty otherwise.
     std::vector<std::string> linesWrittenSince() const;
 
 private:

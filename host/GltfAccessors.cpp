@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HostError.h"
+#include "HostLimits.h"
 
 namespace vlr_host {
 
@@ -14,6 +15,13 @@ HostError malformed(int accessor, const std::string& what)
 {
     return HostError(ExitStatus::BadInput,
                      "malformed model: accessor " + std::to_string(accessor) + " " + what);
+}
+
+bool isUnsignedInteger(int componentType)
+{
+    return componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+           componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+           componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
 }
 
 int componentSize(int componentType)
@@ -62,7 +70,8 @@ double readComponent(const unsigned char* at, int componentType, bool normalized
 }
 
 // Where `count` elements of `elementSize` bytes, `stride` apart, start in
-// a buffer view; checked against the view and its buffer.
+// a buffer view; checked against the view and its buffer. Every sum is
+// checked as a difference, so that no offset from the file can wrap.
 const unsigned char* viewData(const tinygltf::Model& model, int accessor, int viewIndex, std::size_t offset,
                               std::size_t count, std::size_t elementSize, std::size_t stride)
 {
@@ -71,15 +80,16 @@ const unsigned char* viewData(const tinygltf::Model& model, int accessor, int vi
     const tinygltf::BufferView& view = model.bufferViews[viewIndex];
     if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size()))
         throw malformed(accessor, "names a missing buffer");
-    const tinygltf::Buffer& buffer = model.buffers[view.buffer];
-    // Every element takes at least one byte: larger counts cannot fit (and
-    // would overflow the size computed below).
-    if (count > view.byteLength || offset > view.byteLength)
-        throw malformed(accessor, "reaches past the end of its buffer");
-    const std::size_t needed = count == 0 ? 0 : offset + (count - 1) * stride + elementSize;
-    if (view.byteOffset + view.byteLength > buffer.data.size() || needed > view.byteLength)
-        throw malformed(accessor, "reaches past the end of its buffer");
-    return buffer.data.data() + view.byteOffset + offset;
+    const std::size_t bufferSize = model.buffers[view.buffer].data.size();
+    if (view.byteOffset > bufferSize || view.byteLength > bufferSize - view.byteOffset)
+        throw malformed(accessor, "has a buffer view that reaches past the end of its buffer");
+    if (count == 0) return model.buffers[view.buffer].data.data() + view.byteOffset;
+    // The first element must fit, and the other count - 1 each add a stride:
+    // count - 1 <= (room after the first) / stride, without a product.
+    if (offset > view.byteLength || elementSize > view.byteLength - offset ||
+        (count - 1) > (view.byteLength - offset - elementSize) / stride)
+        throw malformed(accessor, "reaches past the end of its buffer view");
+    return model.buffers[view.buffer].data.data() + view.byteOffset + offset;
 }
 
 struct Layout {
@@ -116,6 +126,13 @@ std::vector<double> readAccessor(const tinygltf::Model& model, int index, int co
 
     std::vector<double> values;
     const std::size_t count = accessor.count;
+    // Elements are held as doubles: the count bounds the memory. (The
+    // reader leaves the sparse count unset for other accessors.)
+    const bool sparse = accessor.sparse.isSparse;
+    if (sparse && accessor.sparse.count < 0) throw malformed(index, "has a negative sparse count");
+    if (count > kMostAccessorElements ||
+        (sparse && static_cast<std::size_t>(accessor.sparse.count) > kMostAccessorElements))
+        throw malformed(index, "has more than " + std::to_string(kMostAccessorElements) + " elements");
     if (accessor.bufferView >= 0) {
         if (accessor.bufferView >= static_cast<int>(model.bufferViews.size()))
             throw malformed(index, "names a missing buffer view");
@@ -125,15 +142,17 @@ std::vector<double> readAccessor(const tinygltf::Model& model, int index, int co
         values.assign(count * components, 0.0);
     }
 
-    if (accessor.sparse.isSparse) {
-        const auto& sparse = accessor.sparse;
-        const std::size_t sparseCount = sparse.count;
+    if (sparse) {
+        const auto& substitution = accessor.sparse;
+        if (!isUnsignedInteger(substitution.indices.componentType))
+            throw malformed(index, "has sparse indices that are not unsigned integers");
+        const std::size_t sparseCount = substitution.count;
         std::vector<double> where;
-        readElements(model, index, sparse.indices.bufferView, sparse.indices.byteOffset, sparseCount,
-                     Layout{1, sparse.indices.componentType, false}, 0, where);
+        readElements(model, index, substitution.indices.bufferView, substitution.indices.byteOffset,
+                     sparseCount, Layout{1, substitution.indices.componentType, false}, 0, where);
         std::vector<double> substitutes;
-        readElements(model, index, sparse.values.bufferView, sparse.values.byteOffset, sparseCount, layout, 0,
-                     substitutes);
+        readElements(model, index, substitution.values.bufferView, substitution.values.byteOffset,
+                     sparseCount, layout, 0, substitutes);
         for (std::size_t i = 0; i < sparseCount; ++i) {
             const auto target = static_cast<std::size_t>(where[i]);
             if (target >= count) throw malformed(index, "has a sparse index out of range");
@@ -155,8 +174,8 @@ std::vector<float> readFloats(const tinygltf::Model& model, int accessor, int co
 std::vector<std::uint32_t> readIndices(const tinygltf::Model& model, int accessor)
 {
     if (accessor >= 0 && accessor < static_cast<int>(model.accessors.size()) &&
-        model.accessors[accessor].componentType == TINYGLTF_COMPONENT_TYPE_FLOAT)
-        throw malformed(accessor, "holds floats where indices belong");
+        (!isUnsignedInteger(model.accessors[accessor].componentType) || model.accessors[accessor].normalized))
+        throw malformed(accessor, "holds other than unsigned integers where indices belong");
     const std::vector<double> values = readAccessor(model, accessor, 1);
     return std::vector<std::uint32_t>(values.begin(), values.end());
 }

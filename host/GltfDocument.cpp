@@ -1,29 +1,51 @@
 #include "GltfDocument.h"
 
-#include <fstream>
 #include <sstream>
 
+#include "GlbChunks.h"
+#include "GltfFileSystem.h"
 #include "HostError.h"
+#include "HostLimits.h"
+#include "JsonNesting.h"
+#include "RegularFile.h"
 
 namespace vlr_host {
 
 namespace {
 
-// Keeps the encoded bytes; the add-in decodes the files it is given.
-bool keepEncodedImage(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
-                      const unsigned char* bytes, int size, void*)
+// Keeps the encoded bytes; the add-in decodes the files it is given. The
+// reader hands over an image in a buffer view without checking the view
+// against its buffer: that is done here, on the model being read, before a
+// byte is touched.
+bool keepEncodedImage(tinygltf::Image* image, const int index, std::string* error, std::string*, int, int,
+                      const unsigned char* bytes, int size, void* modelBeingRead)
 {
+    const auto& model = *static_cast<const tinygltf::Model*>(modelBeingRead);
+    if (image->bufferView >= 0) {
+        const auto fits = [&] {
+            if (static_cast<std::size_t>(image->bufferView) >= model.bufferViews.size()) return false;
+            const tinygltf::BufferView& view = model.bufferViews[image->bufferView];
+            if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size())
+                return false;
+            const std::size_t bufferSize = model.buffers[view.buffer].data.size();
+            return size >= 0 && view.byteOffset <= bufferSize &&
+                   view.byteLength <= bufferSize - view.byteOffset;
+        };
+        if (!fits()) {
+            if (error)
+                *error +=
+                    "image[" + std::to_string(index) + "]'s buffer view reaches past the end of its buffer\n";
+            return false;
+        }
+    }
     image->image.assign(bytes, bytes + size);
     image->as_is = true;
     return true;
 }
 
-bool hasBinaryMagic(const std::filesystem::path& path)
+bool hasBinaryMagic(const std::vector<unsigned char>& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    char magic[4] = {};
-    file.read(magic, sizeof magic);
-    return file.gcount() == 4 && std::string(magic, 4) == "glTF";
+    return bytes.size() >= 4 && bytes[0] == 'g' && bytes[1] == 'l' && bytes[2] == 'T' && bytes[3] == 'F';
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -43,23 +65,50 @@ bool isAboutImageFile(const std::string& warning)
            warning.find("Failed to load external 'uri' for image[") != std::string::npos;
 }
 
+HostError malformed(const std::string& what)
+{
+    return HostError(ExitStatus::BadInput, "malformed model: " + what);
+}
+
 }  // namespace
 
 GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw HostError(ExitStatus::BadInput,
-                        "cannot read model " + path.string() + ": " +
-                            (std::filesystem::exists(path, error) ? "not a regular file" : "no such file"));
+    const std::string cannotRead = "cannot read model " + path.string() + ": ";
+    std::vector<unsigned char> bytes;
+    try {
+        bytes = readRegularFile(path, kLargestModelFile);
+    } catch (const HostError& e) {
+        throw HostError(ExitStatus::BadInput, cannotRead + e.what());
+    }
+    // The content decides, not the name: a .glb starts with "glTF".
+    const bool binary = hasBinaryMagic(bytes);
+    std::string_view json(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::size_t length = bytes.size();
+    if (binary) {
+        try {
+            const GlbChunks chunks = GlbChunks::of(bytes);
+            json = chunks.json;
+            length = chunks.length;
+        } catch (const HostError& e) {
+            throw HostError(ExitStatus::BadInput, cannotRead + e.what());
+        }
+    }
+    if (jsonNestingDepth(json, kDeepestJsonNesting) > kDeepestJsonNesting)
+        throw HostError(ExitStatus::BadInput, cannotRead + "its JSON nests arrays and objects more than " +
+                                                  std::to_string(kDeepestJsonNesting) + " levels deep");
+
     tinygltf::TinyGLTF reader;
-    reader.SetImageLoader(keepEncodedImage, nullptr);
+    reader.SetImageLoader(keepEncodedImage, &m_model);
+    reader.SetFsCallbacks(boundedFileSystem());
     std::string errors;
     std::string warnings;
-    // The content decides, not the name: a .glb starts with "glTF".
-    const bool loaded = hasBinaryMagic(path)
-                            ? reader.LoadBinaryFromFile(&m_model, &errors, &warnings, path.string())
-                            : reader.LoadASCIIFromFile(&m_model, &errors, &warnings, path.string());
+    const std::string baseDirectory = path.parent_path().string();
+    const bool loaded =
+        binary ? reader.LoadBinaryFromMemory(&m_model, &errors, &warnings, bytes.data(),
+                                             static_cast<unsigned int>(length), baseDirectory)
+               : reader.LoadASCIIFromString(&m_model, &errors, &warnings, json.data(),
+                                            static_cast<unsigned int>(json.size()), baseDirectory);
     for (const std::string& warning : lines(warnings))
         if (!isAboutImageFile(warning)) m_warnings.push_back(warning);
     if (!loaded) {
@@ -67,6 +116,40 @@ GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
         for (const std::string& line : lines(errors)) message += "\n  " + line;
         if (errors.empty()) message += ": not a glTF file";
         throw HostError(ExitStatus::BadInput, message);
+    }
+    checkNodeTree();
+}
+
+void GltfDocument::checkNodeTree() const
+{
+    // glTF's nodes form strict trees. A node reached along two ways would be
+    // shown once per way, and a chain of such nodes doubles at every level.
+    const int nodeCount = static_cast<int>(m_model.nodes.size());
+    std::vector<int> parent(m_model.nodes.size(), -1);
+    for (int node = 0; node < nodeCount; ++node) {
+        for (int child : m_model.nodes[node].children) {
+            if (child < 0 || child >= nodeCount)
+                throw malformed("node " + std::to_string(node) + " names missing child " +
+                                std::to_string(child));
+            if (parent[child] >= 0)
+                throw malformed("node " + std::to_string(child) + " is listed as a child of node " +
+                                std::to_string(parent[child]) + " and of node " + std::to_string(node));
+            parent[child] = node;
+        }
+    }
+    for (std::size_t scene = 0; scene < m_model.scenes.size(); ++scene) {
+        std::vector<bool> listed(m_model.nodes.size(), false);
+        for (int root : m_model.scenes[scene].nodes) {
+            if (root < 0 || root >= nodeCount) continue;  // left out when the scene is shown
+            if (listed[root])
+                throw malformed("scene " + std::to_string(scene) + " lists node " + std::to_string(root) +
+                                " twice");
+            if (parent[root] >= 0)
+                throw malformed("node " + std::to_string(root) + " is a root of scene " +
+                                std::to_string(scene) + " and a child of node " +
+                                std::to_string(parent[root]));
+            listed[root] = true;
+        }
     }
 }
 

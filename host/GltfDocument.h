@@ -1,6 +1,8 @@
 // A glTF 2.0 file (.gltf with its buffers, or .glb) read into memory. Images
 // are kept as their encoded bytes, not decoded: the host hands image files
-// to the add-in, which reads them itself.
+// to the add-in, which reads them itself. The file and those it names are
+// read within the host's limits (HostLimits.h), and the JSON's nesting and
+// a GLB's chunk lengths are checked before the reader parses them.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +16,9 @@ namespace vlr_host {
 class GltfDocument {
 public:
     // Throws HostError (BadInput) with the reader's message when the file is
-    // missing or is not valid glTF.
+    // missing or is not valid glTF, and for a node tree that is not a strict
+    // tree (a node listed as a child twice or by two parents, a scene root
+    // that is a child).
     explicit GltfDocument(const std::filesystem::path& path);
 
     const tinygltf::Model& model() const { return m_model; }
@@ -29,6 +33,8 @@ public:
     std::vector<int> rootNodes() const;
 
 private:
+    void checkNodeTree() const;
+
     std::filesystem::path m_path;
     tinygltf::Model m_model;
     std::vector<std::string> m_warnings;

@@ -49,6 +49,12 @@ void parseSize(const std::string& text, int& width, int& height)
     const unsigned long long w = parseCount("--size width", text.substr(0, x), 0, largest);
     const unsigned long long h = parseCount("--size height", text.substr(x + 1), 0, largest);
     if (w == 0 || h == 0) throw badArgument("the window cannot have a zero size (--size " + text + ")");
+    // The add-in refuses frames beyond this many pixels; say so here rather
+    // than as a failed view inside the session.
+    constexpr unsigned long long largestPixels = 8192ull * 8192ull;
+    if (w * h > largestPixels)
+        throw badArgument("the window is larger than the add-in renders: at most " +
+                          std::to_string(largestPixels) + " pixels (8192x8192), not --size " + text);
     width = static_cast<int>(w);
     height = static_cast<int>(h);
 }
@@ -85,6 +91,10 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
             options.help = true;
             continue;
         }
+        if (name == "--dump-dialogs") {
+            options.dumpDialogs = true;
+            continue;
+        }
         if (!value) {
             if (i + 1 >= arguments.size()) throw badArgument(name + " wants a value");
             value = arguments[++i];
@@ -107,6 +117,8 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
             options.profileDirectory = *value;
         } else if (name == "--press") {
             options.pressedCommands.push_back(*value);
+        } else if (name == "--ui-script") {
+            options.uiScriptPath = *value;
         } else {
             throw badArgument("unknown option " + name);
         }
@@ -119,6 +131,9 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
     options.outputPath = positional[1];
     if (options.modelPath.empty()) throw badArgument("the model path is empty");
     if (options.outputPath.empty()) throw badArgument("the output path is empty");
+    // The last image path the add-in is given is the one it writes.
+    if (options.addInOption("vlr_save_image_path")->empty())
+        throw badArgument("+vlr_save_image_path names no file: the add-in would write no image");
     return options;
 }
 
@@ -161,6 +176,9 @@ const char* usageText()
            "                      next to this program)\n"
            "  --profile DIR       use DIR as the user profile (USERPROFILE) of the add-in\n"
            "  --press COMMAND     press a ribbon command after the scene is shown\n"
+           "  --ui-script FILE    answers the dialogs, choosers and surface picks the\n"
+           "                      pressed commands open (see the README)\n"
+           "  --dump-dialogs      print each dialog's component tree as it opens\n"
            "  --help              this text\n"
            "  +key=value          a start-up argument passed to the add-in unchanged\n";
 }

@@ -22,6 +22,10 @@ struct HostOptions {
     unsigned frameLimit = 0;      // 0: none
     double timeoutSeconds = 0.0;  // 0: none
     std::vector<std::string> pressedCommands;
+    // Answers the dialogs, choosers and surface picks the commands open.
+    std::filesystem::path uiScriptPath;
+    // Prints each dialog's component tree as it opens.
+    bool dumpDialogs = false;
     // "+key=value" arguments handed to the add-in unchanged.
     std::vector<std::string> passThroughArguments;
     bool help = false;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "DefaultLighting.h"
 #include "GltfAccessors.h"
 #include "HostError.h"
+#include "HostLimits.h"
+#include "ImageCheck.h"
 #include "MaterialAppearance.h"
 #include "Stripifier.h"
 #include "WideText.h"
@@ -21,6 +25,52 @@ namespace {
 HostError malformed(const std::string& what)
 {
     return HostError(ExitStatus::BadInput, "malformed model: " + what);
+}
+
+HostError tooLarge(const std::string& what)
+{
+    return HostError(ExitStatus::BadInput, "model too large for the host: " + what);
+}
+
+// The add-in hands the renderer single-precision numbers; a value beyond
+// their range would become infinite there and be refused without a name.
+bool fitsFloat(double value)
+{
+    return std::abs(value) <= std::numeric_limits<float>::max();
+}
+
+std::string numberText(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// The first element of the matrix beyond single precision, if any.
+std::optional<double> outOfRange(const creo_host::Matrix& matrix)
+{
+    for (double element : matrix)
+        if (!fitsFloat(element)) return element;
+    return std::nullopt;
+}
+
+std::string nodeLabel(const tinygltf::Model& model, int node)
+{
+    const std::string& name = model.nodes[node].name;
+    return "node " + std::to_string(node) + (name.empty() ? "" : " ('" + name + "')");
+}
+
+std::size_t elementCount(const tinygltf::Model& model, int accessor)
+{
+    if (accessor < 0 || accessor >= static_cast<int>(model.accessors.size())) return 0;
+    return model.accessors[accessor].count;
+}
+
+std::size_t attributeCount(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
+                           const char* attribute)
+{
+    const auto found = primitive.attributes.find(attribute);
+    return found == primitive.attributes.end() ? 0 : elementCount(model, found->second);
 }
 
 // Host light names hold fewer than PRO_AR_LIGHT_NAME_SIZE characters, and
@@ -118,10 +168,9 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
     creo_host::Model top;
     top.name = wideFromUtf8(m_document.path().filename().string());
     if (top.name.empty()) top.name = L"model";
-    for (int root : m_document.rootNodes()) {
-        std::vector<int> path;
-        if (auto component = visit(root, Transform(), path)) top.children.push_back(std::move(*component));
-    }
+    countInstance();
+    for (int root : m_document.rootNodes())
+        if (auto component = visit(root, Transform(), 1)) top.children.push_back(std::move(*component));
     m_summary.models += 1;
     scene.models.push_back(std::move(top));
     if (m_summary.triangles == 0) warn("the model has no triangles to show");
@@ -130,9 +179,15 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
     scene.view = framingView(sphere, request.width, request.height);
     if (m_camera.camera >= 0) {
         try {
-            scene.view = cameraView(model.cameras[m_camera.camera], m_camera.world, sphere, request.width,
-                                    request.height);
-            m_summary.fileCamera = true;
+            const creo_host::View view = cameraView(model.cameras[m_camera.camera], m_camera.world, sphere,
+                                                    request.width, request.height);
+            const std::optional<double> beyond = outOfRange(view.view);
+            if (beyond)
+                warn("the file's camera is placed beyond the renderer's number range (" +
+                     numberText(*beyond) + " mm); a view framing the model is used");
+            else
+                scene.view = view;
+            m_summary.fileCamera = !beyond;
         } catch (const std::invalid_argument&) {
             // A camera node scaled to nothing has no axes to look along.
             warn("the file's camera has no direction; a view framing the model is used");
@@ -149,19 +204,32 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
     return scene;
 }
 
+void HostSceneBuilder::countInstance()
+{
+    if (++m_instances > kMostInstances)
+        throw tooLarge("it expands to more than " + std::to_string(kMostInstances) + " models and surfaces");
+}
+
+// The document's node tree is a strict tree, so every node is met once; the
+// depth is bounded for the host's and the add-in's walks over the models.
 std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transform& parentWorld,
-                                                        std::vector<int>& path)
+                                                        std::size_t depth)
 {
     const tinygltf::Model& model = m_document.model();
     if (node < 0 || node >= static_cast<int>(model.nodes.size()))
         throw malformed("node " + std::to_string(node) + " does not exist");
-    if (std::find(path.begin(), path.end(), node) != path.end())
-        throw malformed("node " + std::to_string(node) + " is its own ancestor");
-    path.push_back(node);
+    if (depth > kDeepestNodeNesting)
+        throw tooLarge("its node tree is more than " + std::to_string(kDeepestNodeNesting) + " levels deep");
+    countInstance();
 
     const tinygltf::Node& gltfNode = model.nodes[node];
     const Transform local = inMillimetres(Transform::ofNode(gltfNode));
     const Transform world = parentWorld * local;
+    const std::optional<double> localBeyond = outOfRange(local.hostMatrix());
+    const std::optional<double> beyond = localBeyond ? localBeyond : outOfRange(world.hostMatrix());
+    if (beyond)
+        throw malformed(nodeLabel(model, node) + " is placed beyond the renderer's number range (" +
+                        numberText(*beyond) + " in its matrix in millimetres)");
 
     if (const int light = lightOfNode(gltfNode); light >= 0) m_placedLights.emplace_back(light, world);
     if (gltfNode.camera >= 0 && m_camera.camera < 0) {
@@ -181,8 +249,7 @@ std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transfor
         addSurfaces(gltfNode.mesh, world, result);
     }
     for (int child : gltfNode.children)
-        if (auto component = visit(child, world, path)) result.children.push_back(std::move(*component));
-    path.pop_back();
+        if (auto component = visit(child, world, depth + 1)) result.children.push_back(std::move(*component));
 
     if (result.surfaces.empty() && result.children.empty()) return std::nullopt;
     m_summary.models += 1;
@@ -206,8 +273,30 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
             warn(label + ": no positions; not shown");
             continue;
         }
+        // What the primitive would cost is known from its accessors' counts
+        // and is checked before anything is read.
+        const std::size_t vertexCount = elementCount(gltf, position->second);
+        const std::size_t indexCount =
+            primitive.indices >= 0 ? elementCount(gltf, primitive.indices) : vertexCount;
+        const std::size_t uvCount = attributeCount(gltf, primitive, "TEXCOORD_0");
+        const std::size_t normalCount = attributeCount(gltf, primitive, "NORMAL");
+        if (primitive.attributes.count("TEXCOORD_0") && uvCount != vertexCount)
+            throw malformed(label + ": texture coordinates and positions differ in number");
+        if (primitive.attributes.count("NORMAL") && normalCount != vertexCount)
+            throw malformed(label + ": normals and positions differ in number");
+        const std::size_t triangleBound = primitive.mode == TINYGLTF_MODE_TRIANGLES ? indexCount / 3
+                                          : indexCount >= 3                         ? indexCount - 2
+                                                                                    : 0;
+        if (triangleBound > kMostTriangles - m_summary.triangles)
+            throw tooLarge("it expands to more than " + std::to_string(kMostTriangles) + " triangles");
+        const std::size_t elements =
+            vertexCount + (primitive.indices >= 0 ? indexCount : 0) + uvCount + normalCount;
+        if (elements > kMostElementsRead - m_elementsRead)
+            throw tooLarge("its meshes, each use counted, hold more than " +
+                           std::to_string(kMostElementsRead) + " accessor elements");
+        m_elementsRead += elements;
+
         std::vector<float> positions = readFloats(gltf, position->second, 3);
-        const std::size_t vertexCount = positions.size() / 3;
 
         std::vector<std::uint32_t> indices;
         if (primitive.indices >= 0) {
@@ -224,23 +313,16 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
         if (triangles.empty()) continue;
 
         std::vector<float> uvs;
-        if (const auto uv = primitive.attributes.find("TEXCOORD_0"); uv != primitive.attributes.end()) {
+        if (const auto uv = primitive.attributes.find("TEXCOORD_0"); uv != primitive.attributes.end())
             uvs = readFloats(gltf, uv->second, 2);
-            if (uvs.size() / 2 != vertexCount)
-                throw malformed(label +
-                                ": texture coordinates and "
-                                "positions differ in number");
-        }
         std::vector<float> normals;
-        if (const auto normal = primitive.attributes.find("NORMAL"); normal != primitive.attributes.end()) {
+        if (const auto normal = primitive.attributes.find("NORMAL"); normal != primitive.attributes.end())
             normals = readFloats(gltf, normal->second, 3);
-            if (normals.size() != positions.size())
-                throw malformed(label + ": normals and positions differ in number");
-        } else {
+        else
             makeFlat(positions, uvs, triangles, normals);
-        }
-        include(world, positions);
+        include(world, positions, label);
 
+        countInstance();
         creo_host::Surface surface;
         surface.properties = surfaceProperties(primitive.material);
         surface.withUvs = !uvs.empty();
@@ -265,12 +347,18 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
     }
 }
 
-void HostSceneBuilder::include(const Transform& world, const std::vector<float>& positions)
+void HostSceneBuilder::include(const Transform& world, const std::vector<float>& positions,
+                               const std::string& label)
 {
     for (std::size_t i = 0; i + 2 < positions.size(); i += 3) {
         const Vector3 local{positions[i] * kMillimetresPerMetre, positions[i + 1] * kMillimetresPerMetre,
                             positions[i + 2] * kMillimetresPerMetre};
         const Vector3 point = world.applyToPoint(local);
+        for (const Vector3& p : {local, point})
+            for (double coordinate : p)
+                if (std::isfinite(coordinate) && !fitsFloat(coordinate))
+                    throw malformed(label + ": a vertex lies beyond the renderer's number range (" +
+                                    numberText(coordinate) + " mm)");
         if (!std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2])) continue;
         for (int k = 0; k < 3; ++k) {
             m_lowest[k] = m_anyPoint ? std::min(m_lowest[k], point[k]) : point[k];
@@ -351,6 +439,14 @@ std::vector<creo_host::Light> HostSceneBuilder::fileLights()
         for (int k = 0; k < 3 && k < static_cast<int>(gltfLight.color.size()); ++k)
             light.color[k] = std::max(0.0, gltfLight.color[k]);
         light.intensity = std::max(0.0, gltfLight.intensity) / kLumensPerWatt;
+        const std::string lightLabel =
+            "light " + std::to_string(index) + (gltfLight.name.empty() ? "" : " ('" + gltfLight.name + "')");
+        for (double value :
+             {light.color[0], light.color[1], light.color[2], light.intensity, light.spotAngle})
+            if (!fitsFloat(value))
+                throw malformed(lightLabel +
+                                " has a colour or intensity beyond the renderer's number range (" +
+                                numberText(value) + ")");
         light.position = world.applyToPoint({0.0, 0.0, 0.0});
         // Lights shine along their node's -Z; the host wants a target point.
         light.target =
@@ -362,10 +458,12 @@ std::vector<creo_host::Light> HostSceneBuilder::fileLights()
 
 creo_host::Light HostSceneBuilder::environmentLight(const std::filesystem::path& image)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(image, error))
+    // The renderer would drop an image it cannot decode with only a log
+    // record that the add-in's log does not keep.
+    if (const std::optional<std::string> problem = imageFileProblem(image))
         throw HostError(ExitStatus::BadInput,
-                        "cannot read environment image " + image.string() + ": no such file");
+                        "cannot read environment image " + image.string() + ": " + *problem);
+    std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(image, error);
     if (wideFromUtf8(absolute.string()).size() >= PRO_AR_PATH_SIZE)
         throw HostError(ExitStatus::BadInput,

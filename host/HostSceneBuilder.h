@@ -48,7 +48,10 @@ class HostSceneBuilder {
 public:
     HostSceneBuilder(const GltfDocument& document, TextureFiles& textures);
 
-    // Throws HostError (BadInput) for a model whose data is malformed.
+    // Throws HostError (BadInput) for a model whose data is malformed, that
+    // expands beyond the host's limits (HostLimits.h), or that holds values
+    // beyond the renderer's single-precision range; and for an environment
+    // image the renderer cannot decode.
     creo_host::Scene build(const SceneRequest& request);
 
     const SceneSummary& summary() const { return m_summary; }
@@ -63,9 +66,11 @@ private:
 
     // The node as a model, or none when nothing below it has a mesh; lights
     // and the first camera are collected on the way.
-    std::optional<creo_host::Model> visit(int node, const Transform& parentWorld, std::vector<int>& path);
+    std::optional<creo_host::Model> visit(int node, const Transform& parentWorld, std::size_t depth);
     void addSurfaces(int mesh, const Transform& world, creo_host::Model& model);
-    void include(const Transform& world, const std::vector<float>& positions);
+    // Counts a model or surface against the host's limit.
+    void countInstance();
+    void include(const Transform& world, const std::vector<float>& positions, const std::string& label);
     ProSurfaceProperties surfaceProperties(int material);
     std::optional<std::filesystem::path> textureFile(int texture);
     std::vector<creo_host::Light> fileLights();
@@ -86,6 +91,8 @@ private:
     Vector3 m_lowest{};
     Vector3 m_highest{};
     SceneSummary m_summary;
+    std::size_t m_instances = 0;
+    std::size_t m_elementsRead = 0;
     std::vector<std::string> m_warnings;
 };
 

@@ -15,9 +15,13 @@
 #include "ProgressDisplay.h"
 #include "RenderPassCounter.h"
 #include "TextureFiles.h"
+#include "UiScript.h"
 #include "creo_host/AddInLibrary.h"
+#include "creo_host/Commands.h"
 #include "creo_host/Host.h"
 #include "protk/ProWindow.h"
+#include "protk_testing/ProSelectionTesting.h"
+#include "protk_testing/ProUITesting.h"
 
 namespace vlr_host {
 
@@ -102,8 +106,11 @@ void printWarning(const std::string& message)
     std::cerr << "vlr_host: warning: " << message << "\n";
 }
 
-HostSession::HostSession(HostOptions options, std::filesystem::path addInPath)
-    : m_options(std::move(options)), m_addInPath(std::move(addInPath))
+HostSession::HostSession(HostOptions options, std::filesystem::path addInPath,
+                         std::filesystem::path textureDirectory)
+    : m_options(std::move(options)),
+      m_addInPath(std::move(addInPath)),
+      m_textureDirectory(std::move(textureDirectory))
 {
     const std::optional<std::string> iterations = m_options.addInOption("vlr_max_iterations_count");
     try {
@@ -121,10 +128,16 @@ void HostSession::run()
     // a bad model leaves nothing behind.
     const GltfDocument document(m_options.modelPath);
     for (const std::string& warning : document.warnings()) printWarning("model: " + warning);
-    TextureFiles textures(document);
+    TextureFiles textures(document, m_textureDirectory);
     HostSceneBuilder builder(document, textures);
     const creo_host::Scene scene =
         builder.build(SceneRequest{m_options.width, m_options.height, m_options.environmentPath});
+    if (!m_options.uiScriptPath.empty()) UiScript::load(m_options.uiScriptPath).queueAnswers(scene);
+    if (m_options.dumpDialogs)
+        protk::ui::onDialogShown([](const std::string& dialog) {
+            std::cout << "vlr_host: dialog " << dialog << " opens:\n"
+                      << protk::ui::dump(dialog) << std::flush;
+        });
     for (const std::string& warning : builder.warnings()) printWarning(warning);
     for (const std::string& warning : textures.warnings()) printWarning(warning);
     const SceneSummary& summary = builder.summary();
@@ -149,7 +162,14 @@ void HostSession::run()
     } catch (const std::exception& e) {
         throw HostError(ExitStatus::AddInFailed, e.what());
     }
-    const int status = addIn->initialize(m_options.startupArguments());
+    int status = 0;
+    try {
+        status = addIn->initialize(m_options.startupArguments());
+    } catch (const std::exception& e) {
+        // A library without the add-in's entry point.
+        throw HostError(ExitStatus::AddInFailed,
+                        "cannot start the add-in " + m_addInPath.string() + ": " + e.what());
+    }
     if (status != 0)
         throw HostError(ExitStatus::AddInFailed, "the add-in failed to start: status " + statusText(status));
     HostShutdown shutdown(*addIn);
@@ -163,13 +183,9 @@ void HostSession::run()
     push(window, scene);
     pressCommands();
     showImages(window, passes);
-    if (!m_imagePath.empty() && !FileState::of(m_imagePath).writtenSince(imageBefore))
+    if (!FileState::of(m_imagePath).writtenSince(imageBefore))
         throw HostError(ExitStatus::NoImage,
                         "the add-in ended the session without writing " + m_imagePath.string());
-    if (m_imagePath.empty()) {
-        std::cout << "vlr_host: the add-in ended the session (no image path was given)" << std::endl;
-        return;
-    }
     std::cout << "vlr_host: wrote " << m_imagePath.string() << " (" << m_options.width << "x"
               << m_options.height;
     if (m_savedPasses) std::cout << ", " << *m_savedPasses << " iterations";
@@ -213,10 +229,51 @@ void HostSession::enableRendering(int window, bool enable)
 
 void HostSession::pressCommands()
 {
-    // The host stand-in has no ribbon: no command is known to it.
-    if (!m_options.pressedCommands.empty())
-        throw HostError(ExitStatus::BadInput, "unknown command '" + m_options.pressedCommands.front() +
-                                                  "': the host has no ribbon command of that name");
+    // As the user presses them on the ribbon, in the given order; each runs
+    // to its end (dialogs included) before the next.
+    for (const std::string& name : m_options.pressedCommands) {
+        const int status = creo_host::runCommand(name);
+        // What the command waited for explains its failure best.
+        checkUiAnswered();
+        if (status == PRO_TK_E_NOT_FOUND)
+            throw HostError(ExitStatus::BadInput,
+                            "unknown command '" + name + "': the add-in registered no command of that name");
+        if (status == PRO_TK_CANT_ACCESS)
+            throw HostError(ExitStatus::CallbackFailed,
+                            "the add-in reports the command '" + name + "' unavailable");
+        if (status != 0)
+            throw HostError(ExitStatus::CallbackFailed,
+                            "the add-in's command '" + name + "' returned " + statusText(status));
+        const auto command = creo_host::registeredCommand(name);
+        std::cerr << "vlr_host: pressed " << name;
+        if (command && !command->label.empty()) std::cerr << " (" << command->label << ")";
+        std::cerr << "\n";
+    }
+}
+
+void HostSession::checkUiAnswered()
+{
+    std::string unanswered;
+    const auto endsWith = [](const std::string& line, const std::string& end) {
+        return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    };
+    for (const std::string& line : protk::ui::operationLog()) {
+        const bool waiting = endsWith(line, ": nothing left to do and no exit");
+        const bool failed =
+            line.find(": threw") != std::string::npos || line.find(": the action threw") != std::string::npos;
+        bool refused = false;
+        for (const char* outcome :
+             {": refused, disabled", ": refused, hidden", ": not found", ": wrong kind", ": invalid"})
+            refused = refused || endsWith(line, outcome);
+        if (waiting || failed || refused) unanswered += "\n  " + line;
+    }
+    if (const int picks = ProTestSelectionUnanswered(); picks > 0)
+        unanswered += "\n  " + std::to_string(picks) + " surface pick(s) without an answer";
+    if (!unanswered.empty())
+        throw HostError(ExitStatus::BadInput,
+                        "the UI script does not answer what the commands asked (a user would be left "
+                        "waiting):" +
+                            unanswered);
 }
 
 void HostSession::showImages(int window, RenderPassCounter& passes)

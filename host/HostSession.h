@@ -20,7 +20,9 @@ namespace vlr_host {
 
 class HostSession {
 public:
-    HostSession(HostOptions options, std::filesystem::path addInPath);
+    // Embedded textures are written to textureDirectory, which the caller
+    // removes (empty: there is none).
+    HostSession(HostOptions options, std::filesystem::path addInPath, std::filesystem::path textureDirectory);
 
     // Prints progress and messages; every failure is thrown as HostError.
     void run();
@@ -34,11 +36,15 @@ private:
     void push(int window, const creo_host::Scene& scene);
     void enableRendering(int window, bool enable);
     void pressCommands();
+    // Ends the run when a dialog or surface pick was left without an answer
+    // or a step of the UI script failed.
+    void checkUiAnswered();
     // Returns once the add-in asked the host to end.
     void showImages(int window, RenderPassCounter& passes);
 
     HostOptions m_options;
     std::filesystem::path m_addInPath;
+    std::filesystem::path m_textureDirectory;
     std::filesystem::path m_imagePath;
     std::uint64_t m_iterations = 0;
     std::vector<std::uint8_t> m_picture;

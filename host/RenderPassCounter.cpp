@@ -27,13 +27,16 @@ RenderPassCounter::RenderPassCounter()
     const auto setEnabled = reinterpret_cast<SetEnabled>(dlsym(library, "vlrTestSetCallLogEnabled"));
     const auto callCount = reinterpret_cast<CallCount>(dlsym(library, "vlrTestCallCount"));
     const auto callAt = reinterpret_cast<CallAt>(dlsym(library, "vlrTestCallAt"));
+    const auto dropCalls = reinterpret_cast<DropCalls>(dlsym(library, "vlrTestDropCalls"));
     // The add-in keeps the library loaded; this handle only looked it up.
     dlclose(library);
-    if (!setEnabled || !callCount || !callAt) return;
-    m_read = callCount();
+    if (!setEnabled || !callCount || !callAt || !dropCalls) return;
+    // Calls from before are not this render's.
+    dropCalls(callCount());
     setEnabled(1);
     m_callCount = callCount;
     m_callAt = callAt;
+    m_dropCalls = dropCalls;
 }
 
 void RenderPassCounter::poll()
@@ -41,8 +44,8 @@ void RenderPassCounter::poll()
     if (!available()) return;
     const std::size_t count = m_callCount();
     char call[40];
-    for (; m_read < count; ++m_read) {
-        m_callAt(m_read, call, sizeof call);
+    for (std::size_t read = 0; read < count; ++read) {
+        m_callAt(read, call, sizeof call);
         if (startsWith(call, "vlrContextRender(")) {
             ++m_accumulated;
         } else if (startsWith(call, "vlrContextResolveFrameBuffer(")) {
@@ -55,6 +58,8 @@ void RenderPassCounter::poll()
             m_saved = m_resolved;
         }
     }
+    // Calls recorded since the count was taken stay for the next poll.
+    m_dropCalls(count);
 }
 
 }  // namespace vlr_host

@@ -1,9 +1,10 @@
 // Counts the render passes in the image of the renderer behind the add-in,
 // for the progress display and the final report. The host itself cannot see
 // the add-in's iteration count; the renderer stand-in's call log shows
-// every pass, resolve, clear and image save. When the add-in runs on
-// another renderer the counter is unavailable and the progress shows frames
-// and time only.
+// every pass, resolve, clear and image save. Each poll takes the calls it
+// has read out of the log, so the log stays short however long the render
+// runs. When the add-in runs on another renderer the counter is unavailable
+// and the progress shows frames and time only.
 #pragma once
 
 #include <cstddef>
@@ -31,10 +32,11 @@ public:
 private:
     using CallCount = std::size_t (*)();
     using CallAt = std::size_t (*)(std::size_t, char*, std::size_t);
+    using DropCalls = void (*)(std::size_t);
 
     CallCount m_callCount = nullptr;
     CallAt m_callAt = nullptr;
-    std::size_t m_read = 0;
+    DropCalls m_dropCalls = nullptr;
     std::uint64_t m_accumulated = 0;
     std::uint64_t m_resolved = 0;
     std::optional<std::uint64_t> m_saved;

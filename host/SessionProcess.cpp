@@ -1,68 +1,109 @@
 #include "SessionProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "AddInLog.h"
 #include "HostError.h"
 #include "HostSession.h"
 #include "ProfileDirectory.h"
+#include "SignalForwarder.h"
+#include "TemporaryDirectory.h"
 
 namespace vlr_host {
 
 namespace {
 
-// Time a session gets beyond its --timeout to end on its own.
-constexpr double kGraceSeconds = 30.0;
+using Clock = std::chrono::steady_clock;
 
-int runSession(const HostOptions& options, const std::filesystem::path& addInPath)
+// Time a session gets beyond its --timeout to end on its own (it checks the
+// limit between image requests, then closes its window) before it is
+// stopped; and time it gets to end after a signal was passed on to it.
+constexpr std::chrono::seconds kGrace(3);
+
+// What the session process tells the program through a pipe as it ends.
+constexpr char kLogWritten = 'W';
+constexpr char kLogNotWritten = 'N';
+
+int runSession(const HostOptions& options, const std::filesystem::path& addInPath,
+               const std::filesystem::path& textureDirectory, const AddInLog& log, int reportPipe)
 {
+    int status = static_cast<int>(ExitStatus::Success);
     try {
-        HostSession(options, addInPath).run();
-        return static_cast<int>(ExitStatus::Success);
+        HostSession(options, addInPath, textureDirectory).run();
     } catch (const HostError& e) {
         std::cerr << "vlr_host: " << e.what() << std::endl;
-        return static_cast<int>(e.status());
+        status = static_cast<int>(e.status());
     } catch (const std::exception& e) {
         std::cerr << "vlr_host: unexpected error: " << e.what() << std::endl;
-        return static_cast<int>(ExitStatus::Crashed);
+        status = static_cast<int>(ExitStatus::Crashed);
+    }
+    const char written = log.openInThisProcess() ? kLogWritten : kLogNotWritten;
+    if (write(reportPipe, &written, 1) != 1) {
+        // The program then cannot tell whose records the log holds, and says so.
+    }
+    close(reportPipe);
+    return status;
+}
+
+void stop(pid_t child, int& status)
+{
+    kill(child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
 }
 
-// The child's exit status, or Crashed when it did not exit.
-int waitForSession(pid_t child, double timeoutSeconds)
+// Waits for the session, within its time limit (if any) and a grace after a
+// forwarded signal; returns the session's exit status.
+int waitForSession(pid_t child, double timeoutSeconds, const SignalForwarder& signals)
 {
-    const auto start = std::chrono::steady_clock::now();
+    constexpr int crashed = static_cast<int>(ExitStatus::Crashed);
+    const Clock::time_point start = Clock::now();
+    std::optional<Clock::time_point> deadline;
+    if (timeoutSeconds > 0.0)
+        deadline = start + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(timeoutSeconds) + kGrace);
     int status = 0;
     for (;;) {
-        const pid_t done = waitpid(child, &status, timeoutSeconds > 0.0 ? WNOHANG : 0);
+        const pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
         if (done < 0 && errno != EINTR) {
             std::cerr << "vlr_host: lost the host session: " << strerror(errno) << std::endl;
-            return static_cast<int>(ExitStatus::Crashed);
+            return crashed;
         }
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (timeoutSeconds > 0.0 && elapsed > timeoutSeconds + kGraceSeconds) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            std::cerr << "vlr_host: the host session did not respond; stopped after "
-                      << static_cast<int>(elapsed) << " s" << std::endl;
-            return static_cast<int>(ExitStatus::Crashed);
+        if (signals.received() != 0 && !deadline) deadline = Clock::now() + kGrace;
+        if (deadline && Clock::now() >= deadline) {
+            stop(child, status);
+            if (signals.received() != 0) return crashed;
+            std::cerr << "vlr_host: time limit of " << timeoutSeconds
+                      << " s reached; the host session did not end by itself and was stopped" << std::endl;
+            return static_cast<int>(ExitStatus::LimitReached);
         }
-        if (timeoutSeconds > 0.0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
+    if (WIFSIGNALED(status) && signals.received() == 0)
         std::cerr << "vlr_host: the host session died: " << strsignal(WTERMSIG(status)) << std::endl;
-    return static_cast<int>(ExitStatus::Crashed);
+    return crashed;
+}
+
+// The one byte the session wrote, if it got that far.
+std::optional<bool> sessionReport(int reportPipe)
+{
+    char written = 0;
+    // The writing end is closed in both processes now: no read blocks.
+    if (read(reportPipe, &written, 1) != 1) return std::nullopt;
+    return written == kLogWritten;
 }
 
 }  // namespace
@@ -71,29 +112,55 @@ int runSessionProcess(const HostOptions& options, const std::filesystem::path& a
 {
     const ProfileDirectory profile = ProfileDirectory::locate(options.profileDirectory);
     const AddInLog log(profile.workingDirectory(options.addInOption("workdir_path")));
+    if (const std::optional<std::string> reason = log.unwritable())
+        std::cerr << "vlr_host: warning: the add-in cannot write its log " << log.path().string() << " ("
+                  << *reason << "): the errors it logs are lost\n";
+    const TemporaryDirectory textures("vlr_host-textures");
 
-    std::cout.flush();
-    std::cerr.flush();
-    const pid_t child = fork();
-    if (child < 0) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
         std::cerr << "vlr_host: cannot start the host session: " << strerror(errno) << std::endl;
         return static_cast<int>(ExitStatus::Crashed);
     }
-    if (child == 0) {
-        // exit, not _exit: unloading the add-in closes its log file.
-        std::exit(runSession(options, addInPath));
+    SignalForwarder signals;
+    std::cout.flush();
+    std::cerr.flush();
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0) {
+        std::cerr << "vlr_host: cannot start the host session: " << strerror(errno) << std::endl;
+        close(report[0]);
+        close(report[1]);
+        return static_cast<int>(ExitStatus::Crashed);
     }
+    if (child == 0) {
+        SignalForwarder::restoreDefaultsInChild();
+        // The session ends with the program, however the program ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(static_cast<int>(ExitStatus::Crashed));
+        close(report[0]);
+        // exit, not _exit: unloading the add-in closes its log file. Objects
+        // of this function (the temporary folder among them) stay the
+        // program's: exit does not unwind the stack.
+        std::exit(runSession(options, addInPath, textures.path(), log, report[1]));
+    }
+    signals.forwardTo(child);
+    close(report[1]);
 
-    const int status = waitForSession(child, options.timeoutSeconds);
-    const std::vector<std::string> lines = log.linesWrittenSince();
-    if (!lines.empty()) {
-        std::cerr << "vlr_host: the add-in logged (" << log.path().string() << "):\n";
-        for (const std::string& line : lines) std::cerr << "  " << line << "\n";
-    } else if (status == static_cast<int>(ExitStatus::AddInFailed)) {
+    const int status = waitForSession(child, options.timeoutSeconds, signals);
+    const std::optional<bool> logWritten = sessionReport(report[0]);
+    close(report[0]);
+    log.report(std::cerr, logWritten);
+    if (status == static_cast<int>(ExitStatus::AddInFailed) && log.linesWrittenSince().empty())
         std::cerr << "vlr_host: the add-in logged nothing (" << log.path().string()
                   << " is unchanged; start-up options are checked before the log starts)\n";
-    }
     std::cerr.flush();
+    if (signals.received() != 0) {
+        std::cerr << "vlr_host: stopped by " << strsignal(signals.received()) << std::endl;
+        std::error_code error;
+        if (!textures.path().empty()) std::filesystem::remove_all(textures.path(), error);
+        signals.endBySignal();
+    }
     return status;
 }
 

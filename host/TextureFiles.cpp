@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
-#include <iostream>
 
 #include "HostError.h"
+#include "ImageCheck.h"
 
 namespace vlr_host {
 
@@ -45,32 +44,11 @@ std::string decodeUri(const std::string& uri)
     return out;
 }
 
-std::filesystem::path makeTemporaryDirectory()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vlr_host-textures-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw HostError(ExitStatus::BadInput,
-                        "cannot make a folder for the model's embedded "
-                        "textures below " +
-                            pattern);
-    return pattern;
-}
-
 }  // namespace
 
-TextureFiles::TextureFiles(const GltfDocument& document) : m_document(document)
+TextureFiles::TextureFiles(const GltfDocument& document, std::filesystem::path temporaryDirectory)
+    : m_document(document), m_temporaryDirectory(std::move(temporaryDirectory))
 {
-}
-
-TextureFiles::~TextureFiles()
-{
-    if (m_temporaryDirectory.empty()) return;
-    std::error_code error;
-    std::filesystem::remove_all(m_temporaryDirectory, error);
-    if (error)
-        std::cerr << "vlr_host: warning: could not remove " << m_temporaryDirectory << ": " << error.message()
-                  << "\n";
 }
 
 std::optional<std::filesystem::path> TextureFiles::fileOf(int textureIndex)
@@ -104,8 +82,12 @@ std::optional<std::filesystem::path> TextureFiles::resolveImage(int imageIndex)
             return std::nullopt;
         }
         std::error_code error;
-        if (!std::filesystem::is_regular_file(file, error))
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
             warn("texture file '" + file.string() + "' not found; the surface renders without it");
+        } else if (const std::optional<std::string> problem = imageFileProblem(file)) {
+            warn("texture file '" + file.string() + "': " + *problem + "; the surface renders without it");
+            return std::nullopt;
+        }
         return std::filesystem::absolute(file, error);
     }
     // Embedded: a data URI or a buffer view, kept as encoded bytes.
@@ -118,12 +100,18 @@ std::optional<std::filesystem::path> TextureFiles::resolveImage(int imageIndex)
         warn(label + ": embedded image is empty; ignored");
         return std::nullopt;
     }
+    if (const std::optional<std::string> problem = imageProblem(image.image)) {
+        warn(label + ": embedded image: " + *problem + "; the surface renders without it");
+        return std::nullopt;
+    }
     return writeEmbedded(imageIndex, *extension);
 }
 
 std::filesystem::path TextureFiles::writeEmbedded(int imageIndex, const std::string& extension)
 {
-    if (m_temporaryDirectory.empty()) m_temporaryDirectory = makeTemporaryDirectory();
+    if (m_temporaryDirectory.empty())
+        throw HostError(ExitStatus::BadInput,
+                        "no temporary folder could be made for the model's embedded textures (TMPDIR)");
     const std::filesystem::path file =
         m_temporaryDirectory / ("image" + std::to_string(imageIndex) + extension);
     const std::vector<unsigned char>& bytes = m_document.model().images[imageIndex].image;

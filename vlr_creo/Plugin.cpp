@@ -44,6 +44,9 @@ void Plugin::initialize(int argc, char** argv, const char*, const char*, wchar_t
     const HostRendererCallbacks callbacks = hostRendererCallbacks();
     checkProStatus(ProARRendererInitialize(&callbacks));
 
+    m_ribbon.reset();
+    m_ribbon = std::make_unique<Ribbon>(this);
+
     // The devices are probed with the shader cache as the SDK's cache
     // folder, in UTF-8 like every path handed to the SDK.
     m_devices = vlr::queryDevices(*m_renderPlugin, toUtf8String(m_options.m_shaderCachePath).c_str());
@@ -67,6 +70,48 @@ Window* Plugin::currentWindow()
     auto found = m_windows.findById(id);
     if (found == m_windows.end()) found = m_windows.addWindow(id);
     return found->get();
+}
+
+void Plugin::startRender() noexcept
+{
+    callWindow(nullptr, &Window::startRender);
+}
+
+void Plugin::stopRender() noexcept
+{
+    guarded([&] {
+        const int id = currentWindowId();
+        if (m_windows.findById(id) == m_windows.end()) return;
+        callWindow(nullptr, &Window::stopRender);
+    });
+}
+
+void Plugin::openViewPortSettings() noexcept
+{
+    guarded([&] {
+        currentWindow();
+        callWindow(nullptr, &Window::openViewPortSettings);
+    });
+}
+
+void Plugin::openMaterialEditor() noexcept
+{
+    callWindow(nullptr, &Window::openMaterialEditor);
+}
+
+void Plugin::assignMaterial() noexcept
+{
+    callWindow(nullptr, &Window::assignMaterial);
+}
+
+void Plugin::exportGltf() noexcept
+{
+    callWindow(nullptr, &Window::exportGltf);
+}
+
+void Plugin::saveViewportScreenshot() noexcept
+{
+    callWindow(nullptr, &Window::saveViewportScreenshot);
 }
 
 Window* Plugin::windowForHandle(void* handle)

@@ -1,5 +1,6 @@
 // The add-in's one global object: its start-up options, the windows, the
-// registered render core, the material templates and the render devices.
+// registered render core, the ribbon commands, the material templates and
+// the render devices.
 // The host's start-up entry runs initialize once; everything later reaches
 // the add-in through it.
 #pragma once
@@ -14,6 +15,7 @@
 #include "vlr_creo/Log.h"
 #include "vlr_creo/MaterialsLibrary.h"
 #include "vlr_creo/PluginOptions.h"
+#include "vlr_creo/Ribbon.h"
 #include "vlr_creo/Window.h"
 #include "vlr_creo/WindowsContainer.h"
 
@@ -45,6 +47,17 @@ public:
     // The Window of the host's current graphics window, created when missing.
     Window* currentWindow();
 
+    // The ribbon commands' actions, on the current window. Nothing leaves
+    // them: failures are logged as in callWindow.
+    void startRender() noexcept;
+    // Only in a window that already has a Window; creates none.
+    void stopRender() noexcept;
+    void openViewPortSettings() noexcept;
+    void openMaterialEditor() noexcept;
+    void assignMaterial() noexcept;
+    void exportGltf() noexcept;
+    void saveViewportScreenshot() noexcept;
+
     // The window registry, for tests.
     WindowsContainer& windows() { return m_windows; }
 
@@ -57,6 +70,7 @@ private:
 
 public:
     std::unique_ptr<vlr::Plugin> m_renderPlugin;
+    std::unique_ptr<Ribbon> m_ribbon;
     MaterialsLibrary m_materialsLibrary;
     std::map<int, std::string> m_devices;  // device creation flag to name
 
@@ -70,23 +84,20 @@ private:
     // host no longer has them.
     void releaseWindowsTheHostClosed(int currentId);
     int failureStatus(int status) const { return m_options.m_ignoreRenderErrors ? 0 : status; }
+    // Runs body and answers as callWindow does: 0, or the logged failure's
+    // status.
+    template <typename Body>
+    int guarded(Body&& body) noexcept;
 };
 
 // File name of the per-user render settings in the working directory.
 extern const std::wstring SettingsFileName;
 
-template <typename... Parameters, typename... Arguments>
-int Plugin::callWindow(void* handle, void (Window::*member)(Parameters...), Arguments&&... arguments) noexcept
+template <typename Body>
+int Plugin::guarded(Body&& body) noexcept
 {
-    // A window that closed inside the member is destroyed once the member
-    // has returned, whatever it returned with.
-    struct ReleaseClosedWindows {
-        WindowsContainer& windows;
-        ~ReleaseClosedWindows() { windows.releaseClosedWindows(); }
-    } release{m_windows};
     try {
-        Window* window = handle ? windowForHandle(handle) : currentWindow();
-        (window->*member)(std::forward<Arguments>(arguments)...);
+        body();
         return 0;
     } catch (const CreoException& exception) {
         logException(exception);
@@ -100,6 +111,21 @@ int Plugin::callWindow(void* handle, void (Window::*member)(Parameters...), Argu
         logError(std::string("Unknown error"));
         return failureStatus(-1);
     }
+}
+
+template <typename... Parameters, typename... Arguments>
+int Plugin::callWindow(void* handle, void (Window::*member)(Parameters...), Arguments&&... arguments) noexcept
+{
+    // A window that closed inside the member is destroyed once the member
+    // has returned, whatever it returned with.
+    struct ReleaseClosedWindows {
+        WindowsContainer& windows;
+        ~ReleaseClosedWindows() { windows.releaseClosedWindows(); }
+    } release{m_windows};
+    return guarded([&] {
+        Window* window = handle ? windowForHandle(handle) : currentWindow();
+        (window->*member)(std::forward<Arguments>(arguments)...);
+    });
 }
 
 }  // namespace vlr_creo

@@ -28,14 +28,9 @@ void appendWide(std::wstring& out, std::uint32_t code)
     throw std::range_error("bad conversion");
 }
 
-}  // namespace
-
-std::string toUtf8String(const std::wstring& text)
-{
-    return vlr::toUtf8(text);
-}
-
-std::wstring toWideString(const std::string& text)
+// Decodes UTF-8; an invalid sequence throws, or with replaceInvalid becomes
+// one U+FFFD for its lead byte and the continuation bytes read with it.
+std::wstring decodeUtf8(const std::string& text, bool replaceInvalid)
 {
     std::wstring out;
     out.reserve(text.size());
@@ -47,6 +42,7 @@ std::wstring toWideString(const std::string& text)
         std::size_t length = 1;
         std::uint32_t code = lead;
         std::uint32_t minimum = 0;
+        bool valid = true;
         if (lead >= 0xC0 && lead <= 0xDF) {
             length = 2;
             code = lead & 0x1F;
@@ -60,19 +56,45 @@ std::wstring toWideString(const std::string& text)
             code = lead & 0x07;
             minimum = 0x10000;
         } else if (lead >= 0x80) {
-            badConversion();
+            valid = false;
         }
-        if (text.size() - i < length) badConversion();
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) badConversion();
+        std::size_t read = 1;
+        while (valid && read < length) {
+            if (i + read >= text.size()) {
+                valid = false;
+                break;
+            }
+            const auto next = static_cast<unsigned char>(text[i + read]);
+            if ((next & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
             code = (code << 6) | (next & 0x3F);
+            ++read;
         }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) badConversion();
-        appendWide(out, code);
-        i += length;
+        if (valid && (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) valid = false;
+        if (!valid && !replaceInvalid) badConversion();
+        appendWide(out, valid ? code : 0xFFFD);
+        i += read;
     }
     return out;
+}
+
+}  // namespace
+
+std::string toUtf8String(const std::wstring& text)
+{
+    return vlr::toUtf8(text);
+}
+
+std::wstring toWideString(const std::string& text)
+{
+    return decodeUtf8(text, false);
+}
+
+std::wstring toWideStringReplacingInvalid(const std::string& text)
+{
+    return decodeUtf8(text, true);
 }
 
 std::vector<char> toCharBuffer(const std::string& text)

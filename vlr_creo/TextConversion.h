@@ -18,6 +18,10 @@ std::string toUtf8String(const std::wstring& text);
 // values beyond U+10FFFF).
 std::wstring toWideString(const std::string& text);
 
+// The same decoding for text that is only shown: never fails, each invalid
+// sequence becomes one U+FFFD.
+std::wstring toWideStringReplacingInvalid(const std::string& text);
+
 // The characters followed by one zero.
 std::vector<char> toCharBuffer(const std::string& text);
 std::vector<wchar_t> toWcharBuffer(const std::wstring& text);

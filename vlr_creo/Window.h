@@ -89,6 +89,18 @@ public:
     void exportGltf();
     void saveViewportScreenshot();
 
+    // Dialog actions: each runs a modal dialog, then brings the render
+    // thread object in line with what the user changed.
+    // The render settings; a device change rebuilds the renderer, and the
+    // settings are saved.
+    void openViewPortSettings();
+    // The material editor on the window's materials; the renderer is
+    // rebuilt with what was edited.
+    void openMaterialEditor();
+    // Lets the user pick one of the window's materials and surfaces to show
+    // it; the picked surfaces get it as their host appearance.
+    void assignMaterial();
+
     // What the callbacks and the render control leave behind, for tests.
     vlr::DataScene& scene() { return m_scene; }
     vlr::RendererSettings& settings() { return m_settings; }

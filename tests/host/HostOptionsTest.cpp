@@ -36,6 +36,7 @@ TEST(HostOptionsTest, BadCommandLinesAreRefusedWithTheirReason)
         {{"model.gltf"}, "expected a model file and an output PNG path"},
         {{"--size", "64x0", "m.gltf", "o.png"}, "zero size"},
         {{"--size", "64", "m.gltf", "o.png"}, "WIDTHxHEIGHT"},
+        {{"--size", "16384x16384", "m.gltf", "o.png"}, "at most 67108864 pixels"},
         {{"--iterations", "0", "m.gltf", "o.png"}, "--iterations must be between 1"},
         {{"--timeout", "-3", "m.gltf", "o.png"}, "positive number of seconds"},
         {{"--frames"}, "--frames wants a value"},

@@ -1,6 +1,7 @@
 #include "HostTestSupport.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -70,13 +72,13 @@ std::vector<std::string> listing(const std::filesystem::path& folder)
     return entries;
 }
 
-RunResult runHost(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
-                  const std::map<std::string, std::string>& environment)
+HostProcess::HostProcess(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workingDirectory,
+                         const std::map<std::string, std::string>& environment)
 {
     // Output goes to files outside the working folder, which tests inspect.
-    const TemporaryDirectory capture;
-    const std::string outPath = (capture / "out.txt").string();
-    const std::string errPath = (capture / "err.txt").string();
+    const std::string outPath = (m_capture / "out.txt").string();
+    const std::string errPath = (m_capture / "err.txt").string();
 
     std::vector<std::string> argumentStorage = {VLR_HOST_PROGRAM};
     argumentStorage.insert(argumentStorage.end(), arguments.begin(), arguments.end());
@@ -97,9 +99,10 @@ RunResult runHost(const std::vector<std::string>& arguments, const std::filesyst
     envp.push_back(nullptr);
 
     const std::string directory = workingDirectory.string();
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
+    m_pid = fork();
+    if (m_pid < 0) throw std::runtime_error("fork failed");
+    if (m_pid == 0) {
+        setpgid(0, 0);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(directory.c_str()) != 0)
@@ -107,14 +110,78 @@ RunResult runHost(const std::vector<std::string>& arguments, const std::filesyst
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    setpgid(m_pid, m_pid);
+}
+
+HostProcess::~HostProcess()
+{
+    // The group outlives its leader while a process of it is left.
+    kill(-m_pid, SIGKILL);
+    if (m_finished) return;
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+bool HostProcess::waitForError(const std::string& text, std::chrono::seconds within) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (readFile(m_capture / "err.txt").find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+RunResult HostProcess::finish(std::chrono::seconds within)
+{
     RunResult result;
+    if (m_finished) throw std::logic_error("the program has finished already");
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid) break;
+        if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(-m_pid, SIGKILL);
+            while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            m_finished = true;
+            result.out = readFile(m_capture / "out.txt");
+            result.err = readFile(m_capture / "err.txt") + "\n(test: killed after " +
+                         std::to_string(within.count()) + " s)";
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    m_finished = true;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
+    result.out = readFile(m_capture / "out.txt");
+    result.err = readFile(m_capture / "err.txt");
     return result;
+}
+
+RunResult runHost(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
+                  const std::map<std::string, std::string>& environment)
+{
+    return HostProcess(arguments, workingDirectory, environment).finish();
+}
+
+std::vector<pid_t> processesWorkingIn(const std::filesystem::path& folder)
+{
+    std::vector<pid_t> found;
+    const std::string wanted = std::filesystem::canonical(folder).string();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code linkError;
+        const std::string cwd = std::filesystem::read_symlink(entry.path() / "cwd", linkError).string();
+        if (!linkError && (cwd == wanted || cwd.rfind(wanted + "/", 0) == 0))
+            found.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return found;
 }
 
 std::array<int, 3> Picture::at(int x, int y) const
@@ -156,6 +223,14 @@ void writeUniformHdr(const std::filesystem::path& path, const Vec3& color, int w
     std::ofstream file(path, std::ios::binary);
     file << "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " << height << " +X " << width << "\n";
     for (int i = 0; i < width * height; ++i) file.write(reinterpret_cast<const char*>(rgbe), 4);
+}
+
+void writeHdr(const std::filesystem::path& path, int width, int height,
+              const std::vector<unsigned char>& data)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " << height << " +X " << width << "\n";
+    file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
 GltfBuilder::GltfBuilder()

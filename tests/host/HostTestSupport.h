@@ -3,7 +3,10 @@
 // reading the PNG it writes.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -28,10 +31,37 @@ struct RunResult {
     std::string err;
 };
 
-// Runs vlr_host with the arguments in the working folder; stdout and stderr
-// are captured. environment entries are set (an empty value unsets).
+// vlr_host running in its own process group, with stdout and stderr
+// captured in files. environment entries are set (an empty value unsets).
+class HostProcess {
+public:
+    HostProcess(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
+                const std::map<std::string, std::string>& environment = {});
+    // Kills what is left of the process group.
+    ~HostProcess();
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    // Whether stderr shows the text within the time.
+    bool waitForError(const std::string& text, std::chrono::seconds within) const;
+    // Waits for the program's end; after `within` its process group is
+    // killed and the result says so (exit code -1). A program killed by a
+    // signal has exit code 128 + the signal.
+    RunResult finish(std::chrono::seconds within = std::chrono::seconds(300));
+
+private:
+    TemporaryDirectory m_capture;
+    pid_t m_pid = -1;
+    bool m_finished = false;
+};
+
+// Runs vlr_host to its end (see HostProcess).
 RunResult runHost(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
                   const std::map<std::string, std::string>& environment = {});
+
+// Processes whose working folder is the folder (or below it), seen in /proc.
+std::vector<pid_t> processesWorkingIn(const std::filesystem::path& folder);
 
 struct Picture {
     int width = 0;
@@ -49,6 +79,10 @@ using Vec3 = std::array<double, 3>;
 
 // A Radiance HDR image of one colour (linear), for image-based light.
 void writeUniformHdr(const std::filesystem::path& path, const Vec3& color, int width = 16, int height = 8);
+// A Radiance HDR header for the size followed by the pixel data as given
+// (run-length encoded or not).
+void writeHdr(const std::filesystem::path& path, int width, int height,
+              const std::vector<unsigned char>& data);
 
 // A glTF model built in code: parts with matte or metal materials, nested
 // nodes, a camera and lights. Lengths in metres, +Y up.

@@ -70,6 +70,40 @@ TEST_F(WorkingDirectoryTest, ErrorOfTheRunIsInTheLogAndShown)
     EXPECT_NE(result.err.find(firstLine), std::string::npos) << result.err;
 }
 
+// The add-in cannot open a folder as its log: its errors are lost, and the
+// program says so.
+TEST_F(WorkingDirectoryTest, UnwritableLogIsReported)
+{
+    const std::filesystem::path profile = m_dir / "profile";
+    std::filesystem::create_directories(workingDirectory(profile) / "Log.txt");
+    std::ofstream(workingDirectory(profile) / "settings.txt") << "not a settings archive";
+    const RunResult result = run({"--profile", profile.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("the add-in cannot write its log " +
+                              (workingDirectory(profile) / "Log.txt").string() +
+                              " (it is not a regular file): the errors it logs are lost"),
+              std::string::npos)
+        << result.err;
+}
+
+// Another session on the same profile writes the log while this run renders
+// without errors: its records are not shown as this run's.
+TEST_F(WorkingDirectoryTest, AnotherSessionsLogIsNotShownAsThisRunsOwn)
+{
+    const std::filesystem::path profile = m_dir / "profile";
+    HostProcess host({"--profile", profile.string(), "--size", "64x48", "--iterations", "100000000",
+                      "--timeout", "3", "model.gltf", "out.png"},
+                     m_dir.path());
+    ASSERT_TRUE(host.waitForError("rendering:", std::chrono::seconds(60)));
+    std::ofstream(workingDirectory(profile) / "Log.txt") << "a record of another session\r\n";
+    const RunResult result = host.finish(std::chrono::seconds(60));
+    EXPECT_EQ(result.exitCode, 4) << result.err;
+    EXPECT_EQ(result.err.find("a record of another session"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("this run's session did not write it: another session on the same profile did"),
+              std::string::npos)
+        << result.err;
+}
+
 TEST_F(WorkingDirectoryTest, RefusedStartUpOptionIsReported)
 {
     const RunResult result = run({"--profile", (m_dir / "profile").string(), "+display_frame_rate=0"});

@@ -53,6 +53,7 @@ std::map<std::string, std::string> startAddIn(
         for (const auto& [flag, name] : plugin.m_devices) devices += std::to_string(flag) + ",";
         report += "devices=" + devices + "\n";
         report += "callbacks=" + std::to_string(creo_host::hasRendererCallbacks()) + "\n";
+        report += "ribbon=" + std::to_string(plugin.m_ribbon != nullptr) + "\n";
         std::string calls;
         for (const std::string& call : test_support::toolkitCalls()) calls += call + ";";
         report += "hostCalls=" + calls + "\n";
@@ -88,7 +89,10 @@ TEST_F(Startup, DefaultsRegisterTheCallbacksAndLeaveTheLogAlone)
     EXPECT_EQ(report["renderPlugin"], "1");
     EXPECT_EQ(report["devices"], "16,") << "the stand-in SDK offers the CPU device";
     EXPECT_EQ(report["callbacks"], "1");
-    EXPECT_EQ(report["hostCalls"], "ProARRendererInitialize(ptr);");
+    // The ribbon's commands follow (RibbonTest has them in full).
+    EXPECT_EQ(report["hostCalls"].rfind("ProARRendererInitialize(ptr);ProCmdActionAdd(", 0), 0u);
+    EXPECT_TRUE(report["hostCalls"].ends_with("ProRibbonDefinitionfileLoad(\"lumora_ribbonui.rbn\");"));
+    EXPECT_EQ(report["ribbon"], "1");
     EXPECT_FALSE(fs::exists(m_profile.logFile()));
 }
 
@@ -146,6 +150,16 @@ TEST_F(Startup, FailedHostCallReturnsItsStatusAndLogsItsName)
     EXPECT_EQ(report["renderPlugin"], "1") << "earlier steps stay done";
     EXPECT_EQ(report["devices"], "") << "later steps do not run";
     EXPECT_EQ(readFile(m_profile.logFile()), "PRO_TK_UNSUPPORTED\n");
+}
+
+TEST_F(Startup, FailedRibbonLoadReturnsItsStatusAndLeavesNoRibbon)
+{
+    auto report =
+        startAddIn({}, [] { creo_host::injectFailure("ProRibbonDefinitionfileLoad", 1, PRO_TK_CANT_OPEN); });
+    EXPECT_EQ(report["result"], std::to_string(PRO_TK_CANT_OPEN));
+    EXPECT_EQ(report["ribbon"], "0");
+    EXPECT_EQ(report["devices"], "") << "later steps do not run";
+    EXPECT_EQ(readFile(m_profile.logFile()), "PRO_TK_CANT_OPEN\n");
 }
 
 TEST_F(Startup, OtherFailureAfterTheLogIsSetUpReturnsMinusOneAndIsLogged)

@@ -10,6 +10,7 @@ using vlr_creo::toCharBuffer;
 using vlr_creo::toUtf8String;
 using vlr_creo::toWcharBuffer;
 using vlr_creo::toWideString;
+using vlr_creo::toWideStringReplacingInvalid;
 
 TEST(TextConversion, Utf8AndWideRoundTrip)
 {
@@ -56,6 +57,25 @@ TEST(TextConversion, InvalidUtf8IsABadConversion)
             EXPECT_STREQ(error.what(), "bad conversion");
         }
     }
+}
+
+TEST(TextConversion, ShownTextReplacesEachInvalidSequence)
+{
+    const struct {
+        std::string utf8;
+        std::wstring wide;
+    } cases[] = {
+        {"CPU \xC3\xBC", L"CPU \u00FC"},     // valid text is decoded as usual
+        {"\x80", L"\uFFFD"},                 // continuation without a lead
+        {"a\xC3", L"a\uFFFD"},               // truncated at the end
+        {"\xE2\x82", L"\uFFFD"},             // truncated, one mark for the sequence
+        {"\xE2\x28\xA1", L"\uFFFD(\uFFFD"},  // bad continuation is read again
+        {"\xC0\xAF", L"\uFFFD"},             // overlong
+        {"\xED\xA0\x80", L"\uFFFD"},         // encoded surrogate
+        {"\xF4\x90\x80\x80x", L"\uFFFDx"},   // above U+10FFFF
+        {"GPU\xFF\xFE", L"GPU\uFFFD\uFFFD"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toWideStringReplacingInvalid(c.utf8), c.wide) << c.utf8;
 }
 
 TEST(TextConversion, UnpairedOrOutOfRangeWideCharactersStillConvert)

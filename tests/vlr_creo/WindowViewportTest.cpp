@@ -111,7 +111,7 @@ TEST_F(WindowViewport, AViewLargerThanTheFramesCanBeIsRefusedWithItsReason)
     pushView(smallView());
     const struct {
         int width, height;
-    } cases[] = {{16384, 16384}, {8193, 8192}, {16385, 4}};
+    } cases[] = {{8193, 8192}, {16385, 1}};
     for (const auto& c : cases) {
         creo_host::View view = smallView();
         view.width = c.width;

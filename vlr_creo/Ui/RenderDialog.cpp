@@ -1,6 +1,5 @@
 #include "vlr_creo/Ui/RenderDialog.h"
 
-#include <array>
 #include <utility>
 
 #include "protk/ProUICheckbutton.h"
@@ -16,39 +15,25 @@
 #include "vlr_creo/Log.h"
 #include "vlr_creo/Ui/HostAction.h"
 #include "vlr_creo/Ui/HostStringArray.h"
-#include "win32/commdlg.h"
-#include "win32/windows.h"
+#include "vlr_creo/Ui/ImageFileChooser.h"
+#include "vlr_creo/Ui/LayoutHelpers.h"
 
 namespace vlr_creo::Ui {
 
 namespace {
 
-// The record most components are placed with: one cell, attached at the
-// top, left and right, growing in both directions, 5 pixels above and to
-// the left. Each operation changes what differs from it.
+// The record most components are placed with: the layout helpers' one
+// growing cell, but attached only at the top, left and right, 5 pixels
+// below the row above and right of the column before. Each operation
+// changes what differs from it.
 ProUIGridopts gridAt(int row, int column)
 {
-    ProUIGridopts grid{};
-    grid.row = row;
-    grid.column = column;
-    grid.horizontalCells = 1;
-    grid.verticalCells = 1;
-    grid.attachTop = 1;
+    ProUIGridopts grid = gridPlacement(row, column);
     grid.attachBottom = 0;
-    grid.attachLeft = 1;
-    grid.attachRight = 1;
-    grid.horizontalResize = 1;
-    grid.verticalResize = 1;
     grid.topOffset = 5;
-    grid.bottomOffset = -1;
     grid.leftOffset = 5;
-    grid.rightOffset = -1;
     return grid;
 }
-
-// The images the file chooser offers: pairs of description and pattern,
-// ended by an empty entry (the literal's own terminator).
-constexpr wchar_t ImageFileFilter[] = L"Jpg\0*.JPG\0Jpeg\0*.JPEG\0Png\0*.png\0Bmp\0*.bmp\0";
 
 }  // namespace
 
@@ -91,22 +76,9 @@ void RenderDialog::closeAction(const char* dialog, const char*, ProAppData appda
 void RenderDialog::selectFileAction(const char*, const char* component, ProAppData appdata)
 {
     runHostAction<RenderDialog>(appdata, [&](RenderDialog& self) {
-        std::array<wchar_t, MAX_PATH> file{};  // the proposed name: empty
-
-        OPENFILENAMEW request{};
-        request.lStructSize = sizeof(request);
-        request.hwndOwner = GetActiveWindow();
-        request.lpstrFile = file.data();
-        request.nMaxFile = static_cast<DWORD>(file.size());
-        request.lpstrFilter = ImageFileFilter;
-        request.nFilterIndex = 1;
-        request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-
-        if (GetOpenFileNameW(&request) != 1) return;
-        file.back() = L'\0';
-        std::wstring path(file.data());
-        if (path.empty()) return;
-        self.onFileSelected(component ? component : "", std::move(path));
+        auto path = chooseImageFile(std::wstring());
+        if (!path) return;
+        self.onFileSelected(component ? component : "", std::move(*path));
     });
 }
 

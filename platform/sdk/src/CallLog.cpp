@@ -7,8 +7,10 @@ namespace vlrsdk {
 
 CallLog& CallLog::instance()
 {
-    static CallLog log;
-    return log;
+    // Never destroyed: like the library it stands for, it serves its
+    // clients until the process ends, their static destructors included.
+    static CallLog* const log = new CallLog;
+    return *log;
 }
 
 void CallLog::record(std::string line)
@@ -43,6 +45,12 @@ void CallLog::clear()
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_lines.clear();
+}
+
+void CallLog::dropFirst(size_t count)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_lines.erase(m_lines.begin(), m_lines.begin() + std::min(count, m_lines.size()));
 }
 
 }  // namespace vlrsdk

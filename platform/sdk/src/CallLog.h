@@ -23,6 +23,8 @@ public:
     // length; 0 for an index past the end.
     size_t copyEntry(size_t index, char* buffer, size_t size) const;
     void clear();
+    // Removes the first `count` entries (all when there are fewer).
+    void dropFirst(size_t count);
 
 private:
     CallLog() = default;

@@ -33,8 +33,10 @@ std::string defaultName(unsigned flag)
 
 DeviceTable& DeviceTable::instance()
 {
-    static DeviceTable table;
-    return table;
+    // Never destroyed: like the library it stands for, it serves its
+    // clients until the process ends, their static destructors included.
+    static DeviceTable* const table = new DeviceTable;
+    return *table;
 }
 
 DeviceTable::DeviceTable()

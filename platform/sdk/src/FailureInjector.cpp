@@ -4,8 +4,10 @@ namespace vlrsdk {
 
 FailureInjector& FailureInjector::instance()
 {
-    static FailureInjector injector;
-    return injector;
+    // Never destroyed: like the library it stands for, it serves its
+    // clients until the process ends, their static destructors included.
+    static FailureInjector* const injector = new FailureInjector;
+    return *injector;
 }
 
 void FailureInjector::inject(const std::string& function, unsigned nth, int status, unsigned count)

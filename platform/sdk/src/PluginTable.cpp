@@ -4,8 +4,10 @@ namespace vlrsdk {
 
 PluginTable& PluginTable::instance()
 {
-    static PluginTable table;
-    return table;
+    // Never destroyed: like the library it stands for, it serves its
+    // clients until the process ends, their static destructors included.
+    static PluginTable* const table = new PluginTable;
+    return *table;
 }
 
 int PluginTable::registerPlugin(const std::string& libraryName)

@@ -42,6 +42,11 @@ void vlrTestClearCallLog(void)
     CallLog::instance().clear();
 }
 
+void vlrTestDropCalls(size_t count)
+{
+    CallLog::instance().dropFirst(count);
+}
+
 void vlrTestInjectFailure(const char* function, unsigned nth, int status, unsigned count)
 {
     if (function) FailureInjector::instance().inject(function, nth, status, count);

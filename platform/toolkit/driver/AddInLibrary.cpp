@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <stdexcept>
+
+#include "creo_host/Commands.h"
 
 #include "protk/ProToolkitDll.h"
 
@@ -24,6 +27,9 @@ AddInLibrary::AddInLibrary(const std::string& path)
     : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
 {
     if (!m_handle) throw std::runtime_error("Can't load add-in " + path + ": " + loaderError());
+    // The add-in's message file, icons and ribbon file are installed beside
+    // it: that is the text directory the host's registration names.
+    setTextDirectory(std::filesystem::absolute(path).parent_path());
 }
 
 AddInLibrary::~AddInLibrary()

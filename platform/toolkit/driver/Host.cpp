@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "PushedScenes.h"
 #include "ViewSizes.h"
 #include "protk_testing/ProHostTesting.h"
 
@@ -21,6 +22,7 @@ void reset()
 {
     ProTestReset();
     ViewSizes::instance().reset();
+    PushedScenes::instance().reset();
 }
 
 std::vector<std::string> callLog()

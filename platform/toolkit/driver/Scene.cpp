@@ -1,11 +1,15 @@
 #include "creo_host/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "PushedScenes.h"
 #include "ViewSizes.h"
+#include "creo_host/Appearances.h"
 #include "creo_host/Host.h"
 #include "protk_testing/ProSceneTesting.h"
+#include "protk_testing/ProSelectionTesting.h"
 
 namespace creo_host {
 
@@ -47,11 +51,115 @@ std::string narrow(const std::wstring& text)
     return result;
 }
 
-void pushSurface(void* renderer, const Surface& surface, PushReport& report)
+// Where a model stands: the top model of its surfaces' component paths and
+// the components down to it.
+struct ModelPlace {
+    ProMdl top = nullptr;
+    std::vector<int> components;
+};
+
+ProMdl hostModel(const std::wstring& name)
+{
+    ProMdl model = nullptr;
+    if (ProTestModelGet(name.c_str(), &model) != PRO_TK_NO_ERROR)
+        throw std::runtime_error("host model refused");
+    return model;
+}
+
+ProAsmitem itemOf(const ModelPlace& place, ProMdl owner, int surfaceId)
+{
+    if (place.components.size() > PRO_MAX_ASSEM_LEVEL) throw std::invalid_argument("model tree too deep");
+    ProAsmitem item{};
+    item.type = PRO_TYPE_SURFACE;
+    item.id = surfaceId;
+    item.owner = owner;
+    item.path.owner = place.top;
+    std::copy(place.components.begin(), place.components.end(), item.path.comp_id_table);
+    item.path.table_num = static_cast<int>(place.components.size());
+    return item;
+}
+
+std::wstring fromUtf16(const char16_t* text, std::size_t size)
+{
+    std::wstring result;
+    for (std::size_t i = 0; i < size && text[i] != 0; ++i) {
+        const char32_t unit = text[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < size && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            result += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            result += static_cast<wchar_t>(unit);
+        }
+    }
+    return result;
+}
+
+// The host's narrow paths are UTF-8; a broken sequence reads as U+FFFD.
+std::wstring fromUtf8(const char* text, std::size_t size)
+{
+    std::wstring result;
+    std::size_t i = 0;
+    while (i < size && text[i] != 0) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        char32_t code = length == 1   ? lead
+                        : length == 2 ? (lead & 0x1F)
+                        : length == 3 ? (lead & 0x0F)
+                                      : (lead & 0x07);
+        bool valid = length > 0 && i + length <= size;
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next >> 6) == 2;
+            code = (code << 6) | (next & 0x3F);
+        }
+        result += valid ? static_cast<wchar_t>(code) : L'\uFFFD';
+        i += valid ? length : 1;
+    }
+    return result;
+}
+
+// The surface properties the surface shows now: its own, or those of the
+// appearance the user gave it.
+ProSurfaceProperties shownProperties(const Surface& surface, const ProAsmitem& item)
+{
+    ProAppearanceProps props{};
+    ProTextureProps textures{};
+    int appearanceFound = 0;
+    int texturesFound = 0;
+    ProTestVisibleSideGet(&item, &props, &appearanceFound, &textures, &texturesFound);
+    if (!appearanceFound) return surface.properties;
+    Appearance appearance;
+    appearance.name = fromUtf16(props.name, PRO_VISIBLE_TEXT_SIZE);
+    appearance.label = fromUtf16(props.label, PRO_VISIBLE_TEXT_SIZE);
+    appearance.description = fromUtf16(props.description, PRO_VISIBLE_TEXT_SIZE);
+    appearance.keywords = fromUtf16(props.keywords, PRO_VISIBLE_TEXT_SIZE);
+    appearance.ambient = props.ambient;
+    appearance.diffuse = props.diffuse;
+    appearance.highlight = props.highlite;
+    appearance.shininess = props.shininess;
+    appearance.transparency = props.transparency;
+    appearance.reflection = props.reflection;
+    std::copy_n(props.color_rgb, 3, appearance.color.begin());
+    std::copy_n(props.highlight_color, 3, appearance.highlightColor.begin());
+    if (texturesFound) {
+        const std::wstring color = fromUtf8(textures.color_path, PRO_VISIBLE_TEXT_SIZE);
+        const std::wstring bump = fromUtf8(textures.bump_path, PRO_VISIBLE_TEXT_SIZE);
+        if (!color.empty()) appearance.colorTexture = Texture{color};
+        if (!bump.empty()) appearance.bumpTexture = Texture{bump};
+    }
+    return createSurfaceProperties(appearance);
+}
+
+void pushSurface(void* renderer, const Surface& surface, const ProAsmitem& item, PushReport& report)
 {
     record(report, "surfaceBegin",
            callRendererSlot(renderer, &ProARRendererCallbacks::surfaceBegin,
-                            static_cast<void*>(surface.properties), nullptr));
+                            static_cast<void*>(shownProperties(surface, item)), nullptr));
     std::vector<int> lengths;
     std::vector<const ProARStripVertex*> vertices;
     std::vector<const ProARStripUv*> uvs;
@@ -69,18 +177,38 @@ void pushSurface(void* renderer, const Surface& surface, PushReport& report)
                          surface.withUvs ? static_cast<const ProARStripUv* const*>(uvs.data()) : nullptr));
 }
 
-void pushModel(void* renderer, const Model& model, PushReport& report)
+void pushModel(void* renderer, const Model& model, const ModelPlace& place, PushReport& report)
 {
     const auto matrix = reinterpret_cast<const double(*)[4]>(model.matrix.data());
+    const ProMdl owner = hostModel(model.name);
     int result = 0;
     record(report, "modelBegin " + narrow(model.name),
            callRendererSlot(renderer, &ProARRendererCallbacks::modelBegin, model.name.c_str(), matrix,
                             nullptr, nullptr, nullptr, nullptr, &result));
-    for (const Surface& surface : model.surfaces) pushSurface(renderer, surface, report);
-    for (const Model& child : model.children) pushModel(renderer, child, report);
-    for (const Surface& surface : model.surfacesAfterChildren) pushSurface(renderer, surface, report);
+    int position = 0;
+    const auto pushOwn = [&](const Surface& surface) {
+        ++position;
+        pushSurface(renderer, surface, itemOf(place, owner, surface.id != 0 ? surface.id : position), report);
+    };
+    for (const Surface& surface : model.surfaces) pushOwn(surface);
+    int component = 0;
+    for (const Model& child : model.children) {
+        ModelPlace childPlace = place;
+        childPlace.components.push_back(++component);
+        pushModel(renderer, child, childPlace, report);
+    }
+    for (const Surface& surface : model.surfacesAfterChildren) pushOwn(surface);
     record(report, "modelEnd " + narrow(model.name),
            callRendererSlot(renderer, &ProARRendererCallbacks::modelEnd, nullptr));
+}
+
+void repaintAction(int windowId, void*)
+{
+    try {
+        repaintWindow(windowId);
+    } catch (...) {
+        // A window without a renderer or scene has nothing to show again.
+    }
 }
 
 }  // namespace
@@ -203,16 +331,56 @@ PushReport pushLights(int windowId, const std::vector<Light>& lights)
 
 PushReport pushScene(int windowId, const Scene& scene)
 {
+    PushedScenes::instance().set(windowId, scene);
+    ProTestWindowRepaintActionSet(&repaintAction, nullptr);
     PushReport report = pushView(windowId, scene.view);
     void* renderer = rendererOf(windowId);
     record(report, "sceneBegin", callRendererSlot(renderer, &ProARRendererCallbacks::sceneBegin));
-    for (const Model& model : scene.models) pushModel(renderer, model, report);
+    for (const Model& model : scene.models)
+        pushModel(renderer, model, ModelPlace{hostModel(model.name), {}}, report);
     if (!scene.lights.empty()) {
         const PushReport lights = pushLights(windowId, scene.lights);
         report.insert(report.end(), lights.begin(), lights.end());
     }
     record(report, "sceneEnd", callRendererSlot(renderer, &ProARRendererCallbacks::sceneEnd));
     return report;
+}
+
+PushReport repaintWindow(int windowId)
+{
+    const std::shared_ptr<const Scene> scene = PushedScenes::instance().scene(windowId);
+    if (!scene) return {};
+    return pushScene(windowId, *scene);
+}
+
+ProAsmitem surfaceItem(const Scene& scene, const std::vector<std::wstring>& modelPath, int surfaceId)
+{
+    if (modelPath.empty() || surfaceId <= 0) throw std::invalid_argument("no model or surface named");
+    const std::vector<Model>* level = &scene.models;
+    const Model* model = nullptr;
+    ModelPlace place;
+    for (const std::wstring& name : modelPath) {
+        const auto found = std::find_if(level->begin(), level->end(),
+                                        [&](const Model& candidate) { return candidate.name == name; });
+        if (found == level->end()) throw std::invalid_argument("no model " + narrow(name) + " in the scene");
+        if (!model)
+            place.top = hostModel(found->name);
+        else
+            place.components.push_back(static_cast<int>(found - level->begin()) + 1);
+        model = &*found;
+        level = &model->children;
+    }
+    int position = 0;
+    bool present = false;
+    for (const auto* surfaces : {&model->surfaces, &model->surfacesAfterChildren})
+        for (const Surface& surface : *surfaces) {
+            ++position;
+            if ((surface.id != 0 ? surface.id : position) == surfaceId) present = true;
+        }
+    if (!present)
+        throw std::invalid_argument("model " + narrow(model->name) + " has no surface " +
+                                    std::to_string(surfaceId));
+    return itemOf(place, hostModel(model->name), surfaceId);
 }
 
 Image requestImage(int windowId, std::size_t pixelCount)

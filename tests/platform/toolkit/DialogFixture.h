@@ -9,6 +9,7 @@
 
 #include "creo_host/Host.h"
 #include "protk/ProUI.h"
+#include "protk/ProUIDialog.h"
 #include "protk_testing/ProUITesting.h"
 
 namespace dialog_test {
@@ -34,6 +35,19 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override { creo_host::reset(); }
     void TearDown() override { creo_host::reset(); }
+};
+
+// A dialog "D" holding a layout "L" at (0, 0): the place for a test of one
+// component added to a layout.
+class LayoutDialogTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        const ProUIGridopts place = at(0, 0);
+        ASSERT_EQ(ProUIDialogCreate("D", nullptr), 0);
+        ASSERT_EQ(ProUIDialogLayoutAdd("D", "L", &place), 0);
+    }
 };
 
 }  // namespace dialog_test

@@ -13,14 +13,13 @@ namespace ui = protk::ui;
 
 namespace {
 
-class DialogTable : public DialogTest {
+class DialogTable : public LayoutDialogTest {
 protected:
     void SetUp() override
     {
-        DialogTest::SetUp();
+        LayoutDialogTest::SetUp();
+        if (HasFatalFailure()) return;
         const ProUIGridopts place = at(0, 0);
-        ASSERT_EQ(ProUIDialogCreate("D", nullptr), 0);
-        ASSERT_EQ(ProUIDialogLayoutAdd("D", "L", &place), 0);
         ASSERT_EQ(ProUILayoutTableAdd("D", "L", "T", &place), 0);
     }
 

@@ -14,14 +14,13 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class DrawingArea : public DialogTest {
+class DrawingArea : public LayoutDialogTest {
 protected:
     void SetUp() override
     {
-        DialogTest::SetUp();
+        LayoutDialogTest::SetUp();
+        if (HasFatalFailure()) return;
         const ProUIGridopts place = at(0, 0);
-        ASSERT_EQ(ProUIDialogCreate("D", nullptr), 0);
-        ASSERT_EQ(ProUIDialogLayoutAdd("D", "L", &place), 0);
         ASSERT_EQ(ProUILayoutDrawingareaAdd("D", "L", "Area", &place), 0);
     }
 

@@ -30,6 +30,10 @@ VLR_API size_t vlrTestCallCount(void);
 /* Copies entry index (zero-terminated) into buffer; returns the full length. */
 VLR_API size_t vlrTestCallAt(size_t index, char* buffer, size_t size);
 VLR_API void vlrTestClearCallLog(void);
+/* Removes the first count entries (those a reader has taken); the entries
+   after them move to the front. Lets a reader keep the log short while calls
+   go on being recorded. */
+VLR_API void vlrTestDropCalls(size_t count);
 
 /* The nth (1-based, counted from this call) call of the named function
    returns status instead of doing its work. count 0 means every call from

@@ -10,7 +10,8 @@ namespace creo_host {
 class AddInLibrary {
 public:
     // Throws std::runtime_error with the loader's message when the library
-    // cannot be loaded.
+    // cannot be loaded. The library's directory becomes the host's text
+    // directory (see Commands.h).
     explicit AddInLibrary(const std::string& path);
     ~AddInLibrary();
     AddInLibrary(const AddInLibrary&) = delete;

@@ -21,6 +21,7 @@
 #include "protk/ProARScene.h"
 #include "protk/ProAdvancedRenderer.h"
 #include "protk/ProAppearance.h"
+#include "protk/ProSelection.h"
 
 namespace creo_host {
 
@@ -56,14 +57,22 @@ struct Strip {
 };
 
 struct Surface {
-    // Made with createSurfaceProperties (Appearances.h).
+    // Made with createSurfaceProperties (Appearances.h). A surface the user
+    // gave an appearance of its own (ProMdlVisibleSideAppearancepropsSet) is
+    // pushed with surface properties made from that appearance instead.
     ProSurfaceProperties properties = nullptr;
     std::vector<Strip> strips;
     // false: the host passes no texture coordinates (a null array).
     bool withUvs = true;
+    // The surface's id in its model; 0: its position among the model's
+    // surfaces (surfaces, then surfacesAfterChildren), counted from 1.
+    int id = 0;
 };
 
-// Pushed as: begin, surfaces, children, surfacesAfterChildren, end.
+// Pushed as: begin, surfaces, children, surfacesAfterChildren, end. The
+// host model of a name is ProTestModelGet's; a root model is the top model
+// of its surfaces' component paths, and each child is the component whose id
+// is its position among its parent's children, counted from 1.
 struct Model {
     std::wstring name;
     Matrix matrix = identityMatrix();
@@ -110,6 +119,16 @@ PushReport pushView(int windowId, const View& view);
 // one strips callback, children, end), the lights (when there are any),
 // scene end. Goes on after a failing call, as the host does.
 PushReport pushScene(int windowId, const Scene& scene);
+// The host remembers the scene it last pushed to each window: a repaint of
+// the window (ProWindowRepaint) pushes it again, with the appearances the
+// surfaces show now.
+PushReport repaintWindow(int windowId);
+
+// The assembly item of a surface as a selection reports it: the surface of
+// that id in the model reached by the names from a root model down (the
+// first of equal names). Throws std::invalid_argument when there is none.
+ProAsmitem surfaceItem(const Scene& scene, const std::vector<std::wstring>& modelPath, int surfaceId);
+
 // The lights callback alone (also with no lights).
 PushReport pushLights(int windowId, const std::vector<Light>& lights);
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/RecordTable.h"
 #include "protk/ProAppearance.h"
 #include "protk_testing/ProAppearanceTesting.h"
 
@@ -55,10 +56,8 @@ public:
     void reset();
 
 private:
-    std::mutex m_mutex;
-    std::unordered_map<const ProAppearanceObject*, std::unique_ptr<ProAppearanceObject>> m_appearances;
-    std::unordered_map<const ProSurfacePropertiesObject*, std::unique_ptr<ProSurfacePropertiesObject>>
-        m_surfaceProperties;
+    RecordTable<ProAppearanceObject> m_appearances;
+    RecordTable<ProSurfacePropertiesObject> m_surfaceProperties;
 };
 
 }  // namespace protk

@@ -11,7 +11,11 @@
 #include "arrays/HostArrays.h"
 #include "call/CallLog.h"
 #include "call/FailureInjector.h"
+#include "commands/CommandTable.h"
+#include "models/HostModels.h"
+#include "models/VisibleAppearances.h"
 #include "scene/SceneStore.h"
+#include "selection/SurfaceSelection.h"
 #include "ui/UiModel.h"
 #include "win32api/ChooserAnswers.h"
 #include "windows/GraphicsWindows.h"
@@ -25,10 +29,14 @@
     X(HostArrays, arrays)           \
     X(AppearanceStore, appearances) \
     X(SceneStore, scene)            \
+    X(HostModels, models)           \
+    X(VisibleAppearances, visible)  \
+    X(SurfaceSelection, selection)  \
     X(FileAnswers, saveFileAnswers) \
     X(FileAnswers, openFileAnswers) \
     X(ColorAnswers, colorAnswers)   \
-    X(ui::UiModel, ui)
+    X(ui::UiModel, ui)              \
+    X(CommandTable, commands)
 
 namespace protk {
 

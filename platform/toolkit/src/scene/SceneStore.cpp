@@ -4,19 +4,12 @@ namespace protk {
 
 ProARLight SceneStore::addLight(HostLight light)
 {
-    auto record = std::make_unique<HostLight>(std::move(light));
-    ProARLight handle = record.get();
-    std::lock_guard lock(m_mutex);
-    m_lights.emplace(handle, std::move(record));
-    return handle;
+    return m_lights.add(std::move(light));
 }
 
 std::optional<HostLight> SceneStore::light(ProARLight handle)
 {
-    std::lock_guard lock(m_mutex);
-    const auto found = m_lights.find(handle);
-    if (found == m_lights.end()) return std::nullopt;
-    return *found->second;
+    return m_lights.find(handle);
 }
 
 void SceneStore::setProjection(void* renderer, int projectionType)
@@ -35,8 +28,8 @@ std::optional<int> SceneStore::projection(void* renderer)
 
 void SceneStore::reset()
 {
-    std::lock_guard lock(m_mutex);
     m_lights.clear();
+    std::lock_guard lock(m_mutex);
     m_projections.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/RecordTable.h"
 #include "protk_testing/ProSceneTesting.h"
 
 namespace protk {
@@ -33,7 +34,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::unordered_map<const void*, std::unique_ptr<HostLight>> m_lights;
+    RecordTable<HostLight> m_lights;
     std::unordered_map<const void*, int> m_projections;
 };
 

@@ -144,6 +144,11 @@ void queue(const std::string& dialog, std::vector<Operation> operations)
     hookCall([&] { ui().scripts().queue(dialog, std::move(operations)); });
 }
 
+void onDialogShown(std::function<void(const std::string& dialog)> observer)
+{
+    hookCall([&] { ui().scripts().setShownObserver(std::move(observer)); });
+}
+
 std::size_t pending(const std::string& dialog)
 {
     return hookValue(std::size_t{0}, [&] { return ui().scripts().pending(dialog); });

@@ -49,6 +49,7 @@ ProError runModalLoop(UiModel& model, const std::string& dialog, int* status)
     });
     const LoopGuard guard(model, dialog);
     model.scripts().record("loop " + dialog + ": shown");
+    model.scripts().dialogShown(dialog);
     for (const auto& [area, binding] : shownAreas)
         runAction(model, dialog, area, binding, "show(" + dialog + ", " + area + ")");
 

@@ -38,11 +38,33 @@ std::vector<std::string> UiScripts::transcript()
     return m_transcript;
 }
 
+void UiScripts::setShownObserver(std::function<void(const std::string&)> observer)
+{
+    std::lock_guard lock(m_mutex);
+    m_shownObserver = std::move(observer);
+}
+
+void UiScripts::dialogShown(const std::string& dialog)
+{
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard lock(m_mutex);
+        observer = m_shownObserver;
+    }
+    if (!observer) return;
+    try {
+        observer(dialog);
+    } catch (...) {
+        // An observer only looks; the dialog goes on.
+    }
+}
+
 void UiScripts::reset()
 {
     std::lock_guard lock(m_mutex);
     m_scripts.clear();
     m_transcript.clear();
+    m_shownObserver = nullptr;
 }
 
 }  // namespace protk::ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,12 @@ public:
     std::optional<Operation> take(const std::string& dialog);
     std::size_t pending(const std::string& dialog);
 
+    // Called with the dialog's name each time a modal loop shows a dialog;
+    // none after the reset.
+    void setShownObserver(std::function<void(const std::string&)> observer);
+    // Runs the observer (outside the lock); what it throws is not passed on.
+    void dialogShown(const std::string& dialog);
+
     void record(std::string line);
     std::vector<std::string> transcript();
 
@@ -30,6 +37,7 @@ private:
     std::mutex m_mutex;
     std::map<std::string, std::deque<Operation>> m_scripts;
     std::vector<std::string> m_transcript;
+    std::function<void(const std::string&)> m_shownObserver;
 };
 
 }  // namespace protk::ui

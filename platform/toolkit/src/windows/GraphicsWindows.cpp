@@ -18,6 +18,8 @@ void GraphicsWindows::resetLocked()
     m_windows.clear();
     m_callbacks.reset();
     m_pixelFormatHint = PRO_PIXEL_RGB;
+    m_repaintAction = nullptr;
+    m_repaintData = nullptr;
     // A host session starts with one graphics window open and current.
     m_nextWindowId = 1;
     m_currentWindow = m_nextWindowId++;
@@ -76,6 +78,28 @@ bool GraphicsWindows::hasWindow(int windowId)
 {
     std::lock_guard lock(m_mutex);
     return findWindow(windowId) != nullptr;
+}
+
+void GraphicsWindows::setRepaintAction(RepaintAction action, void* data)
+{
+    std::lock_guard lock(m_mutex);
+    m_repaintAction = action;
+    m_repaintData = data;
+}
+
+ProError GraphicsWindows::repaintWindow(int windowId)
+{
+    RepaintAction action = nullptr;
+    void* data = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!findWindow(windowId)) return PRO_TK_E_NOT_FOUND;
+        action = m_repaintAction;
+        data = m_repaintData;
+    }
+    // The action calls back into the add-in, which may call the host again.
+    if (action) action(windowId, data);
+    return PRO_TK_NO_ERROR;
 }
 
 void GraphicsWindows::setCallbacks(const ProARRendererCallbacks& callbacks)

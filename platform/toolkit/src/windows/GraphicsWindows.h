@@ -25,6 +25,13 @@ public:
     ProError currentWindow(int* windowId);
     ProError activateWindow(int windowId);
     bool hasWindow(int windowId);
+    // What a repaint of a window does beyond the request itself (the host
+    // program pushes the window's scene again); none after the reset.
+    using RepaintAction = void (*)(int windowId, void* data);
+    void setRepaintAction(RepaintAction action, void* data);
+    // PRO_TK_E_NOT_FOUND for an unknown window; runs the action outside the
+    // lock.
+    ProError repaintWindow(int windowId);
 
     // Renderer registration and bindings.
     void setCallbacks(const ProARRendererCallbacks& callbacks);
@@ -54,6 +61,8 @@ private:
     int m_nextWindowId = 1;
     std::optional<ProARRendererCallbacks> m_callbacks;
     int m_pixelFormatHint = PRO_PIXEL_RGB;
+    RepaintAction m_repaintAction = nullptr;
+    void* m_repaintData = nullptr;
 };
 
 }  // namespace protk

@@ -19,9 +19,8 @@ extern "C" ProError ProWindowActivate(int windowId)
 
 extern "C" ProError ProWindowRepaint(int windowId)
 {
-    // Headless: nothing is drawn; the call log shows the request.
+    // Headless: nothing is drawn; the window's renderer is shown its scene
+    // again when the host program set a repaint action.
     return hostCall(
-        "ProWindowRepaint",
-        [&] { return host().windows().hasWindow(windowId) ? PRO_TK_NO_ERROR : PRO_TK_E_NOT_FOUND; },
-        windowId);
+        "ProWindowRepaint", [&] { return host().windows().repaintWindow(windowId); }, windowId);
 }

@@ -113,6 +113,9 @@ PROTK_API const char* outcomeName(Outcome outcome);
 // left stays queued for its next loop. Queue before the dialog is shown, or
 // from inside another dialog's action.
 PROTK_API void queue(const std::string& dialog, std::vector<Operation> operations);
+// Called with the dialog's name each time a modal loop shows a dialog
+// (before its first operation); null: nobody. The reset forgets it.
+PROTK_API void onDialogShown(std::function<void(const std::string& dialog)> observer);
 // Operations still queued for the dialog.
 PROTK_API std::size_t pending(const std::string& dialog);
 // Does one operation on the dialog now (outside its loop, or from a Run

@@ -1,0 +1,279 @@
+#include "UiScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "HostError.h"
+#include "WideText.h"
+#include "protk_testing/ProSelectionTesting.h"
+#include "protk_testing/Win32Testing.h"
+
+namespace vlr_host {
+
+namespace ui = protk::ui;
+
+namespace {
+
+HostError scriptError(const std::string& where, const std::string& message)
+{
+    return HostError(ExitStatus::BadInput, "UI script " + where + ": " + message);
+}
+
+// Words separated by blanks; a word in double quotes may hold blanks (\" and
+// \\ stand for themselves).
+std::vector<std::string> splitWords(const std::string& line, const std::string& where)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    word += line[i + 1];
+                    i += 2;
+                } else if (line[i] == '"') {
+                    ++i;
+                    closed = true;
+                    break;
+                } else {
+                    word += line[i++];
+                }
+            }
+            if (!closed) throw scriptError(where, "a quoted text is not closed");
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+int integer(const std::string& word, const std::string& where)
+{
+    std::size_t used = 0;
+    try {
+        const int value = std::stoi(word, &used);
+        if (used == word.size()) return value;
+    } catch (const std::exception&) {
+    }
+    throw scriptError(where, "'" + word + "' is not a whole number");
+}
+
+double number(const std::string& word, const std::string& where)
+{
+    std::size_t used = 0;
+    try {
+        const double value = std::stod(word, &used);
+        if (used == word.size()) return value;
+    } catch (const std::exception&) {
+    }
+    throw scriptError(where, "'" + word + "' is not a number");
+}
+
+void expectWords(const std::vector<std::string>& words, std::size_t count, const std::string& form,
+                 const std::string& where)
+{
+    if (words.size() != count) throw scriptError(where, "expected: " + form);
+}
+
+// The first row of the table that shows the text in one of its cells,
+// found when the dialog is shown; the user activates that cell.
+ui::Operation selectRow(const std::string& dialog, const std::string& table, const std::wstring& text)
+{
+    return ui::run([dialog, table, text] {
+        const auto shown = ui::component(dialog, table);
+        if (!shown) throw std::runtime_error("no table " + table + " in " + dialog);
+        for (const std::string& row : shown->tableRows)
+            for (const ui::TableColumn& column : shown->tableColumns) {
+                const auto cell = shown->cells.find({row, column.name});
+                if (cell != shown->cells.end() && cell->second.label == text) {
+                    ui::perform(dialog, ui::activateCells(table, {{row, column.name}}));
+                    return;
+                }
+            }
+        throw std::runtime_error("no row of " + table + " in " + dialog + " shows " + utf8FromWide(text));
+    });
+}
+
+ui::Operation dialogOperation(const std::vector<std::string>& words, const std::string& where)
+{
+    // dialog NAME OPERATION ARGUMENTS...
+    if (words.size() < 3) throw scriptError(where, "expected: dialog NAME OPERATION ...");
+    const std::string& dialog = words[1];
+    const std::string& kind = words[2];
+    const auto argument = [&](std::size_t index) -> const std::string& {
+        return words.at(3 + index);
+    };
+    const auto want = [&](std::size_t count, const std::string& form) {
+        expectWords(words, 3 + count, "dialog NAME " + kind + (form.empty() ? "" : " " + form), where);
+    };
+    if (kind == "close") {
+        want(0, "");
+        return ui::close();
+    }
+    if (kind == "press" || kind == "toggle" || kind == "focusout" || kind == "enter") {
+        want(1, "COMPONENT");
+        if (kind == "press") return ui::press(argument(0));
+        if (kind == "toggle") return ui::toggle(argument(0));
+        if (kind == "focusout") return ui::focusOut(argument(0));
+        return ui::enter(argument(0));
+    }
+    if (kind == "type") {
+        want(2, "INPUTPANEL TEXT");
+        return ui::type(argument(0), wideFromUtf8(argument(1)));
+    }
+    if (kind == "slide") {
+        want(2, "SLIDER VALUE");
+        return ui::slide(argument(0), integer(argument(1), where));
+    }
+    if (kind == "spin") {
+        want(2, "SPINBOX VALUE");
+        if (argument(1).find_first_of(".eE") == std::string::npos)
+            return ui::spin(argument(0), integer(argument(1), where));
+        return ui::spin(argument(0), number(argument(1), where));
+    }
+    if (kind == "choose") {
+        want(2, "OPTIONMENU OPTION");
+        return ui::choose(argument(0), argument(1));
+    }
+    if (kind == "activate") {
+        want(3, "TABLE ROW COLUMN");
+        return ui::activateCells(argument(0), {{argument(1), argument(2)}});
+    }
+    if (kind == "select") {
+        want(2, "TABLE TEXT");
+        return selectRow(dialog, argument(0), wideFromUtf8(argument(1)));
+    }
+    if (kind == "arm" || kind == "disarm" || kind == "move" || kind == "doubleclick") {
+        want(3, "DRAWINGAREA X Y");
+        const int x = integer(argument(1), where);
+        const int y = integer(argument(2), where);
+        if (kind == "arm") return ui::arm(argument(0), x, y);
+        if (kind == "disarm") return ui::disarm(argument(0), x, y);
+        if (kind == "move") return ui::move(argument(0), x, y);
+        return ui::doubleClick(argument(0), x, y);
+    }
+    throw scriptError(where, "unknown dialog operation '" + kind + "'");
+}
+
+}  // namespace
+
+UiScript UiScript::load(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw HostError(ExitStatus::BadInput, "cannot read the UI script " + path.string());
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse(text.str(), path.filename().string());
+}
+
+UiScript UiScript::parse(const std::string& text, const std::string& origin)
+{
+    UiScript script;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const std::string where = origin + ":" + std::to_string(number);
+        const std::vector<std::string> words = splitWords(line, where);
+        if (words.empty() || words[0].rfind('#', 0) == 0) continue;
+        const std::string& kind = words[0];
+        if (kind == "dialog") {
+            ui::Operation operation = dialogOperation(words, where);
+            script.m_steps.push_back({where, DialogStep{words[1], std::move(operation)}});
+        } else if (kind == "save-file" || kind == "open-file") {
+            expectWords(words, 2, kind + " PATH|cancel", where);
+            FileAnswer answer{kind == "save-file", words[1] == "cancel", {}};
+            if (!answer.cancel) answer.path = std::filesystem::absolute(words[1]).wstring();
+            script.m_steps.push_back({where, answer});
+        } else if (kind == "color") {
+            ColorAnswer answer;
+            if (words.size() == 2 && words[1] == "cancel") {
+                answer.cancel = true;
+            } else {
+                expectWords(words, 4, "color RED GREEN BLUE (0 to 255) or color cancel", where);
+                answer.red = integer(words[1], where);
+                answer.green = integer(words[2], where);
+                answer.blue = integer(words[3], where);
+                for (int channel : {answer.red, answer.green, answer.blue})
+                    if (channel < 0 || channel > 255)
+                        throw scriptError(where, "a colour channel is 0 to 255");
+            }
+            script.m_steps.push_back({where, answer});
+        } else if (kind == "pick") {
+            if (words.size() < 2)
+                throw scriptError(where, "expected: pick MODEL/.../MODEL:SURFACE ... | none | cancel");
+            PickAnswer answer;
+            answer.cancel = words.size() == 2 && words[1] == "cancel";
+            const bool none = words.size() == 2 && words[1] == "none";
+            for (std::size_t i = 1; i < words.size() && !answer.cancel && !none; ++i) {
+                const std::size_t colon = words[i].rfind(':');
+                if (colon == std::string::npos || colon == 0)
+                    throw scriptError(where, "a surface is MODEL/.../MODEL:SURFACE, got '" + words[i] + "'");
+                SurfacePick pick;
+                pick.surface = integer(words[i].substr(colon + 1), where);
+                std::string models = words[i].substr(0, colon);
+                for (std::size_t start = 0;;) {
+                    const std::size_t slash = models.find('/', start);
+                    pick.models.push_back(wideFromUtf8(models.substr(start, slash - start)));
+                    if (slash == std::string::npos) break;
+                    start = slash + 1;
+                }
+                answer.surfaces.push_back(std::move(pick));
+            }
+            script.m_steps.push_back({where, answer});
+        } else {
+            throw scriptError(
+                where, "unknown line '" + kind + "' (expected dialog, save-file, open-file, color or pick)");
+        }
+    }
+    return script;
+}
+
+void UiScript::queueAnswers(const creo_host::Scene& scene) const
+{
+    for (const Step& step : m_steps) {
+        if (const auto* dialog = std::get_if<DialogStep>(&step.answer)) {
+            ui::queue(dialog->dialog, {dialog->operation});
+        } else if (const auto* file = std::get_if<FileAnswer>(&step.answer)) {
+            const wchar_t* path = file->cancel ? nullptr : file->path.c_str();
+            if (file->save)
+                Win32TestQueueSaveFileAnswer(path);
+            else
+                Win32TestQueueOpenFileAnswer(path);
+        } else if (const auto* color = std::get_if<ColorAnswer>(&step.answer)) {
+            Win32TestQueueColorAnswer(color->cancel ? 0 : 1, RGB(color->red, color->green, color->blue));
+        } else if (const auto* picks = std::get_if<PickAnswer>(&step.answer)) {
+            if (picks->cancel) {
+                ProTestSelectionQueueCancel();
+                continue;
+            }
+            std::vector<ProAsmitem> items;
+            for (const SurfacePick& pick : picks->surfaces) {
+                std::vector<std::wstring> path = pick.models;
+                // The window shows one top model: its name may be left out.
+                const bool fromTop =
+                    std::any_of(scene.models.begin(), scene.models.end(),
+                                [&](const creo_host::Model& m) { return m.name == path.front(); });
+                if (!fromTop && scene.models.size() == 1)
+                    path.insert(path.begin(), scene.models.front().name);
+                try {
+                    items.push_back(creo_host::surfaceItem(scene, path, pick.surface));
+                } catch (const std::invalid_argument& e) {
+                    throw scriptError(step.where, e.what());
+                }
+            }
+            if (ProTestSelectionQueue(items.data(), static_cast<int>(items.size())) != 0)
+                throw scriptError(step.where, "the host refused the picks");
+        }
+    }
+}
+
+}  // namespace vlr_host

@@ -1,0 +1,58 @@
+// What the user does in the dialogs, choosers and surface picks that the
+// pressed commands open, read from a UI script: one line per user
+// operation, in the order the user does them (see the README).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "creo_host/Scene.h"
+#include "protk_testing/ProUITesting.h"
+
+namespace vlr_host {
+
+class UiScript {
+public:
+    // Throws HostError (BadInput) naming the file and line of what it cannot
+    // read.
+    static UiScript load(const std::filesystem::path& path);
+    static UiScript parse(const std::string& text, const std::string& origin);
+
+    // Queues every answer with the host. Surface picks name models and
+    // surfaces of the scene; one that names none throws HostError
+    // (BadInput).
+    void queueAnswers(const creo_host::Scene& scene) const;
+
+private:
+    struct DialogStep {
+        std::string dialog;
+        protk::ui::Operation operation;
+    };
+    struct FileAnswer {
+        bool save = true;
+        bool cancel = false;
+        std::wstring path;
+    };
+    struct ColorAnswer {
+        bool cancel = false;
+        int red = 0, green = 0, blue = 0;
+    };
+    struct SurfacePick {
+        std::vector<std::wstring> models;
+        int surface = 0;
+    };
+    struct PickAnswer {
+        bool cancel = false;
+        std::vector<SurfacePick> surfaces;
+    };
+    struct Step {
+        std::string where;  // "FILE:LINE"
+        std::variant<DialogStep, FileAnswer, ColorAnswer, PickAnswer> answer;
+    };
+
+    std::vector<Step> m_steps;
+};
+
+}  // namespace vlr_host

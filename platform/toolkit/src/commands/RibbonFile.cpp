@@ -1,0 +1,41 @@
+#include "commands/RibbonFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "call/HostError.h"
+
+namespace protk {
+
+RibbonFile::RibbonFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    require(static_cast<bool>(file), PRO_TK_CANT_OPEN);
+    std::string tab;
+    std::string group;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::string entry;
+        if (!(words >> entry) || entry[0] == '#') continue;
+        std::string name;
+        require(static_cast<bool>(words >> name), PRO_TK_INVALID_FILE);
+        if (entry == "tab") {
+            tab = name;
+            group.clear();
+        } else if (entry == "group") {
+            require(!tab.empty(), PRO_TK_INVALID_FILE);
+            group = name;
+        } else if (entry == "button") {
+            require(!group.empty(), PRO_TK_INVALID_FILE);
+            std::string rest;
+            require(!(words >> rest), PRO_TK_INVALID_FILE);
+            m_buttons.push_back({tab, group, name});
+        } else {
+            throw HostError(PRO_TK_INVALID_FILE);
+        }
+    }
+    require(!file.bad(), PRO_TK_CANT_OPEN);
+    require(!m_buttons.empty(), PRO_TK_INVALID_FILE);
+}
+
+}  // namespace protk
