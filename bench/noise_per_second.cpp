@@ -12,9 +12,12 @@
 // The renders under test alternate pass by pass, so a machine shared with
 // other work slows them alike; each then runs on until it has used the
 // same wall time. Noise per second compares errors at equal time:
-// (error of the baseline / error) squared. Plain program: prints its
-// figures. NOISE_BENCH_REFERENCE_PASSES sets the reference's length
-// (default 512, in two halves).
+// (error of the baseline / error) squared. The baseline is the tracer with
+// its former sampling: independent random numbers per pixel and pass, and
+// Russian roulette by throughput from the fourth bounce (it shares every
+// speed-up since, so the figure is the sampling's share of the gain alone).
+// Plain program: prints its figures. NOISE_BENCH_REFERENCE_PASSES sets the
+// reference's length (default 512, in two halves).
 #include <tbb/task_arena.h>
 
 #include <cmath>
@@ -119,7 +122,7 @@ void report(const char* scene, const Outcome& baseline, const Outcome& candidate
                     o.secondsPerPass * o.passes * o.error * o.error);
     };
     std::printf("%s\n", scene);
-    line("baseline (independent)", baseline);
+    line("baseline (former sampling)", baseline);
     line("tracer", candidate);
     const double gain = (baseline.error / candidate.error) * (baseline.error / candidate.error);
     std::printf("  noise per second, tracer / baseline: %.2f   (target >= 2)\n", gain);
