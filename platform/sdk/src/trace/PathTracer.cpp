@@ -1,8 +1,9 @@
 // Unidirectional path tracing with next-event estimation. Camera rays and
 // bounces are traced one at a time with rtcIntersect1 over 16x16 tiles that
-// oneTBB spreads over the cores. Each pixel of each pass draws from its own
-// random stream (seeded from the pixel and the pass index), so the
-// accumulated sum does not depend on thread scheduling.
+// oneTBB spreads over the cores. Each pixel of each pass takes its numbers
+// from a PixelSampler (low-discrepancy points that depend on the pixel, the
+// pass and the dimension only), so the accumulated sum does not depend on
+// thread scheduling.
 //
 // Path length: `maxRecursion` counts scattering events; 0 shows only what
 // emits (lights seen directly), 1 adds direct lighting, and so on. The
@@ -13,13 +14,12 @@
 //
 // Russian roulette, after three bounces, ends only paths whose throughput
 // has fallen below a tenth (RenderSettings::rouletteThroughput), with the
-// probability that brings
-// the survivors' weight back up to it. Ending every path in proportion to
-// its throughput (the usual rule) makes the later bounces of a bright
-// interior, where light bounces many times and each bounce still carries
-// much of it, the noisiest part of the image: in a closed white room that
-// costs several times the noise per second that tracing those bounces
-// does.
+// probability that brings the survivors' weight back up to it. Ending every
+// path in proportion to its throughput (the usual rule) makes the later
+// bounces of a bright interior, where light bounces many times and each
+// bounce still carries much of it, the noisiest part of the image: in a
+// closed grey room that costs several times the noise per second that
+// tracing those bounces does.
 //
 // A scene without lights and without emitting surfaces renders black; the
 // add-in supplies its own default lights.
