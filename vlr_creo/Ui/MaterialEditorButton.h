@@ -1,36 +1,14 @@
 // The ribbon command "MaterialEditorActionName", which opens the material
-// editor of the current window: registered with the host on construction,
-// offered once enabled, and emitting m_clicked each time the user runs it. One
-// object at a time.
+// editor of the current window.
 #pragma once
 
-#include <boost/signals2/signal.hpp>
-
-#include "protk/ProCommand.h"
+#include "vlr_creo/Ui/RibbonButton.h"
 
 namespace vlr_creo::Ui {
 
-class MaterialEditorButton {
+class MaterialEditorButton : public RibbonButton<MaterialEditorButton> {
 public:
-    // Registers the command; host failures throw CreoException.
     MaterialEditorButton();
-    ~MaterialEditorButton();
-    MaterialEditorButton(const MaterialEditorButton&) = delete;
-    MaterialEditorButton& operator=(const MaterialEditorButton&) = delete;
-
-    // The host's callbacks for the command.
-    static int commandAccess(uiCmdAccessMode mode);
-    static int commandAction(uiCmdCmdId command, uiCmdValue* value, void* data);
-
-private:
-    uiCmdCmdId m_commandId = nullptr;
-
-public:
-    boost::signals2::signal<void()> m_clicked;
-    bool m_enabled = false;  // the host offers the command only when set
-
-private:
-    static MaterialEditorButton* MaterialEditorButtonInstance;
 };
 
 }  // namespace vlr_creo::Ui
