@@ -141,9 +141,11 @@ int main()
     // was: independent numbers and no preview.
     RenderSettings tracerSettings;
     tracerSettings.preview = true;
+    if (getenv("LPP")) tracerSettings.lightPathsPerPixel = atof(getenv("LPP"));
     RenderSettings baselineSettings;
     baselineSettings.sequence = SampleSequence::Independent;
     baselineSettings.rouletteThroughput = 1.f;
+    baselineSettings.lightPathsPerPixel = 0.f;
 
     {
         const SceneSnapshot scene = productScene();

@@ -193,7 +193,9 @@ TEST(TraceDirectLight, EveryPointAndSpotLightIsSampledAtEveryShadingPoint)
     PathTracer tracer;
     const auto scene = snapshot({instance(1, quad(100.f), material({{0x100, s(albedo)}}))}, {spot, point},
                                 orthoDown(5, width));
-    const auto image = render(tracer, scene, 16);
+    RenderSettings settings;
+    settings.quickFirstPass = false;  // it picks one light
+    const auto image = render(tracer, scene, 16, kSize, settings);
     // Pixels well inside the spot's inner cone and well outside its outer
     // one, where the closed form barely changes across a pixel.
     int checked = 0;
@@ -350,6 +352,7 @@ TEST(TraceConvergence, NoiseFallsAtLeastAsOneOverSquareRootOfPasses)
         PathTracer tracer;
         RenderSettings settings;
         settings.sequence = sequence;
+        settings.quickFirstPass = false;  // a noisier first pass would skew the rate
         const auto scene = snapshot({instance(1, quad(1000.f), material({{0x100, s(0.5f)}}))},
                                     {whiteEnvironment()}, orthoDown(5, 2));
         const auto image = render(tracer, scene, passes, 32, settings);

@@ -172,6 +172,7 @@ TEST(TraceScene, RefractionAbsorbsByBeerLambert)
                                translation(0, 0, 1));
     RenderSettings settings;
     settings.maxRecursion = 4;
+    settings.quickFirstPass = false;  // its roulette would make the one pass a noisy estimate
     const auto image = render(tracer, snapshot({instance(1, quad(10.f), glow()), slab}, {}, orthoDown(5, 1)),
                               1, 4, settings);
     EXPECT_NEAR(channel(image, 4, 1, 1, 0), 0.25f, 1e-4f);

@@ -74,4 +74,37 @@ Ray CameraRays::generate(float x, float y) const
     return ray;
 }
 
+float CameraRays::pixelDensity(const Vec3& direction) const
+{
+    // The image plane lies at the focal length: a patch dA of it is seen
+    // under dA cos^3 / f^2 steradians; a pixel is (plane width / width)
+    // by (plane height / height).
+    const float cosTheta = dot(direction, m_forward);
+    if (!m_perspective || !(cosTheta > 0.f)) return 0.f;
+    const float pixelWidth = m_planeWidth * m_invWidth, pixelHeight = m_planeHeight * m_invHeight;
+    return m_focalLength * m_focalLength / (pixelWidth * pixelHeight * cosTheta * cosTheta * cosTheta);
+}
+
+bool CameraRays::project(const Vec3& point, Projection* out) const
+{
+    if (!m_perspective) return false;
+    const Vec3 d = point - m_origin;
+    const float axial = dot(d, m_forward);
+    if (!(axial > 0.f) || axial < m_nearPlane || axial > m_farPlane) return false;
+    // The inverse of generate().
+    const float scale = m_focalLength / axial;
+    const float px = dot(d, m_right) * scale - m_shiftX, py = dot(d, m_up) * scale - m_shiftY;
+    const float x = (px / m_planeWidth + 0.5f) / m_invWidth;
+    const float y = (0.5f - py / m_planeHeight) / m_invHeight;
+    if (!(x >= 0.f && y >= 0.f && x < 1.f / m_invWidth && y < 1.f / m_invHeight)) return false;
+    const float distance = length(d);
+    if (!(distance > 0.f) || !std::isfinite(distance)) return false;
+    out->x = x;
+    out->y = y;
+    out->distance = distance;
+    out->toEye = -d / distance;
+    out->density = pixelDensity(d / distance);
+    return out->density > 0.f && std::isfinite(out->density);
+}
+
 }  // namespace vlrsdk::trace

@@ -28,6 +28,25 @@ public:
     // Ray through image position (x, y) in pixels, (0, 0) the top-left corner.
     Ray generate(float x, float y) const;
 
+    bool perspective() const { return m_perspective; }
+
+    // Perspective only: image area in square pixels per steradian of
+    // directions around `direction` (unit, from the eye). A camera ray's
+    // direction has this density, as the pixel position is uniform.
+    float pixelDensity(const Vec3& direction) const;
+
+    // Where a point appears in the image, for paths traced from the
+    // lights. False for points outside the image, behind the eye or
+    // outside the near and far planes, and for orthographic cameras.
+    struct Projection {
+        float x = 0.f, y = 0.f;  // image position in pixels
+        Vec3 toEye;              // unit, from the point to the eye
+        float distance = 0.f;    // from the point to the eye
+        float density = 0.f;     // pixelDensity() of the direction
+    };
+    bool project(const Vec3& point, Projection* out) const;
+    const Vec3& eye() const { return m_origin; }
+
 private:
     bool m_perspective = true;
     Vec3 m_origin;

@@ -41,11 +41,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "Bsdf.h"
 #include "CameraRays.h"
 #include "EmbreeScene.h"
+#include "LightPathIntegrator.h"
+#include "PassContext.h"
+#include "PathIntegrator.h"
 #include "PixelSampler.h"
-#include "Sampling.h"
 #include "SceneLights.h"
 #include "ShadingMaterial.h"
 #include "Texture.h"
@@ -74,298 +75,14 @@ tbb::task_arena& renderArena()
 }
 
 constexpr int kTileSize = 16;
-constexpr int kMaxPassThroughs = 64;
-constexpr int kRouletteDepth = 3;
 constexpr size_t kScenesKept = 4;
-// Dimension pairs of the pixel sampler: the pixel position, then per
-// scattering event the light sample, the BSDF sample and the two choices
-// (which light, which lobe).
 constexpr uint32_t kPixelPair = 0;
-constexpr uint32_t kPairsPerEvent = 3;
-constexpr uint32_t kLightPair = 0, kBsdfPair = 1, kChoicePair = 2;
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-struct PassContext {
-    RTCScene scene;
-    const EmbreeScene* embree;
-    const SceneLights* lights;
-    unsigned maxDepth;
-    float rayEpsilon;
-    bool anyTransparent;
-    float rouletteThroughput;
-};
-
-float maxAbs(const Vec3& p)
-{
-    return std::max(std::fabs(p.x), std::max(std::fabs(p.y), std::fabs(p.z)));
-}
-
-// Moves a ray origin off the surface to the side `direction` leaves on.
-// The user's epsilon applies as given; far from the origin it grows with
-// the coordinates' magnitude so float rounding cannot put it back inside.
-Vec3 offsetOrigin(const Vec3& p, const Vec3& ng, const Vec3& direction, float epsilon)
-{
-    const float offset = std::max(epsilon, 4e-6f * maxAbs(p));
-    return p + ng * (dot(direction, ng) > 0.f ? offset : -offset);
-}
-
-void setRay(RTCRay& ray, const Vec3& origin, const Vec3& direction, float tNear, float tFar)
-{
-    ray.org_x = origin.x;
-    ray.org_y = origin.y;
-    ray.org_z = origin.z;
-    ray.tnear = tNear;
-    ray.dir_x = direction.x;
-    ray.dir_y = direction.y;
-    ray.dir_z = direction.z;
-    ray.time = 0.f;
-    ray.tfar = tFar;
-    ray.mask = 0xffffffffu;
-    ray.id = 0;
-    ray.flags = 0;
-}
-
-class PathIntegrator {
-public:
-    PathIntegrator(const PassContext& context, PixelSampler& sampler,
-                   std::vector<PathTracer::RecordedRay>* recorded)
-        : m_ctx(context), m_sampler(sampler), m_recorded(recorded)
-    {
-        rtcInitIntersectContext(&m_intersect);
-    }
-
-    uint64_t rays() const { return m_rays; }
-
-    Vec3 radiance(const Ray& cameraRay)
-    {
-        Vec3 L(0.f), beta(1.f);
-        Vec3 origin = cameraRay.origin, direction = cameraRay.direction;
-        float tNear = cameraRay.tNear, tFar = cameraRay.tFar;
-        unsigned depth = 0;
-        int passThroughs = 0;
-        bool specular = true;  // the camera ray counts as specular: no MIS
-        float previousPdf = 0.f;
-        Vec3 previousPoint = origin;
-
-        for (;;) {
-            RTCRayHit rayHit;
-            setRay(rayHit.ray, origin, direction, tNear, tFar);
-            rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-            rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-            trace(rayHit);
-
-            if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) {
-                // Clipped camera rays (far plane) see the background too.
-                L += beta * m_ctx.lights->escaped(direction, specular ? 0.f : previousPdf);
-                break;
-            }
-            const InstanceRecord* record = m_ctx.embree->record(rayHit.hit.instID[0]);
-            if (!record) break;
-            const unsigned primitive = rayHit.hit.primID;
-            const SurfacePoint sp = EmbreeScene::hitPoint(*record, rayHit);
-            const ShadingMaterial& shading = *record->shading;
-            const Vec3 wo = -direction;
-            const bool front = dot(wo, sp.geometricNormal) > 0.f;
-            const Vec3 ng = front ? sp.geometricNormal : -sp.geometricNormal;
-
-            if (shading.mayBeTransparent()) {
-                const float transparency = shading.transparency(sp.u, sp.v);
-                if (transparency > 0.f && m_sampler.next() < transparency) {
-                    if (++passThroughs > kMaxPassThroughs) break;
-                    origin = offsetOrigin(sp.position, ng, direction, m_ctx.rayEpsilon);
-                    tNear = 0.f;
-                    if (std::isfinite(tFar)) tFar = std::max(0.f, tFar - rayHit.ray.tfar);
-                    continue;
-                }
-            }
-
-            const SurfaceParameters params = shading.evaluate(sp.u, sp.v);
-
-            // Light absorbed inside a refracting volume on the way out.
-            if (!front && shading.hasAbsorption() && params.refractionWeight > 0.f)
-                beta *= transmittance(params, rayHit.ray.tfar);
-
-            if (!isBlack(params.emission) && (front || params.emissionDoubleSided)) {
-                float weight = 1.f;
-                if (!specular) {
-                    const float lightPdf = m_ctx.lights->emissivePdf(*record, primitive, previousPoint,
-                                                                     sp.position, sp.geometricNormal);
-                    weight = powerHeuristic(previousPdf, lightPdf);
-                }
-                L += beta * params.emission * weight;
-            }
-
-            if (depth >= m_ctx.maxDepth) break;
-            const uint32_t pairs = 1 + depth * kPairsPerEvent;
-            ++depth;
-
-            Frame frames[int(NormalLayer::Count)];
-            shadingFrames(shading, sp, wo, front, ng, frames);
-            const Bsdf bsdf(params, wo, ng, front, frames);
-            if (!bsdf.scatters()) break;
-
-            // The choices only matter with more than one lobe or light to pick.
-            const bool choosing = bsdf.picksLobe() || m_ctx.lights->hasAreaLights();
-            const Point2 choices = choosing ? m_sampler.get2D(pairs + kChoicePair) : Point2{};
-            if (bsdf.hasNonDelta()) L += beta * directLight(bsdf, sp.position, ng, pairs, choices.x);
-
-            BsdfSample bs;
-            const Point2 u = m_sampler.get2D(pairs + kBsdfPair);
-            if (!bsdf.sample(choices.y, m_sampler.next(), u.x, u.y, &bs)) break;
-            beta *= bs.weight;
-            specular = bs.delta;
-            previousPdf = bs.pdf;
-            previousPoint = sp.position;
-
-            if (depth > kRouletteDepth) {
-                const float survive = maxComponent(beta) / m_ctx.rouletteThroughput;
-                if (survive < 1.f) {
-                    if (m_sampler.next() >= survive) break;
-                    beta /= survive;
-                }
-            }
-            if (isBlack(beta) || !isFinite(beta)) break;
-
-            origin = offsetOrigin(sp.position, ng, bs.wi, m_ctx.rayEpsilon);
-            direction = bs.wi;
-            tNear = 0.f;
-            tFar = kInfinity;
-        }
-        return L;
-    }
-
-private:
-    void trace(RTCRayHit& rayHit)
-    {
-        if (m_recorded) record(rayHit.ray, false);
-        rtcIntersect1(m_ctx.scene, &m_intersect, &rayHit);
-        ++m_rays;
-    }
-
-    void traceShadow(RTCRay& ray)
-    {
-        if (m_recorded) record(ray, true);
-        rtcOccluded1(m_ctx.scene, &m_intersect, &ray);
-        ++m_rays;
-    }
-
-    void record(const RTCRay& ray, bool shadow)
-    {
-        m_recorded->push_back({{ray.org_x, ray.org_y, ray.org_z},
-                               {ray.dir_x, ray.dir_y, ray.dir_z},
-                               ray.tnear,
-                               ray.tfar,
-                               shadow});
-    }
-
-    static Vec3 transmittance(const SurfaceParameters& params, float distance)
-    {
-        const Vec3& c = params.absorptionColor;
-        const float d = params.absorptionDistance;
-        auto channel = [&](float colour) {
-            if (colour >= 1.f) return 1.f;
-            if (!(d > 0.f)) return 0.f;
-            return std::exp(std::log(std::max(colour, 1e-6f)) * distance / d);
-        };
-        return {channel(c.x), channel(c.y), channel(c.z)};
-    }
-
-    void shadingFrames(const ShadingMaterial& shading, const SurfacePoint& sp, const Vec3& wo, bool front,
-                       const Vec3& ng, Frame* frames) const
-    {
-        Vec3 ns = front ? sp.shadingNormal : -sp.shadingNormal;
-        // A shading normal facing away from the viewer would make the
-        // surface black or leak light: use the true surface there.
-        if (dot(ns, wo) <= 1e-4f) ns = ng;
-        const Frame base = Frame::fromNormalTangent(ns, sp.dpdu);
-        for (int layer = 0; layer < int(NormalLayer::Count); ++layer) frames[layer] = base;
-        if (!shading.hasNormalMaps()) return;
-        for (int layer = 0; layer < int(NormalLayer::Count); ++layer) {
-            Vec3 local;
-            if (!shading.normalMap(NormalLayer(layer), sp.u, sp.v, &local)) continue;
-            const Vec3 n = base.toWorld(local);
-            const float len2 = lengthSquared(n);
-            if (!(len2 > 0.f)) continue;
-            const Vec3 mapped = n / std::sqrt(len2);
-            if (dot(mapped, wo) <= 1e-4f) continue;
-            frames[layer] = Frame::fromNormalTangent(mapped, base.t);
-        }
-    }
-
-    // Fraction of light that reaches `distance` along the ray (transparent
-    // surfaces let part of it through).
-    float visibility(const Vec3& origin, const Vec3& direction, float distance)
-    {
-        if (!m_ctx.anyTransparent) {
-            RTCRay ray;
-            setRay(ray, origin, direction, 0.f, distance);
-            traceShadow(ray);
-            return ray.tfar < 0.f ? 0.f : 1.f;
-        }
-        float through = 1.f;
-        float tNear = 0.f;
-        for (int i = 0; i <= kMaxPassThroughs; ++i) {
-            RTCRayHit rayHit;
-            setRay(rayHit.ray, origin, direction, tNear, distance);
-            rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-            rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-            trace(rayHit);
-            if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return through;
-            const InstanceRecord* record = m_ctx.embree->record(rayHit.hit.instID[0]);
-            if (!record || !record->shading->mayBeTransparent()) return 0.f;
-            const SurfacePoint sp =
-                EmbreeScene::surfacePoint(*record, rayHit.hit.primID, rayHit.hit.u, rayHit.hit.v);
-            through *= record->shading->transparency(sp.u, sp.v);
-            if (through <= 0.f) return 0.f;
-            const float t = rayHit.ray.tfar;
-            tNear = t + std::max(m_ctx.rayEpsilon, 4e-6f * (t + maxAbs(origin)));
-        }
-        return 0.f;
-    }
-
-    // Every point, spot and directional light (or one of them, picked, in
-    // scenes with very many) plus one picked of the others. The random
-    // numbers drawn depend only on the scene, never on what the rays hit.
-    Vec3 directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, uint32_t pairs, float uSelect)
-    {
-        const SceneLights& lights = *m_ctx.lights;
-        const float uDelta = lights.picksOneDeltaLight() ? m_sampler.next() : 0.f;
-        Vec3 total(0.f);
-        LightSample ls;
-        for (size_t i = 0, n = lights.deltaSamples(); i < n; ++i)
-            if (lights.sampleDelta(p, i, uDelta, &ls)) total += shadowedContribution(bsdf, p, ng, ls);
-        if (lights.hasAreaLights()) {
-            const Point2 u = m_sampler.get2D(pairs + kLightPair);
-            if (lights.sampleArea(p, uSelect, m_sampler.next(), u.x, u.y, &ls))
-                total += shadowedContribution(bsdf, p, ng, ls);
-        }
-        return total;
-    }
-
-    Vec3 shadowedContribution(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, const LightSample& ls)
-    {
-        float bsdfPdf = 0.f;
-        const Vec3 f = bsdf.evaluate(ls.wi, &bsdfPdf);
-        if (isBlack(f)) return Vec3(0.f);
-        const Vec3 origin = offsetOrigin(p, ng, ls.wi, m_ctx.rayEpsilon);
-        float distance = kInfinity;
-        if (std::isfinite(ls.distance)) {
-            distance = ls.distance * (1.f - 1e-4f) - std::max(m_ctx.rayEpsilon, 4e-6f * maxAbs(p));
-            if (!(distance > 0.f)) return Vec3(0.f);
-        }
-        const float through = visibility(origin, ls.wi, distance);
-        if (through <= 0.f) return Vec3(0.f);
-        // Bounces never hit a delta light, so its sample takes all the weight.
-        const float weight = ls.delta ? 1.f : powerHeuristic(ls.pdf, bsdfPdf);
-        return f * ls.radiance * (through * weight / ls.pdf);
-    }
-
-    const PassContext& m_ctx;
-    PixelSampler& m_sampler;
-    std::vector<PathTracer::RecordedRay>* m_recorded;
-    RTCIntersectContext m_intersect;
-    uint64_t m_rays = 0;
-};
+// Light paths are traced in blocks of this many; each block keeps what it
+// adds to the image apart, and the blocks are added in order, so the sum
+// does not depend on thread scheduling.
+constexpr uint64_t kLightPathBlock = 4096;
+// Light paths take the sampler's numbers of a "pixel" with this bit set.
+constexpr uint64_t kLightPathStream = uint64_t(1) << 36;
 
 }  // namespace
 
@@ -386,6 +103,7 @@ struct PathTracer::Impl {
     uint64_t useCounter = 0;
     Statistics statistics;
     RayRecording* recording = nullptr;
+    std::vector<std::vector<Splat>> splatBlocks;  // kept between passes: no allocation per pass
 
     static bool monitor(void* user, ssize_t bytes, bool)
     {
@@ -500,24 +218,33 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
         return;
     }
 
+    const CameraRays camera(snapshot.camera, snapshot.hasCamera, width, height);
     PassContext context;
     context.scene = state->embree->handle();
     context.embree = state->embree.get();
     context.lights = &state->lights;
+    context.camera = &camera;
     context.maxDepth = settings.maxRecursion;
     context.rayEpsilon =
         settings.rayEpsilon > 0.f && std::isfinite(settings.rayEpsilon) ? settings.rayEpsilon : 0.f;
     context.anyTransparent = state->embree->anyTransparent();
     context.rouletteThroughput = settings.rouletteThroughput > 0.f ? settings.rouletteThroughput : 1.f;
-    const CameraRays camera(snapshot.camera, snapshot.hasCamera, width, height);
+    context.quick = passIndex == 0 && settings.quickFirstPass;
+    const uint64_t lightPaths =
+        !context.quick && camera.perspective() && !context.anyTransparent && context.maxDepth > 0 &&
+                state->lights.emitsLightPaths() && settings.lightPathsPerPixel > 0.f
+            ? uint64_t(std::ceil(double(settings.lightPathsPerPixel) * double(pixelCount)))
+            : 0;
+    context.lightPaths = float(lightPaths);
 
     const int tilesX = (width + kTileSize - 1) / kTileSize;
     const int tilesY = (height + kTileSize - 1) / kTileSize;
+    const size_t lightBlocks = size_t((lightPaths + kLightPathBlock - 1) / kLightPathBlock);
     std::atomic<uint64_t> rays{0};
     RayRecording* recording = m_impl->recording;
     if (recording) {
         recording->tileSize = kTileSize;
-        recording->tiles.assign(size_t(tilesX) * size_t(tilesY), {});
+        recording->tiles.assign(size_t(tilesX) * size_t(tilesY) + lightBlocks, {});
     }
 
     renderArena().execute([&] {
@@ -550,6 +277,40 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
                 rays.fetch_add(tileRays, std::memory_order_relaxed);
             });
     });
+
+    if (lightBlocks > 0) {
+        auto& blocks = m_impl->splatBlocks;
+        if (blocks.size() < lightBlocks) blocks.resize(lightBlocks);
+        renderArena().execute([&] {
+            tbb::parallel_for(
+                tbb::blocked_range<size_t>(0, lightBlocks, 1), [&](const tbb::blocked_range<size_t>& range) {
+                    uint64_t blockRays = 0;
+                    for (size_t block = range.begin(); block != range.end(); ++block) {
+                        std::vector<RecordedRay>* recorded =
+                            recording ? &recording->tiles[size_t(tilesX) * size_t(tilesY) + block] : nullptr;
+                        std::vector<Splat>& splats = blocks[block];
+                        splats.clear();
+                        const uint64_t first = block * kLightPathBlock;
+                        const uint64_t last = std::min(lightPaths, first + kLightPathBlock);
+                        for (uint64_t path = first; path < last; ++path) {
+                            PixelSampler sampler(settings.sequence, kLightPathStream | path, passIndex,
+                                                 settings.seed);
+                            LightPathIntegrator integrator(context, sampler, recorded);
+                            integrator.trace(width, splats);
+                            blockRays += integrator.rays();
+                        }
+                    }
+                    rays.fetch_add(blockRays, std::memory_order_relaxed);
+                });
+        });
+        for (size_t block = 0; block < lightBlocks; ++block)
+            for (const Splat& splat : m_impl->splatBlocks[block]) {
+                float* out = sum + 4 * size_t(splat.pixel);
+                out[0] += splat.radiance.x;
+                out[1] += splat.radiance.y;
+                out[2] += splat.radiance.z;
+            }
+    }
 
     ++accumulation.passes;
     stats.rays = rays.load();

@@ -93,10 +93,121 @@ void SceneLights::buildEmissive(EmbreeScene& scene)
     m_emissivePower = float(kPi * power);
 }
 
+void SceneLights::findSpecularBounds(const EmbreeScene& scene)
+{
+    Vec3 lower(std::numeric_limits<float>::infinity()), upper(-std::numeric_limits<float>::infinity());
+    for (const InstanceRecord* record : scene.activeRecords()) {
+        if (!record->shading->reflectsSpecularly() || !record->bvh) continue;
+        RTCBounds b;
+        rtcGetSceneBounds(record->bvh, &b);
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 local(corner & 1 ? b.upper_x : b.lower_x, corner & 2 ? b.upper_y : b.lower_y,
+                             corner & 4 ? b.upper_z : b.lower_z);
+            const Vec3 p = transformPoint(record->transform, local);
+            lower = min(lower, p);
+            upper = max(upper, p);
+        }
+    }
+    m_hasSpecularBounds = isFinite(lower) && isFinite(upper) && upper.x >= lower.x;
+    m_specularCentre = m_hasSpecularBounds ? (lower + upper) * 0.5f : Vec3(0.f);
+    // A little larger: a sampled direction at the rim must still count as inside.
+    m_specularRadius = m_hasSpecularBounds ? std::max(length(upper - lower) * 0.5f, 1e-6f) * 1.001f : 0.f;
+    m_hasSpecularBounds = m_hasSpecularBounds && std::isfinite(m_specularRadius);
+}
+
+Vec3 SceneLights::emittedIntensity(const Entry& e, const Vec3& direction) const
+{
+    if (e.kind == Kind::Spot)
+        return e.power * smoothStep(e.cosOuter, e.cosInner, dot(direction, e.direction));
+    return e.power;
+}
+
+void SceneLights::buildEmission()
+{
+    std::vector<float> weights(m_deltaLights.size(), 0.f);
+    for (size_t i = 0; i < m_deltaLights.size() && m_hasSpecularBounds; ++i) {
+        Entry& e = m_deltaLights[i];
+        const float r = m_specularRadius;
+        if (e.kind == Kind::Directional) {
+            e.emissionAxis = -e.direction;
+            e.emissionMeasure = kPi * r * r;
+            weights[i] = luminance(e.power) * e.emissionMeasure;
+            continue;
+        }
+        const Vec3 toCentre = m_specularCentre - e.position;
+        const float distance = length(toCentre);
+        if (distance > r) {
+            e.emissionAxis = toCentre / distance;
+            const float sinMax = r / distance;
+            e.emissionCos = std::sqrt(std::max(0.f, 1.f - sinMax * sinMax));
+        } else {
+            e.emissionAxis = Vec3(0.f, 0.f, 1.f);
+            e.emissionCos = -1.f;
+        }
+        e.emissionMeasure = 2.f * kPi * (1.f - e.emissionCos);
+        // Spots by their full intensity: a rough estimate is enough to pick.
+        weights[i] = luminance(e.power) * e.emissionMeasure;
+    }
+    m_emissionSelection = Distribution1D(weights.data(), weights.size());
+    m_emitsLightPaths = false;
+    for (float w : weights) m_emitsLightPaths = m_emitsLightPaths || (w > 0.f && std::isfinite(w));
+}
+
+bool SceneLights::sampleEmission(float uSelect, float u0, float u1, LightEmission* out) const
+{
+    if (!m_emitsLightPaths) return false;
+    float pick = 0.f;
+    const size_t i = m_emissionSelection.sampleDiscrete(uSelect, &pick);
+    if (i >= m_deltaLights.size() || !(pick > 0.f)) return false;
+    const Entry& e = m_deltaLights[i];
+    out->light = i;
+    if (e.kind == Kind::Directional) {
+        const Frame frame = Frame::fromNormal(e.emissionAxis);
+        const Point2 d = sampleUniformDiskConcentric(u0, u1);
+        const Vec3 onDisc = m_specularCentre + (frame.t * d.x + frame.b * d.y) * m_specularRadius;
+        // Start outside everything, so the first hit is the first surface.
+        const float back = length(onDisc - m_sceneCentre) + m_sceneRadius + m_specularRadius;
+        out->origin = onDisc - e.emissionAxis * back;
+        out->direction = e.emissionAxis;
+        out->weight = e.power * (e.emissionMeasure / pick);
+        return !isBlack(out->weight) && isFinite(out->origin);
+    }
+    const Frame frame = Frame::fromNormal(e.emissionAxis);
+    out->origin = e.position;
+    out->direction = normalize(frame.toWorld(sampleUniformCone(u0, u1, e.emissionCos)));
+    out->weight = emittedIntensity(e, out->direction) * (e.emissionMeasure / pick);
+    return !isBlack(out->weight);
+}
+
+float SceneLights::emissionDensity(size_t light, const Vec3& point, const Vec3& normal) const
+{
+    if (!m_emitsLightPaths || light >= m_deltaLights.size()) return 0.f;
+    const Entry& e = m_deltaLights[light];
+    if (!(e.emissionMeasure > 0.f)) return 0.f;
+    const float pick = m_emissionSelection.discretePmf(light);
+    if (e.kind == Kind::Directional) {
+        const Vec3 v = point - m_specularCentre;
+        const float along = dot(v, e.emissionAxis);
+        if (lengthSquared(v) - along * along > m_specularRadius * m_specularRadius) return 0.f;
+        return pick * std::fabs(dot(normal, e.emissionAxis)) / e.emissionMeasure;
+    }
+    const Vec3 d = point - e.position;
+    const float dist2 = lengthSquared(d);
+    if (!(dist2 > 0.f)) return 0.f;
+    const Vec3 w = d / std::sqrt(dist2);
+    if (dot(w, e.emissionAxis) < e.emissionCos) return 0.f;
+    return pick * std::fabs(dot(normal, w)) / (e.emissionMeasure * dist2);
+}
+
 void SceneLights::build(const std::vector<Light>& lights, EmbreeScene& scene, bool emittersChanged,
                         LightCache& cache)
 {
-    if (emittersChanged) buildEmissive(scene);
+    if (emittersChanged) {
+        buildEmissive(scene);
+        findSpecularBounds(scene);
+    }
+    m_sceneCentre = scene.boundsCentre();
+    m_sceneRadius = scene.boundsRadius();
     m_deltaLights.clear();
     m_areaLights.clear();
     m_distantAreaEntries.clear();
@@ -180,16 +291,18 @@ void SceneLights::build(const std::vector<Light>& lights, EmbreeScene& scene, bo
     }
     m_deltaSelection = Distribution1D(deltaWeights.data(), deltaWeights.size());
     m_areaSelection = Distribution1D(areaWeights.data(), areaWeights.size());
+    buildEmission();
 }
 
-bool SceneLights::sampleDelta(const Vec3& p, size_t i, float uSelect, LightSample* out) const
+bool SceneLights::sampleDelta(const Vec3& p, size_t i, float uSelect, bool pickOne, LightSample* out) const
 {
     float pmf = 1.f;
-    if (picksOneDeltaLight()) i = m_deltaSelection.sampleDiscrete(uSelect, &pmf);
+    if (pickOne || picksOneDeltaLight()) i = m_deltaSelection.sampleDiscrete(uSelect, &pmf);
     if (i >= m_deltaLights.size() || !(pmf > 0.f)) return false;
     const Entry& e = m_deltaLights[i];
     out->pdf = pmf;
     out->delta = true;
+    out->light = i;
     if (e.kind == Kind::Directional) {
         out->wi = e.direction;
         out->distance = std::numeric_limits<float>::infinity();

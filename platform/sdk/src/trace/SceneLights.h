@@ -39,6 +39,16 @@ struct LightSample {
     Vec3 radiance;         // arriving at the shading point (before shadowing)
     float pdf = 0.f;       // solid angle, selection included; 1 for delta lights
     bool delta = false;
+    size_t light = 0;  // delta lights: which one
+};
+
+// The start of a light path: a ray leaving a point, spot or directional
+// light, with the light it carries over the density of choosing it.
+struct LightEmission {
+    Vec3 origin;
+    Vec3 direction;  // unit
+    Vec3 weight;
+    size_t light = 0;
 };
 
 // Environment maps and skies shared between passes and scenes.
@@ -74,11 +84,35 @@ public:
 
     // Point, spot and directional lights: deltaSamples() samples per shading
     // point, the i-th from sampleDelta(.., i, ..). `uSelect` picks the light
-    // only when picksOneDeltaLight(); the pdf then holds the pick's
-    // probability, otherwise it is 1.
-    size_t deltaSamples() const { return picksOneDeltaLight() ? 1 : m_deltaLights.size(); }
+    // only when picking one (`pickOne`, or picksOneDeltaLight()); the pdf
+    // then holds the pick's probability, otherwise it is 1.
+    size_t deltaSamples(bool pickOne = false) const
+    {
+        return pickOne || picksOneDeltaLight() ? std::min<size_t>(1, m_deltaLights.size())
+                                               : m_deltaLights.size();
+    }
     bool picksOneDeltaLight() const { return m_deltaLights.size() > kMaxDeltaLightsLitEach; }
-    bool sampleDelta(const Vec3& p, size_t i, float uSelect, LightSample* out) const;
+    bool sampleDelta(const Vec3& p, size_t i, float uSelect, bool pickOne, LightSample* out) const;
+    // The probability that sampleDelta() without `pickOne` samples delta
+    // light `light`.
+    float nextEventPick(size_t light) const
+    {
+        return picksOneDeltaLight() ? m_deltaSelection.discretePmf(light) : 1.f;
+    }
+
+    // Light paths: traced from the point, spot and directional lights
+    // towards a sphere around the surfaces that reflect specularly, whose
+    // reflections of those lights (caustics) a path from the camera finds
+    // only by chance. A point or spot light aims uniformly at the cone of
+    // directions the sphere subtends, a directional light at the disc the
+    // sphere casts; one light is picked per path by the light it sends
+    // there. Without such surfaces (or lights) no light paths are traced.
+    bool emitsLightPaths() const { return m_emitsLightPaths; }
+    bool sampleEmission(float uSelect, float u0, float u1, LightEmission* out) const;
+    // Area density with which a light path from delta light `light` first
+    // meets the surface at `point` (unit normal `normal`, either side),
+    // the light's pick included; 0 where no light path starts towards it.
+    float emissionDensity(size_t light, const Vec3& point, const Vec3& normal) const;
 
     // One of the other lights, picked by power; pdf includes the pick.
     bool sampleArea(const Vec3& p, float uSelect, float uTriangle, float u0, float u1,
@@ -104,6 +138,12 @@ private:
         float cosSun = 1.f;
         Frame frame;  // environment: local <-> world
         std::shared_ptr<const EnvironmentMap> map;
+        // Light paths: the cone (cosine of its half-angle, -1 for every
+        // direction) around the axis towards the sphere, and its solid
+        // angle; or the disc's area for a directional light.
+        Vec3 emissionAxis;
+        float emissionCos = -1.f;
+        float emissionMeasure = 0.f;
     };
     struct EmissiveTriangle {
         Vec3 p0, e1, e2;  // world space
@@ -113,6 +153,9 @@ private:
     };
 
     void buildEmissive(EmbreeScene& scene);
+    void findSpecularBounds(const EmbreeScene& scene);
+    void buildEmission();
+    Vec3 emittedIntensity(const Entry& e, const Vec3& direction) const;
 
     std::vector<Entry> m_deltaLights;  // point, spot, directional
     Distribution1D m_deltaSelection;   // used only when picksOneDeltaLight()
@@ -124,6 +167,14 @@ private:
     float m_emissivePower = 0.f;
     int m_emissiveEntry = -1;                              // in m_areaLights
     std::vector<std::shared_ptr<const SkyModel>> m_skies;  // keeps the sun entries' models alive
+
+    bool m_hasSpecularBounds = false;  // a sphere around the specular surfaces
+    Vec3 m_specularCentre;
+    float m_specularRadius = 0.f;
+    float m_sceneRadius = 0.f;  // around everything, from m_sceneCentre
+    Vec3 m_sceneCentre;
+    Distribution1D m_emissionSelection;
+    bool m_emitsLightPaths = false;
 };
 
 }  // namespace vlrsdk::trace

@@ -122,6 +122,9 @@ ShadingMaterial::ShadingMaterial(const Material& material, TextureCache& texture
     m_refractionThin = thin != material.parameters.end() && thin->second.value[0] != 0.f;
 
     m_mayBeTransparent = anyAbove(m_params[Transparency], 0.f, false);
+    m_reflectsSpecularly = anyAbove(m_params[ReflectionWeight], 0.f, false) ||
+                           anyAbove(m_params[CoatingWeight], 0.f, false) ||
+                           anyAbove(m_params[RefractionWeight], 0.f, false);
     m_isEmissive =
         anyAbove(m_params[EmissionWeight], 0.f, false) && anyAbove(m_params[EmissionColor], 0.f, true);
     m_hasAbsorption =

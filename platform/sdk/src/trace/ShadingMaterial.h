@@ -78,6 +78,10 @@ public:
     bool emissionDoubleSided() const { return m_emissionDoubleSided; }
     bool hasNormalMaps() const { return m_hasNormalMaps; }
     bool hasAbsorption() const { return m_hasAbsorption; }
+    // Whether some layer reflects like a mirror or a glossy surface (a
+    // specular reflection, a coating or a refracting layer's reflection):
+    // such surfaces throw the lights' reflections (caustics) onto others.
+    bool reflectsSpecularly() const { return m_reflectsSpecularly; }
     // Whether shading reads texture coordinates (a texture or normal map)
     // or the surface's tangent (anisotropy, normal maps); without either,
     // hits skip fetching them.
@@ -131,6 +135,7 @@ private:
     bool m_reflectionMetalness = false;
     bool m_refractionThin = false;
     bool m_emissionDoubleSided = false;
+    bool m_reflectsSpecularly = false;
     bool m_mayBeTransparent = false;
     bool m_isEmissive = false;
     bool m_hasNormalMaps = false;

@@ -101,6 +101,12 @@ struct RenderSettings {
     // Russian roulette starts where a path's throughput falls below this
     // (PathTracer.cpp); 1 is the former rule, kept to measure against.
     float rouletteThroughput = 0.1f;
+    // Light paths traced per pixel and pass (PathTracer.cpp); 0 traces
+    // none, as the tracer did before them.
+    float lightPathsPerPixel = 0.5f;
+    // The first pass of an image traced quickly, without light paths
+    // (PassContext::quick); off: like every other pass.
+    bool quickFirstPass = true;
 };
 
 // Sum of the passes, RGBA floats, top row first.

@@ -111,6 +111,16 @@ inline Vec3 clamp01(const Vec3& a)
 {
     return {std::clamp(a.x, 0.f, 1.f), std::clamp(a.y, 0.f, 1.f), std::clamp(a.z, 0.f, 1.f)};
 }
+inline Vec3 min(const Vec3& a, const Vec3& b)
+{
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+
+inline Vec3 max(const Vec3& a, const Vec3& b)
+{
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
 inline float maxComponent(const Vec3& a)
 {
     return std::max(a.x, std::max(a.y, a.z));

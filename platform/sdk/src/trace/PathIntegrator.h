@@ -1,0 +1,50 @@
+// Radiance along one camera ray: a path from the eye with next-event
+// estimation at every surface (PathTracer.cpp describes the rules).
+#pragma once
+
+#include <vector>
+
+#include "CameraRays.h"
+#include "PassContext.h"
+#include "PathTracer.h"
+#include "PixelSampler.h"
+#include "RayQueries.h"
+
+namespace vlrsdk::trace {
+
+class Bsdf;
+struct LightSample;
+
+class PathIntegrator {
+public:
+    PathIntegrator(const PassContext& context, PixelSampler& sampler,
+                   std::vector<PathTracer::RecordedRay>* recorded);
+
+    uint64_t rays() const { return m_queries.rays(); }
+
+    Vec3 radiance(const Ray& cameraRay);
+
+private:
+    // What weighs a next-event estimate of a point, spot or directional
+    // light against the light paths (LightPathWeights.h).
+    struct LightPathState {
+        bool reachable = false;  // light paths can produce the path so far
+        bool produced = false;   // ... and end it at this surface
+        unsigned vertex = 0;     // the surface the path is at, 1 for x1
+        float cameraDensity = 0.f;
+        float firstPdf = 0.f;
+        float cosines = 1.f;
+    };
+
+    Vec3 directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, uint32_t pairs, float uSelect,
+                     const LightPathState& state);
+    Vec3 shadowedContribution(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, const LightSample& ls,
+                              const LightPathState* state);
+    static Vec3 transmittance(const SurfaceParameters& params, float distance);
+
+    const PassContext& m_ctx;
+    PixelSampler& m_sampler;
+    RayQueries m_queries;
+};
+
+}  // namespace vlrsdk::trace

@@ -1,0 +1,117 @@
+#include "RayQueries.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vlrsdk::trace {
+
+namespace {
+
+float maxAbs(const Vec3& p)
+{
+    return std::max(std::fabs(p.x), std::max(std::fabs(p.y), std::fabs(p.z)));
+}
+
+void setRay(RTCRay& ray, const Vec3& origin, const Vec3& direction, float tNear, float tFar)
+{
+    ray.org_x = origin.x;
+    ray.org_y = origin.y;
+    ray.org_z = origin.z;
+    ray.tnear = tNear;
+    ray.dir_x = direction.x;
+    ray.dir_y = direction.y;
+    ray.dir_z = direction.z;
+    ray.time = 0.f;
+    ray.tfar = tFar;
+    ray.mask = 0xffffffffu;
+    ray.id = 0;
+    ray.flags = 0;
+}
+
+}  // namespace
+
+Vec3 offsetOrigin(const Vec3& p, const Vec3& ng, const Vec3& direction, float epsilon)
+{
+    const float offset = std::max(epsilon, 4e-6f * maxAbs(p));
+    return p + ng * (dot(direction, ng) > 0.f ? offset : -offset);
+}
+
+float shadowRayLength(const Vec3& p, float distance, float epsilon)
+{
+    return distance * (1.f - 1e-4f) - std::max(epsilon, 4e-6f * maxAbs(p));
+}
+
+RayQueries::RayQueries(const PassContext& context, std::vector<PathTracer::RecordedRay>* recorded)
+    : m_ctx(context), m_recorded(recorded)
+{
+    rtcInitIntersectContext(&m_intersect);
+}
+
+void RayQueries::intersect(RTCRayHit& rayHit, const Vec3& origin, const Vec3& direction, float tNear,
+                           float tFar)
+{
+    setRay(rayHit.ray, origin, direction, tNear, tFar);
+    rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    if (m_recorded) record(rayHit.ray, false);
+    rtcIntersect1(m_ctx.scene, &m_intersect, &rayHit);
+    ++m_rays;
+}
+
+float RayQueries::visibility(const Vec3& origin, const Vec3& direction, float distance)
+{
+    if (!m_ctx.anyTransparent) {
+        RTCRay ray;
+        setRay(ray, origin, direction, 0.f, distance);
+        if (m_recorded) record(ray, true);
+        rtcOccluded1(m_ctx.scene, &m_intersect, &ray);
+        ++m_rays;
+        return ray.tfar < 0.f ? 0.f : 1.f;
+    }
+    float through = 1.f;
+    float tNear = 0.f;
+    for (int i = 0; i <= kMaxPassThroughs; ++i) {
+        RTCRayHit rayHit;
+        intersect(rayHit, origin, direction, tNear, distance);
+        if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return through;
+        const InstanceRecord* record = m_ctx.embree->record(rayHit.hit.instID[0]);
+        if (!record || !record->shading->mayBeTransparent()) return 0.f;
+        const SurfacePoint sp =
+            EmbreeScene::surfacePoint(*record, rayHit.hit.primID, rayHit.hit.u, rayHit.hit.v);
+        through *= record->shading->transparency(sp.u, sp.v);
+        if (through <= 0.f) return 0.f;
+        const float t = rayHit.ray.tfar;
+        tNear = t + std::max(m_ctx.rayEpsilon, 4e-6f * (t + maxAbs(origin)));
+    }
+    return 0.f;
+}
+
+void RayQueries::shadingFrames(const ShadingMaterial& shading, const SurfacePoint& sp, const Vec3& wo,
+                               bool front, const Vec3& ng, Frame* frames)
+{
+    Vec3 ns = front ? sp.shadingNormal : -sp.shadingNormal;
+    // A shading normal facing away from the viewer would make the
+    // surface black or leak light: use the true surface there.
+    if (dot(ns, wo) <= 1e-4f) ns = ng;
+    const Frame base = Frame::fromNormalTangent(ns, sp.dpdu);
+    for (int layer = 0; layer < int(NormalLayer::Count); ++layer) frames[layer] = base;
+    if (!shading.hasNormalMaps()) return;
+    for (int layer = 0; layer < int(NormalLayer::Count); ++layer) {
+        Vec3 local;
+        if (!shading.normalMap(NormalLayer(layer), sp.u, sp.v, &local)) continue;
+        const Vec3 n = base.toWorld(local);
+        const float len2 = lengthSquared(n);
+        if (!(len2 > 0.f)) continue;
+        const Vec3 mapped = n / std::sqrt(len2);
+        if (dot(mapped, wo) <= 1e-4f) continue;
+        frames[layer] = Frame::fromNormalTangent(mapped, base.t);
+    }
+}
+
+void RayQueries::record(const RTCRay& ray, bool shadow)
+{
+    m_recorded->push_back(
+        {{ray.org_x, ray.org_y, ray.org_z}, {ray.dir_x, ray.dir_y, ray.dir_z}, ray.tnear, ray.tfar, shadow});
+}
+
+}  // namespace vlrsdk::trace
