@@ -141,7 +141,6 @@ int main()
     // was: independent numbers and no preview.
     RenderSettings tracerSettings;
     tracerSettings.preview = true;
-    if (getenv("LPP")) tracerSettings.lightPathsPerPixel = atof(getenv("LPP"));
     RenderSettings baselineSettings;
     baselineSettings.sequence = SampleSequence::Independent;
     baselineSettings.rouletteThroughput = 1.f;

@@ -70,6 +70,7 @@ void FrameBuffer::clear()
 {
     std::fill(m_accumulation.sum.begin(), m_accumulation.sum.end(), 0.f);
     m_accumulation.passes = 0;
+    m_accumulation.weight = 0.0;
     std::fill(m_pixels.begin(), m_pixels.end(), 0.f);
     m_averagePending = false;
 }
@@ -83,11 +84,11 @@ bool FrameBuffer::saveToPng(const std::string& path)
 void FrameBuffer::writeAverage(const trace::Accumulation& accumulation, float* rgba)
 {
     const size_t count = size_t(4) * accumulation.width * accumulation.height;
-    if (accumulation.passes == 0 || accumulation.sum.size() < count) {
+    if (accumulation.passes == 0 || !(accumulation.weight > 0.0) || accumulation.sum.size() < count) {
         std::fill(rgba, rgba + count, 0.f);
         return;
     }
-    const float scale = 1.f / float(accumulation.passes);
+    const float scale = float(1.0 / accumulation.weight);
     for (size_t i = 0; i < count; ++i) rgba[i] = accumulation.sum[i] * scale;
 }
 

@@ -93,11 +93,14 @@ BlockStatistics renderBlocks(const SceneSnapshot& scene, const RenderSettings& s
     Accumulation acc;
     acc.width = acc.height = kSize;
     std::vector<float> previous(4 * kSize * kSize, 0.f);
+    double previousWeight = 0.0;
     return blockStatistics(passes, [&](int) {
         tracer.renderPass(scene, settings, acc);
         std::vector<float> pass(acc.sum.size());
-        for (size_t i = 0; i < pass.size(); ++i) pass[i] = acc.sum[i] - previous[i];
+        for (size_t i = 0; i < pass.size(); ++i)
+            pass[i] = float((acc.sum[i] - previous[i]) / (acc.weight - previousWeight));
         previous = acc.sum;
+        previousWeight = acc.weight;
         return pass;
     });
 }
@@ -150,12 +153,48 @@ TEST(TraceLightPaths, QuickFirstPassKeepsTheExpectation)
         PathTracer tracer;
         RenderSettings settings;
         settings.seed = uint32_t(1000 + i);
-        Accumulation acc;
-        acc.width = acc.height = kSize;
-        tracer.renderPass(scene, settings, acc);
-        return acc.sum;
+        return render(tracer, scene, 1, kSize, settings);
     });
     expectSameExpectation(fullPasses, quickPasses);
+}
+
+TEST(TraceLightPaths, QuickFirstPassCostsLessAndCountsLess)
+{
+    // A grey room lit from inside: most of its light has bounced, the case
+    // where a quick pass is both cheapest and noisiest.
+    Light point;
+    point.type = LightType::Point;
+    point.transform = translation(0.5f, 0.3f, 0.5f);
+    point.power = {2.f, 2.f, 2.f};
+    Camera inside;
+    inside.cameraToWorld = identity();
+    const auto scene = snapshot({instance(1, box(4, 4, 4), material({{0x100, s(0.7f)}}))}, {point}, inside);
+    RenderSettings full;
+    full.quickFirstPass = false;
+    const RenderSettings quick;
+
+    PathTracer tracer;
+    Accumulation acc;
+    acc.width = acc.height = 16;
+    tracer.renderPass(scene, quick, acc);
+    const uint64_t quickRays = tracer.lastPassStatistics().rays;
+    tracer.renderPass(scene, quick, acc);
+    EXPECT_LT(double(quickRays), 0.7 * double(tracer.lastPassStatistics().rays));
+
+    // After a few passes the image is no noisier than without it.
+    const auto reference = render(tracer, scene, 1024, 16, full);
+    auto error = [&](const RenderSettings& settings) {
+        double e = 0;
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            RenderSettings s = settings;
+            s.seed = seed;
+            const auto image = render(tracer, scene, 8, 16, s);
+            for (size_t i = 0; i < image.size(); ++i)
+                if (i % 4 != 3) e += (image[i] - reference[i]) * (image[i] - reference[i]);
+        }
+        return e;
+    };
+    EXPECT_LT(error(quick), 1.25 * error(full));
 }
 
 }  // namespace

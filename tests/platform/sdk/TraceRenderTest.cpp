@@ -427,6 +427,7 @@ TEST(TraceResolve, AveragesPassesThroughSrgbAndClamps)
     acc.width = 2;
     acc.height = 1;
     acc.passes = 2;
+    acc.weight = 2.0;
     acc.sum = {0.f, 0.428f, 4.f, 2.f, -1.f, 2.f, std::nanf(""), 2.f};
     std::vector<float> out(8);
     PathTracer::resolve(acc, out.data());

@@ -81,6 +81,11 @@ constexpr uint32_t kPixelPair = 0;
 // adds to the image apart, and the blocks are added in order, so the sum
 // does not depend on thread scheduling.
 constexpr uint64_t kLightPathBlock = 4096;
+// The weight of a quick first pass (PassContext::quick) in the average: it
+// is several times noisier than the passes after it, and an image that
+// weighed it like them would stay noisier for hundreds of passes. Any
+// fixed weights keep the average's expectation.
+constexpr float kQuickPassWeight = 1.f / 16.f;
 // Light paths take the sampler's numbers of a "pixel" with this bit set.
 constexpr uint64_t kLightPathStream = uint64_t(1) << 36;
 
@@ -176,12 +181,14 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     if (width <= 0 || height <= 0) {
         accumulation.sum.clear();
         ++accumulation.passes;
+        accumulation.weight += 1.0;
         return;
     }
     const size_t pixelCount = size_t(width) * size_t(height);
     if (accumulation.sum.size() != 4 * pixelCount) {
         accumulation.sum.assign(4 * pixelCount, 0.f);
         accumulation.passes = 0;
+        accumulation.weight = 0.0;
     }
     const uint32_t passIndex = accumulation.passes;
 
@@ -213,6 +220,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
         // No scene: black, but the pass still counts.
         for (size_t i = 0; i < pixelCount; ++i) sum[4 * i + 3] += 1.f;
         ++accumulation.passes;
+        accumulation.weight += 1.0;
         stats.renderSeconds = std::chrono::duration<double>(Clock::now() - built).count();
         stats.embreeBytes = m_impl->embreeBytes.load();
         return;
@@ -230,6 +238,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     context.anyTransparent = state->embree->anyTransparent();
     context.rouletteThroughput = settings.rouletteThroughput > 0.f ? settings.rouletteThroughput : 1.f;
     context.quick = passIndex == 0 && settings.quickFirstPass;
+    const float passWeight = context.quick ? kQuickPassWeight : 1.f;
     const uint64_t lightPaths =
         !context.quick && camera.perspective() && !context.anyTransparent && context.maxDepth > 0 &&
                 state->lights.emitsLightPaths() && settings.lightPathsPerPixel > 0.f
@@ -267,11 +276,12 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
                             tileRays += integrator.rays();
                             // One bad sample must not poison every later pass.
                             if (!isFinite(L)) L = Vec3(0.f);
+                            L *= passWeight;
                             float* out = sum + 4 * pixel;
                             out[0] += L.x;
                             out[1] += L.y;
                             out[2] += L.z;
-                            out[3] += 1.f;
+                            out[3] += passWeight;
                         }
                 }
                 rays.fetch_add(tileRays, std::memory_order_relaxed);
@@ -306,13 +316,14 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
         for (size_t block = 0; block < lightBlocks; ++block)
             for (const Splat& splat : m_impl->splatBlocks[block]) {
                 float* out = sum + 4 * size_t(splat.pixel);
-                out[0] += splat.radiance.x;
-                out[1] += splat.radiance.y;
-                out[2] += splat.radiance.z;
+                out[0] += splat.radiance.x * passWeight;
+                out[1] += splat.radiance.y * passWeight;
+                out[2] += splat.radiance.z * passWeight;
             }
     }
 
     ++accumulation.passes;
+    accumulation.weight += passWeight;
     stats.rays = rays.load();
     stats.renderSeconds = std::chrono::duration<double>(Clock::now() - built).count();
     stats.embreeBytes = m_impl->embreeBytes.load();
@@ -324,8 +335,9 @@ template <typename Transform>
 void resolveWith(const Accumulation& accumulation, float* rgba, Transform transform)
 {
     const size_t pixels = size_t(std::max(accumulation.width, 0)) * size_t(std::max(accumulation.height, 0));
-    const bool valid = accumulation.passes > 0 && accumulation.sum.size() >= 4 * pixels;
-    const float scale = valid ? 1.f / float(accumulation.passes) : 0.f;
+    const bool valid =
+        accumulation.passes > 0 && accumulation.weight > 0.0 && accumulation.sum.size() >= 4 * pixels;
+    const float scale = valid ? float(1.0 / accumulation.weight) : 0.f;
     renderArena().execute([&] {
         tbb::parallel_for(
             tbb::blocked_range<size_t>(0, pixels, 4096), [&](const tbb::blocked_range<size_t>& r) {

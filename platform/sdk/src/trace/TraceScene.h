@@ -114,7 +114,10 @@ struct Accumulation {
     int width = 0;
     int height = 0;
     uint32_t passes = 0;
-    std::vector<float> sum;  // 4 * width * height
+    // The passes' weights added up: the average divides the sum by it. A
+    // quick first pass counts less than the others (PathTracer.cpp).
+    double weight = 0.0;
+    std::vector<float> sum;  // 4 * width * height, each pass times its weight
 };
 
 }  // namespace vlrsdk::trace
