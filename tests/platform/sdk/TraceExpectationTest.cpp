@@ -45,7 +45,11 @@ SceneSnapshot causticScene()
     sun.power = {0.8f, 0.8f, 0.8f};
     Camera camera;
     camera.cameraToWorld = translation(0, 0, 6);
+    // A plate before the near plane: camera rays start past it, so light
+    // paths must not find it between a surface and the eye either.
+    camera.nearPlane = 2.f;
     return snapshot({instance(1, quad(12.f), material({{0x100, s(0.6f)}}), translation(0, 0, -1)),
+                     instance(5, quad(1.f), material({{0x100, s(0.6f)}}), translation(0.3f, 0.3f, 5.f)),
                      instance(2, sphere(0.6f, 24, 48), metal, translation(-0.9f, 0.2f, -0.4f)),
                      instance(3, sphere(0.5f, 24, 48), mirror, translation(0.9f, -0.5f, -0.5f)),
                      instance(4, sphere(0.4f, 24, 48), coated, translation(0.5f, 1.2f, -0.6f))},

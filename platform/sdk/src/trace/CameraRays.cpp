@@ -102,6 +102,8 @@ bool CameraRays::project(const Vec3& point, Projection* out) const
     out->x = x;
     out->y = y;
     out->distance = distance;
+    // Camera rays start at the near plane: what lies before it hides nothing.
+    out->openDistance = distance * (1.f - m_nearPlane / axial);
     out->toEye = -d / distance;
     out->density = pixelDensity(d / distance);
     return out->density > 0.f && std::isfinite(out->density);

@@ -39,10 +39,11 @@ public:
     // lights. False for points outside the image, behind the eye or
     // outside the near and far planes, and for orthographic cameras.
     struct Projection {
-        float x = 0.f, y = 0.f;  // image position in pixels
-        Vec3 toEye;              // unit, from the point to the eye
-        float distance = 0.f;    // from the point to the eye
-        float density = 0.f;     // pixelDensity() of the direction
+        float x = 0.f, y = 0.f;    // image position in pixels
+        Vec3 toEye;                // unit, from the point to the eye
+        float distance = 0.f;      // from the point to the eye
+        float openDistance = 0.f;  // from the point to the near plane, along the same line
+        float density = 0.f;       // pixelDensity() of the direction
     };
     bool project(const Vec3& point, Projection* out) const;
     const Vec3& eye() const { return m_origin; }

@@ -27,7 +27,7 @@ LightPathIntegrator::LightPathIntegrator(const PassContext& context, PixelSample
 {
 }
 
-void LightPathIntegrator::trace(int width, std::vector<Splat>& splats)
+void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splats)
 {
     const SceneLights& lights = *m_ctx.lights;
     const CameraRays& camera = *m_ctx.camera;
@@ -87,7 +87,7 @@ void LightPathIntegrator::trace(int width, std::vector<Splat>& splats)
                 terms.firstPdf = firstPdf;
                 terms.cosines = cosines;
                 const float weight = lightPathWeight(lightPathRatio(terms));
-                const float length = shadowRayLength(sp.position, eye.distance, m_ctx.rayEpsilon);
+                const float length = shadowRayLength(sp.position, eye.openDistance, m_ctx.rayEpsilon);
                 if (weight > 0.f && length > 0.f) {
                     const Vec3 from = offsetOrigin(sp.position, ng, eye.toEye, m_ctx.rayEpsilon);
                     if (m_queries.visibility(from, eye.toEye, length) > 0.f) {
@@ -95,7 +95,7 @@ void LightPathIntegrator::trace(int width, std::vector<Splat>& splats)
                                               (cosEye * eye.density * weight /
                                                (cosLight * eye.distance * eye.distance * m_ctx.lightPaths));
                         const int x = std::clamp(int(eye.x), 0, width - 1);
-                        const int y = std::max(int(eye.y), 0);
+                        const int y = std::clamp(int(eye.y), 0, height - 1);
                         if (isFinite(radiance) && !isBlack(radiance))
                             splats.push_back({uint32_t(y) * uint32_t(width) + uint32_t(x), radiance});
                     }

@@ -34,9 +34,9 @@ public:
 
     uint64_t rays() const { return m_queries.rays(); }
 
-    // Traces one path and appends what it adds to the image of `width`
-    // pixels a row to `splats` (already divided by the number of paths).
-    void trace(int width, std::vector<Splat>& splats);
+    // Traces one path and appends what it adds to the image of `width` x
+    // `height` pixels to `splats` (already divided by the number of paths).
+    void trace(int width, int height, std::vector<Splat>& splats);
 
 private:
     const PassContext& m_ctx;

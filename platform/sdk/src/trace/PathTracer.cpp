@@ -306,7 +306,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
                             PixelSampler sampler(settings.sequence, kLightPathStream | path, passIndex,
                                                  settings.seed);
                             LightPathIntegrator integrator(context, sampler, recorded);
-                            integrator.trace(width, splats);
+                            integrator.trace(width, height, splats);
                             blockRays += integrator.rays();
                         }
                     }
