@@ -16,8 +16,9 @@ using namespace tracetest;
 constexpr int kSize = 24;
 
 // Seen from above: a grey floor with a rough metal sphere, a mirror sphere
-// and a coated sphere on it, lit by a point, a spot and a directional
-// light, so that light paths find their reflections on the floor.
+// and a coated sphere on it, under a half-transparent plate, lit by a
+// point, a spot and a directional light, so that light paths find their
+// reflections on the floor.
 SceneSnapshot causticScene()
 {
     const auto metal = material({{0x100, rgb(0.9f, 0.8f, 0.6f)},
@@ -50,6 +51,8 @@ SceneSnapshot causticScene()
     camera.nearPlane = 2.f;
     return snapshot({instance(1, quad(12.f), material({{0x100, s(0.6f)}}), translation(0, 0, -1)),
                      instance(5, quad(1.f), material({{0x100, s(0.6f)}}), translation(0.3f, 0.3f, 5.f)),
+                     instance(6, quad(1.5f), material({{0x100, s(0.6f)}, {0x125, s(0.5f)}}),
+                              translation(-1.f, 0.5f, 0.8f)),
                      instance(2, sphere(0.6f, 24, 48), metal, translation(-0.9f, 0.2f, -0.4f)),
                      instance(3, sphere(0.5f, 24, 48), mirror, translation(0.9f, -0.5f, -0.5f)),
                      instance(4, sphere(0.4f, 24, 48), coated, translation(0.5f, 1.2f, -0.6f))},

@@ -45,27 +45,37 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
     float emissionDensity = 0.f;
     float lastPdf = 0.f;  // p(k-1): the first surface's BSDF, seen from the second
     float cosines = 1.f;
+    int passThroughs = 0;
 
-    for (unsigned vertex = 1;; ++vertex) {
+    for (unsigned vertex = 1;;) {
         RTCRayHit rayHit;
         m_queries.intersect(rayHit, origin, direction, 0.f, kInfinity);
         if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return;
         const InstanceRecord* record = m_ctx.embree->record(rayHit.hit.instID[0]);
         if (!record) return;
         const ShadingMaterial& shading = *record->shading;
-        if (shading.mayBeTransparent()) return;
-        if (vertex == 1 && !shading.reflectsSpecularly()) return;
         const SurfacePoint sp = EmbreeScene::hitPoint(*record, rayHit);
         const Vec3 toLight = -direction;
         const Vec3& gn = sp.geometricNormal;
+        const bool front = dot(toLight, gn) > 0.f;
+        const Vec3 ng = front ? gn : -gn;
+        // Through a transparent surface as a camera path goes through it:
+        // by chance, in proportion to its transparency.
+        if (shading.mayBeTransparent()) {
+            const float transparency = shading.transparency(sp.u, sp.v);
+            if (transparency > 0.f && m_sampler.next() < transparency) {
+                if (++passThroughs > kMaxPassThroughs) return;
+                origin = offsetOrigin(sp.position, ng, direction, m_ctx.rayEpsilon);
+                continue;
+            }
+        }
+        if (vertex == 1 && !shading.reflectsSpecularly()) return;
         const float cosLight = std::fabs(dot(gn, toLight));
         if (!(cosLight > 0.f)) return;
         if (vertex == 1)
             emissionDensity = lights.emissionDensity(emission.light, sp.position, gn);
         else
             cosines *= cosLight;
-        const bool front = dot(toLight, gn) > 0.f;
-        const Vec3 ng = front ? gn : -gn;
         const SurfaceParameters params = shading.evaluate(sp.u, sp.v);
 
         // Joined to the eye.
@@ -143,6 +153,7 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
         if (isBlack(beta) || !isFinite(beta)) return;
         origin = offsetOrigin(sp.position, ng, bs.wi, m_ctx.rayEpsilon);
         direction = bs.wi;
+        ++vertex;
     }
 }
 

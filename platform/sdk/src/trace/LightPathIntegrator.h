@@ -6,9 +6,9 @@
 // they find the lights' reflections in glossy surfaces thrown onto other
 // surfaces (caustics), which camera paths find only by chance.
 //
-// Light paths never pass through a surface: they end where light would
-// be refracted or pass through a transparent surface (camera paths give
-// those paths all the weight).
+// Light paths pass through transparent surfaces as camera paths do, but
+// end where light would be refracted (camera paths give those paths all
+// the weight).
 #pragma once
 
 #include <vector>

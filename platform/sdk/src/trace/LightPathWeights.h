@@ -19,7 +19,8 @@
 // GGX lobe) cancels the inner p(i) and the distances. Both sides compute
 // the ratio from the same terms, so the two weights of a path (power
 // heuristic) sum to one; paths that light paths do not produce take
-// ratio 0.
+// ratio 0. Passing through transparent surfaces has the same probability
+// both ways and is left out.
 #pragma once
 
 #include <cmath>

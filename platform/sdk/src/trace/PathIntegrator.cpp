@@ -66,7 +66,6 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
                 origin = offsetOrigin(sp.position, ng, direction, m_ctx.rayEpsilon);
                 tNear = 0.f;
                 if (std::isfinite(tFar)) tFar = std::max(0.f, tFar - rayHit.ray.tfar);
-                lightPath.reachable = false;  // light paths do not pass through surfaces
                 continue;
             }
         }
@@ -74,9 +73,8 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
         if (lightPath.reachable) {
             const float cosine = std::fabs(dot(sp.geometricNormal, wo));
             if (++lightPath.vertex == 1) {
-                const float distance = rayHit.ray.tfar;
-                lightPath.cameraDensity =
-                    m_ctx.camera->pixelDensity(direction) * cosine / (distance * distance);
+                const float distance2 = lengthSquared(sp.position - cameraRay.origin);
+                lightPath.cameraDensity = m_ctx.camera->pixelDensity(direction) * cosine / distance2;
             } else {
                 lightPath.cosines /= cosine;
             }

@@ -240,8 +240,8 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     context.quick = passIndex == 0 && settings.quickFirstPass;
     const float passWeight = context.quick ? kQuickPassWeight : 1.f;
     const uint64_t lightPaths =
-        !context.quick && camera.perspective() && !context.anyTransparent && context.maxDepth > 0 &&
-                state->lights.emitsLightPaths() && settings.lightPathsPerPixel > 0.f
+        !context.quick && camera.perspective() && context.maxDepth > 0 && state->lights.emitsLightPaths() &&
+                settings.lightPathsPerPixel > 0.f
             ? uint64_t(std::ceil(double(settings.lightPathsPerPixel) * double(pixelCount)))
             : 0;
     context.lightPaths = float(lightPaths);
