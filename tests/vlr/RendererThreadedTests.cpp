@@ -287,7 +287,9 @@ TEST_F(RendererThreadedTest, ImageHoldsAtTheIterationLimitUntilItRestarts)
     vlrTestSetCallLogEnabled(1);
     vlr::DataScene scene;
     m_renderer->update(scene);
-    EXPECT_EQ(m_renderer->imageIterations(), 0u);
+    // The render thread may already have resolved the new image's first
+    // cycle (an empty scene renders in no time), never its last.
+    EXPECT_LT(m_renderer->imageIterations(), 3u);
     ASSERT_TRUE(waitFor([&] { return m_renderer->imageIterations() >= 3; }));
     std::this_thread::sleep_for(50ms);
     vlrTestSetCallLogEnabled(0);

@@ -1,9 +1,13 @@
-// Unidirectional path tracing with next-event estimation. Camera rays and
-// bounces are traced one at a time with rtcIntersect1 over 16x16 tiles that
-// oneTBB spreads over the cores. Each pixel of each pass takes its numbers
-// from a PixelSampler (low-discrepancy points that depend on the pixel, the
-// pass and the dimension only), so the accumulated sum does not depend on
-// thread scheduling.
+// Path tracing with next-event estimation (PathIntegrator), and light
+// paths joined to the eye for the lights' reflections in glossy surfaces
+// (LightPathIntegrator, weighed against the camera paths as
+// LightPathWeights.h says). Rays are traced one at a time with
+// rtcIntersect1: camera paths over 16x16 tiles, light paths in blocks, both
+// spread over the cores by oneTBB. Each pixel of each pass, and each light
+// path, takes its numbers from a PixelSampler (low-discrepancy points that
+// depend on the pixel or path, the pass and the dimension only), and the
+// light paths' additions are summed in block order, so the accumulated sum
+// does not depend on thread scheduling.
 //
 // Path length: `maxRecursion` counts scattering events; 0 shows only what
 // emits (lights seen directly), 1 adds direct lighting, and so on. The
@@ -20,6 +24,9 @@
 // bounce still carries much of it, the noisiest part of the image: in a
 // closed grey room that costs several times the noise per second that
 // tracing those bounces does.
+//
+// The first pass of an image is quick (PassContext::quick) and weighs a
+// sixteenth of the others in the average (Accumulation::weight).
 //
 // A scene without lights and without emitting surfaces renders black; the
 // add-in supplies its own default lights.
