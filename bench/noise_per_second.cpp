@@ -13,9 +13,11 @@
 // other work slows them alike; each then runs on until it has used the
 // same wall time. Noise per second compares errors at equal time:
 // (error of the baseline / error) squared. The baseline is the tracer with
-// its former sampling: independent random numbers per pixel and pass, and
-// Russian roulette by throughput from the fourth bounce (it shares every
-// speed-up since, so the figure is the sampling's share of the gain alone).
+// its former sampling: independent random numbers per pixel and pass,
+// Russian roulette by throughput from the fourth bounce, no light paths and
+// a first pass like the others (it shares every other speed-up since, such
+// as the cheaper hits and the side-by-side BVH builds, so the figure
+// understates the gain over the tracer as it was).
 // Plain program: prints its figures. NOISE_BENCH_REFERENCE_PASSES sets the
 // reference's length (default 512, in two halves).
 #include <tbb/task_arena.h>
@@ -122,7 +124,7 @@ void report(const char* scene, const Outcome& baseline, const Outcome& candidate
                     o.secondsPerPass * o.passes * o.error * o.error);
     };
     std::printf("%s\n", scene);
-    line("baseline (former sampling)", baseline);
+    line("baseline (former tracer)", baseline);
     line("tracer", candidate);
     const double gain = (baseline.error / candidate.error) * (baseline.error / candidate.error);
     std::printf("  noise per second, tracer / baseline: %.2f   (target >= 2)\n", gain);
@@ -145,6 +147,7 @@ int main()
     baselineSettings.sequence = SampleSequence::Independent;
     baselineSettings.rouletteThroughput = 1.f;
     baselineSettings.lightPathsPerPixel = 0.f;
+    baselineSettings.quickFirstPass = false;
 
     {
         const SceneSnapshot scene = productScene();
