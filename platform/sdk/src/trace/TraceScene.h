@@ -92,7 +92,7 @@ enum class SampleSequence { LowDiscrepancy, Independent };
 struct RenderSettings {
     unsigned maxRecursion = 8;
     float rayEpsilon = 1e-4f;
-    bool preview = false;  // cheaper first passes of an image (PathTracer.cpp)
+    bool preview = false;  // accepted; changes nothing (PathTracer.cpp)
     // Renders of one scene with different seeds are independent; the SDK
     // always uses 0 (the same passes give the same image).
     uint32_t seed = 0;
