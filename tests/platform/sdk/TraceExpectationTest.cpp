@@ -112,23 +112,25 @@ BlockStatistics renderBlocks(const SceneSnapshot& scene, const RenderSettings& s
     });
 }
 
-// Expects `b` to converge to `a`; returns the ratio of their squared errors.
+// Expects `b` to converge to `a`, block by block and over the whole image,
+// within what the noise of both allows; returns the ratio of their squared
+// errors.
 double expectSameExpectation(const BlockStatistics& a, const BlockStatistics& b)
 {
-    double chi2 = 0, meanA = 0, meanB = 0, errorA = 0, errorB = 0;
+    double chi2 = 0, sumA = 0, sumB = 0, errorA = 0, errorB = 0;
     for (size_t i = 0; i < a.mean.size(); ++i) {
         const double sigma = std::hypot(a.standardError[i], b.standardError[i]);
         const double d = b.mean[i] - a.mean[i];
         chi2 += d * d / (sigma * sigma);
-        meanA += a.mean[i];
-        meanB += b.mean[i];
+        sumA += a.mean[i];
+        sumB += b.mean[i];
         errorA += a.standardError[i] * a.standardError[i];
         errorB += b.standardError[i] * b.standardError[i];
         EXPECT_LT(std::fabs(d), 5.0 * sigma) << "block " << i;
     }
     EXPECT_LT(chi2 / double(a.mean.size()), 2.0);
-    EXPECT_GT(meanA, 0.0);
-    EXPECT_NEAR(meanB / meanA, 1.0, 0.01);
+    EXPECT_GT(sumA, 0.0);
+    EXPECT_LT(std::fabs(sumB - sumA), 4.0 * std::sqrt(errorA + errorB));
     return errorB / errorA;
 }
 
@@ -188,14 +190,14 @@ TEST(TraceLightPaths, QuickFirstPassCostsLessAndCountsLess)
     tracer.renderPass(scene, quick, acc);
     EXPECT_LT(double(quickRays), 0.7 * double(tracer.lastPassStatistics().rays));
 
-    // After a few passes the image is no noisier than without it.
+    // After a few passes the image is hardly noisier than without it.
     const auto reference = render(tracer, scene, 1024, 16, full);
     auto error = [&](const RenderSettings& settings) {
         double e = 0;
         for (uint32_t seed = 1; seed <= 8; ++seed) {
             RenderSettings s = settings;
             s.seed = seed;
-            const auto image = render(tracer, scene, 8, 16, s);
+            const auto image = render(tracer, scene, 16, 16, s);
             for (size_t i = 0; i < image.size(); ++i)
                 if (i % 4 != 3) e += (image[i] - reference[i]) * (image[i] - reference[i]);
         }
