@@ -171,13 +171,7 @@ TEST(TraceLightPaths, QuickFirstPassCostsLessAndCountsLess)
 {
     // A grey room lit from inside: most of its light has bounced, the case
     // where a quick pass is both cheapest and noisiest.
-    Light point;
-    point.type = LightType::Point;
-    point.transform = translation(0.5f, 0.3f, 0.5f);
-    point.power = {2.f, 2.f, 2.f};
-    Camera inside;
-    inside.cameraToWorld = identity();
-    const auto scene = snapshot({instance(1, box(4, 4, 4), material({{0x100, s(0.7f)}}))}, {point}, inside);
+    const auto scene = roomLitInside(0.7f, 0.5f, 0.3f, 0.5f);
     RenderSettings full;
     full.quickFirstPass = false;
     const RenderSettings quick;

@@ -161,6 +161,19 @@ inline SceneSnapshot snapshot(std::vector<Instance> instances, std::vector<Light
     return s;
 }
 
+// Seen from its centre: a closed 4 m grey box lit by a point light of
+// intensity 2 inside it at (x, y, z).
+inline SceneSnapshot roomLitInside(float albedo, float x, float y, float z)
+{
+    Light point;
+    point.type = LightType::Point;
+    point.transform = translation(x, y, z);
+    point.power = {2.f, 2.f, 2.f};
+    Camera inside;
+    inside.cameraToWorld = identity();
+    return snapshot({instance(1, box(4, 4, 4), material({{0x100, s(albedo)}}))}, {point}, inside);
+}
+
 // Linear average image after `passes` passes, RGBA.
 inline std::vector<float> render(PathTracer& tracer, const SceneSnapshot& scene, int passes, int size = 32,
                                  RenderSettings settings = {})

@@ -407,13 +407,7 @@ TEST(TraceDeterminism, ThreadedRendersOfTheSameSceneGiveBitIdenticalSums)
 TEST(TraceDeterminism, PreviewPassesAreTheFullPasses)
 {
     // The add-in always asks for previews: they must not bias the image.
-    Light point;
-    point.type = LightType::Point;
-    point.transform = translation(0, 0, 0.5f);
-    point.power = {2.f, 2.f, 2.f};
-    Camera inside;
-    inside.cameraToWorld = identity();
-    const auto scene = snapshot({instance(1, box(4, 4, 4), material({{0x100, s(0.8f)}}))}, {point}, inside);
+    const auto scene = roomLitInside(0.8f, 0, 0, 0.5f);
     RenderSettings preview;
     preview.preview = true;
     PathTracer tracer;

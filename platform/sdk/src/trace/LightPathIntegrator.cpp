@@ -12,7 +12,6 @@ namespace vlrsdk::trace {
 
 namespace {
 
-constexpr int kRouletteDepth = 3;
 // Dimension pairs: the emission, its pick, then per surface the BSDF
 // sample and the lobe choice.
 constexpr uint32_t kEmissionPair = 0, kPickPair = 1;
@@ -40,7 +39,6 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
     // f cos(towards the light, shading) / cos(towards the light, geometric)
     // and, for the next edge, cos(out, geometric) / pdf(out).
     Vec3 beta = emission.weight;
-    const Vec3 initial = beta;
     Vec3 origin = emission.origin, direction = emission.direction;
     float emissionDensity = 0.f;
     float lastPdf = 0.f;  // p(k-1): the first surface's BSDF, seen from the second
@@ -143,13 +141,6 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
         }
         cosines /= cosOut;
 
-        if (vertex > kRouletteDepth) {
-            const float survive = maxComponent(beta) / (maxComponent(initial) * m_ctx.rouletteThroughput);
-            if (survive < 1.f) {
-                if (m_sampler.next() >= survive) return;
-                beta /= survive;
-            }
-        }
         if (isBlack(beta) || !isFinite(beta)) return;
         origin = offsetOrigin(sp.position, ng, bs.wi, m_ctx.rayEpsilon);
         direction = bs.wi;

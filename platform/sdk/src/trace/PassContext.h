@@ -20,13 +20,13 @@ struct PassContext {
     unsigned maxDepth = 0;
     float rayEpsilon = 0.f;
     bool anyTransparent = false;
+    // Russian roulette from this many bounces on, for paths whose
+    // throughput has fallen below rouletteThroughput.
+    unsigned rouletteDepth = 3;
     float rouletteThroughput = 1.f;
-    // The first pass of an image, traced at about half the cost so the
-    // image appears soon after the scene changes: one point, spot or
-    // directional light per shading point, picked by power, and Russian
-    // roulette by throughput from the first bounce. Both keep each pixel's
-    // expectation; the pass is only noisier.
-    bool quick = false;
+    // One point, spot or directional light per shading point, picked by
+    // power, instead of all of them.
+    bool oneDeltaLight = false;
     // Light paths traced this pass (0: none); camera paths weigh their
     // next-event estimates against them (LightPathWeights.h).
     float lightPaths = 0.f;

@@ -12,7 +12,6 @@ namespace vlrsdk::trace {
 
 namespace {
 
-constexpr int kRouletteDepth = 3;
 // Dimension pairs of the pixel sampler: the pixel position, then per
 // scattering event the light sample, the BSDF sample and the two choices
 // (which light, which lobe).
@@ -109,9 +108,9 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
         const bool choosing = bsdf.picksLobe() || m_ctx.lights->hasAreaLights();
         const Point2 choices = choosing ? m_sampler.get2D(pairs + kChoicePair) : Point2{};
         if (bsdf.hasNonDelta()) {
-            lightPath.produced =
+            const bool produced =
                 lightPath.reachable && lightPathsProduce(lightPath.vertex, shading.reflectsSpecularly());
-            L += beta * directLight(bsdf, sp.position, ng, pairs, choices.x, lightPath);
+            L += beta * directLight(bsdf, sp.position, ng, pairs, choices.x, produced ? &lightPath : nullptr);
         }
 
         BsdfSample bs;
@@ -129,8 +128,8 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
             lightPath.cosines *= std::fabs(dot(sp.geometricNormal, bs.wi));
         }
 
-        if (depth > (m_ctx.quick ? 0 : kRouletteDepth)) {
-            const float survive = maxComponent(beta) / (m_ctx.quick ? 2.f : m_ctx.rouletteThroughput);
+        if (depth > m_ctx.rouletteDepth) {
+            const float survive = maxComponent(beta) / m_ctx.rouletteThroughput;
             if (survive < 1.f) {
                 if (m_sampler.next() >= survive) break;
                 beta /= survive;
@@ -162,16 +161,16 @@ Vec3 PathIntegrator::transmittance(const SurfaceParameters& params, float distan
 // scenes with very many) plus one picked of the others. The random
 // numbers drawn depend only on the scene, never on what the rays hit.
 Vec3 PathIntegrator::directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, uint32_t pairs,
-                                 float uSelect, const LightPathState& state)
+                                 float uSelect, const LightPathState* lightPath)
 {
     const SceneLights& lights = *m_ctx.lights;
-    const bool pickOne = m_ctx.quick;
+    const bool pickOne = m_ctx.oneDeltaLight;
     const float uDelta = pickOne || lights.picksOneDeltaLight() ? m_sampler.next() : 0.f;
     Vec3 total(0.f);
     LightSample ls;
     for (size_t i = 0, n = lights.deltaSamples(pickOne); i < n; ++i)
         if (lights.sampleDelta(p, i, uDelta, pickOne, &ls))
-            total += shadowedContribution(bsdf, p, ng, ls, state.produced ? &state : nullptr);
+            total += shadowedContribution(bsdf, p, ng, ls, lightPath);
     if (lights.hasAreaLights()) {
         const Point2 u = m_sampler.get2D(pairs + kLightPair);
         if (lights.sampleArea(p, uSelect, m_sampler.next(), u.x, u.y, &ls))
@@ -181,7 +180,7 @@ Vec3 PathIntegrator::directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng
 }
 
 Vec3 PathIntegrator::shadowedContribution(const Bsdf& bsdf, const Vec3& p, const Vec3& ng,
-                                          const LightSample& ls, const LightPathState* state)
+                                          const LightSample& ls, const LightPathState* lightPath)
 {
     float bsdfPdf = 0.f;
     const Vec3 f = bsdf.evaluate(ls.wi, &bsdfPdf);
@@ -195,17 +194,17 @@ Vec3 PathIntegrator::shadowedContribution(const Bsdf& bsdf, const Vec3& p, const
     float weight = 1.f;
     if (!ls.delta) {
         weight = powerHeuristic(ls.pdf, bsdfPdf);
-    } else if (state && dot(ls.wi, ng) > 0.f) {
+    } else if (lightPath && dot(ls.wi, ng) > 0.f) {
         // Bounces never hit a delta light; light paths from it may find
         // the same path, and better where it runs through a mirror.
         LightPathTerms terms;
         terms.lightPaths = m_ctx.lightPaths;
         terms.emission = m_ctx.lights->emissionDensity(ls.light, p, ng);
         terms.nextEventPick = ls.pdf;
-        terms.cameraDensity = state->cameraDensity;
+        terms.cameraDensity = lightPath->cameraDensity;
         terms.lastPdf = bsdfPdf;
-        terms.firstPdf = state->firstPdf;
-        terms.cosines = state->cosines;
+        terms.firstPdf = lightPath->firstPdf;
+        terms.cosines = lightPath->cosines;
         weight = cameraPathWeight(lightPathRatio(terms));
         if (!(weight > 0.f)) return Vec3(0.f);
     }

@@ -29,17 +29,17 @@ private:
     // light against the light paths (LightPathWeights.h).
     struct LightPathState {
         bool reachable = false;  // light paths can produce the path so far
-        bool produced = false;   // ... and end it at this surface
         unsigned vertex = 0;     // the surface the path is at, 1 for x1
         float cameraDensity = 0.f;
         float firstPdf = 0.f;
         float cosines = 1.f;
     };
 
+    // `lightPath`: the path so far when light paths may end it here, else null.
     Vec3 directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, uint32_t pairs, float uSelect,
-                     const LightPathState& state);
+                     const LightPathState* lightPath);
     Vec3 shadowedContribution(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, const LightSample& ls,
-                              const LightPathState* state);
+                              const LightPathState* lightPath);
     static Vec3 transmittance(const SurfaceParameters& params, float distance);
 
     const PassContext& m_ctx;

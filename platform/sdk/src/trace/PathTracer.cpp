@@ -25,7 +25,7 @@
 // closed grey room that costs several times the noise per second that
 // tracing those bounces does.
 //
-// The first pass of an image is quick (PassContext::quick) and weighs a
+// The first pass of an image is quick (renderPass()) and weighs a
 // sixteenth of the others in the average (Accumulation::weight).
 //
 // A scene without lights and without emitting surfaces renders black; the
@@ -43,7 +43,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -88,7 +87,7 @@ constexpr uint32_t kPixelPair = 0;
 // adds to the image apart, and the blocks are added in order, so the sum
 // does not depend on thread scheduling.
 constexpr uint64_t kLightPathBlock = 4096;
-// The weight of a quick first pass (PassContext::quick) in the average: it
+// The weight of a quick first pass (renderPass()) in the average: it
 // is several times noisier than the passes after it, and an image that
 // weighed it like them would stay noisier for hundreds of passes. Any
 // fixed weights keep the average's expectation.
@@ -244,10 +243,21 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
         settings.rayEpsilon > 0.f && std::isfinite(settings.rayEpsilon) ? settings.rayEpsilon : 0.f;
     context.anyTransparent = state->embree->anyTransparent();
     context.rouletteThroughput = settings.rouletteThroughput > 0.f ? settings.rouletteThroughput : 1.f;
-    context.quick = passIndex == 0 && settings.quickFirstPass;
-    const float passWeight = context.quick ? kQuickPassWeight : 1.f;
+    // The first pass of an image, at about half the cost so that the image
+    // appears soon after the scene changes: one point, spot or directional
+    // light per shading point, Russian roulette from the first bounce that
+    // ends a path with at least half the chance of the usual rule, and no
+    // light paths. Each keeps every pixel's expectation; the pass is only
+    // noisier, and counts less (kQuickPassWeight).
+    const bool quick = passIndex == 0 && settings.quickFirstPass;
+    if (quick) {
+        context.oneDeltaLight = true;
+        context.rouletteDepth = 0;
+        context.rouletteThroughput = 2.f;
+    }
+    const float passWeight = quick ? kQuickPassWeight : 1.f;
     const uint64_t lightPaths =
-        !context.quick && camera.perspective() && context.maxDepth > 0 && state->lights.emitsLightPaths() &&
+        !quick && camera.perspective() && context.maxDepth > 0 && state->lights.emitsLightPaths() &&
                 settings.lightPathsPerPixel > 0.f
             ? uint64_t(std::ceil(double(settings.lightPathsPerPixel) * double(pixelCount)))
             : 0;

@@ -105,7 +105,7 @@ struct RenderSettings {
     // none, as the tracer did before them.
     float lightPathsPerPixel = 0.5f;
     // The first pass of an image traced quickly, without light paths
-    // (PassContext::quick); off: like every other pass.
+    // (PathTracer::renderPass); off: like every other pass.
     bool quickFirstPass = true;
 };
 
