@@ -7,7 +7,9 @@
 
 #include "vlr/Assert.h"
 #include "vlr/DataScene.h"
+#include "vlr/Error.h"
 #include "vlr/Plugin.h"
+#include "vlr/SaveTarget.h"
 #include "vlr/ShapeGeometry.h"
 #include "vlr/Utf8.h"
 #include "vlrsdk/vlr_gltf.h"
@@ -172,10 +174,15 @@ void Renderer::reattachAOV() noexcept
 void Renderer::exportGltf(const std::wstring& path)
 {
     const std::string narrowPath = toUtf8(path);
+    const std::string failure = "Can't export to GLTF scene " + quoted(narrowPath.c_str()) + ": ";
+    // Whatever the exporter would do with it, a folder, FIFO or device in
+    // the file's place is not handed over.
+    const SaveTarget target(narrowPath);
+    if (!target.refusal().empty()) throw std::runtime_error(failure + target.refusal());
     const vlr_scene scenes[] = {m_core.scene.handle()};
     const int status =
         vlrExportToGLTF(narrowPath.c_str(), m_context.handle(), nullptr, m_contextx.handle(), scenes, 1, 0);
-    if (status != 0) throw std::runtime_error("Can't export to GLTF scene " + quoted(narrowPath.c_str()));
+    if (status != 0) throw std::runtime_error(failure + errorMessage(status));
 }
 
 void Renderer::traversalShapes(const DataScene& scene)

@@ -7,14 +7,21 @@
 #include <boost/filesystem.hpp>
 #include <boost/serialization/string.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "vlr/Assert.h"
+#include "vlr/SaveTarget.h"
 #include "vlr/Utf8.h"
 
 namespace vlr {
@@ -222,20 +229,46 @@ private:
     std::size_t m_position = 0;
 };
 
-// Every byte must have reached the file before it may replace the old one:
-// a full disk shows only at flush or close.
+std::string errorText(int error)
+{
+    return std::generic_category().message(error);
+}
+
+[[noreturn]] void refuseOutput(const boost::filesystem::path& path, const std::string& reason)
+{
+    throw archive::archive_exception(archive::archive_exception::output_stream_error, path.string().c_str(),
+                                     reason.c_str());
+}
+
+// Every byte must have reached the disk before the file may replace the old
+// one: a full disk shows only at a write, fsync or close.
 void writeFile(const boost::filesystem::path& path, const std::string& bytes)
 {
-    std::ofstream file(path.string(), std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
-        throw archive::archive_exception(archive::archive_exception::output_stream_error,
-                                         path.string().c_str());
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.flush();
-    file.close();
-    if (file.fail())
-        throw archive::archive_exception(archive::archive_exception::output_stream_error,
-                                         path.string().c_str());
+    // A leftover temporary is overwritten, but only a regular file: a FIFO
+    // would block the open, a link lead the bytes elsewhere.
+    const SaveTarget leftover(path);
+    if (!leftover.refusal().empty()) refuseOutput(path, leftover.refusal());
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) refuseOutput(path, errorText(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        refuseOutput(path, "not a regular file");
+    }
+    int error = 0;
+    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno != EINTR) error = errno;
+        if (written > 0) done += static_cast<std::size_t>(written);
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        // A cut file is of no use to anyone, and on a full disk it holds space.
+        ::unlink(path.c_str());
+        refuseOutput(path, errorText(error));
+    }
 }
 
 void requireFiniteEpsilon(const RendererSettings& settings, const char* what)
@@ -281,10 +314,15 @@ void saveRendererSettings(const std::wstring& path, const RendererSettings& sett
     requireFiniteEpsilon(settings, "saveRendererSettings");
     requireStorablePath(settings);
     const std::string bytes = encodeUtf16Le(archiveText(settings));
-    const boost::filesystem::path file(toUtf8(path));
-    const boost::filesystem::path temporary(toUtf8(path + L"_"));
+    const boost::filesystem::path given(toUtf8(path));
+    const SaveTarget target(given);
+    if (!target.refusal().empty()) refuseOutput(given, target.refusal());
+    // A link stays and the file it leads to is replaced: the temporary goes
+    // beside that file, so the move stays within one folder.
+    boost::filesystem::path temporary = target.file();
+    temporary += "_";
     writeFile(temporary, bytes);
-    boost::filesystem::rename(temporary, file);
+    boost::filesystem::rename(temporary, target.file());
 }
 
 }  // namespace vlr

@@ -41,7 +41,10 @@ struct RendererSettings {
 std::pair<RendererSettings, bool> loadRendererSettings(const std::wstring& path);
 
 // Writes path + "_" and moves it over path only once every byte is written,
-// so a failed save never replaces the old file.
+// so a failed save never replaces the old file. Only nothing or a regular
+// file is replaced: anything else at path throws the archive library's
+// output-stream exception naming the path and what is there. A symbolic
+// link stays; the file it leads to is replaced (its own "_" file beside it).
 void saveRendererSettings(const std::wstring& path, const RendererSettings& settings);
 
 }  // namespace vlr

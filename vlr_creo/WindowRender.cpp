@@ -1,10 +1,12 @@
 // Render control, the image hand-over and the window's file actions.
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include "protk/ProAdvancedRenderer.h"
 #include "protk/ProApplication.h"
 #include "vlr/Assert.h"
+#include "vlr/SaveTarget.h"
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/Log.h"
 #include "vlr_creo/Plugin.h"
@@ -24,6 +26,20 @@ std::unique_ptr<vlr::RendererThreaded> makeRendererThreaded(const vlr::RendererS
     // batch end saves.
     renderer->setIterationLimit(plugin.m_options.m_maxIterationsCount);
     return renderer;
+}
+
+// Saves the frame buffer as PNG; what fails is thrown again naming the path
+// and the reason. A folder, FIFO or device in the file's place is not handed
+// to the renderer at all.
+void saveImage(vlr::RendererThreaded& source, const std::wstring& path, const char* failure)
+{
+    try {
+        const vlr::SaveTarget target(toUtf8String(path));
+        if (!target.refusal().empty()) throw std::runtime_error(target.refusal());
+        source.saveFrameBuffer(path);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(failure + toUtf8String(path) + ": " + e.what());
+    }
 }
 
 }  // namespace
@@ -175,12 +191,7 @@ void Window::endBatch(vlr::RendererThreaded& source)
     m_batchEndPending = true;
     const std::wstring& path = plugin.m_options.m_saveImagePath;
     if (!path.empty() && !m_batchImageSaved) {
-        try {
-            source.saveFrameBuffer(path);
-        } catch (const std::exception& e) {
-            throw std::runtime_error("The image could not be saved to " + toUtf8String(path) + ": " +
-                                     e.what());
-        }
+        saveImage(source, path, "The image could not be saved to ");
         m_batchImageSaved = true;
     }
     checkProStatus(ProEngineerEnd());
@@ -207,7 +218,7 @@ void Window::saveViewportScreenshot()
 {
     if (!m_viewPortRenderer) return;
     const std::wstring path = showSaveFileDialog(L"screenshot.png", L"*.png");
-    if (!path.empty()) m_viewPortRenderer->saveFrameBuffer(path);
+    if (!path.empty()) saveImage(*m_viewPortRenderer, path, "The screenshot could not be saved to ");
 }
 
 }  // namespace vlr_creo

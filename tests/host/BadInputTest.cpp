@@ -427,6 +427,29 @@ TEST(BadInputTest, UnknownCommandIsReported)
     EXPECT_NE(run.err.find("unknown command 'NoSuchButton'"), std::string::npos) << run.err;
 }
 
+// An image path that holds what a save may not replace ends the run as a
+// renderer callback error does, with the add-in's record naming the path and
+// what is there; the FIFO stays.
+TEST(BadInputTest, ABatchImageOntoAFifoEndsWithThreeAndNamesIt)
+{
+    TemporaryDirectory dir;
+    GltfBuilder builder;
+    builder.node("part", -1, builder.quadMesh("quad", 0.5, builder.material("white", {1, 1, 1})));
+    builder.write(dir / "model.gltf");
+    ASSERT_EQ(::mkfifo((dir / "out.png").c_str(), 0600), 0);
+    const RunResult run = runHost({"--profile", (dir / "profile").string(), "--size", "64x48", "--iterations",
+                                   "2", "--timeout", "60", "model.gltf", "out.png"},
+                                  dir.path());
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.out.find("The image could not be saved to " + (dir / "out.png").string() +
+                           ": a FIFO, not a regular file") +
+                  run.err.find("The image could not be saved to " + (dir / "out.png").string() +
+                               ": a FIFO, not a regular file"),
+              2 * std::string::npos)
+        << run.out << run.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "out.png"));
+}
+
 // A session that hangs before the image loop ends at the time limit, not
 // long after it.
 TEST(BadInputTest, TimeLimitHoldsWhenTheSessionHangs)

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <string>
 
+#include "tests/support/SaveTargets.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "vlr/RendererSettings.h"
 
@@ -277,6 +279,58 @@ TEST_F(RendererSettingsFile, FailedWriteLeavesTheOldFileIntact)
         EXPECT_THROW(vlr::saveRendererSettings(widePath(), changed), std::exception);
         EXPECT_EQ(readBytes(file()), before);
     }
+}
+
+TEST_F(RendererSettingsFile, ASaveReplacesOnlyNothingARegularFileOrTheFileALinkLeadsTo)
+{
+    for (const test_support::SaveTargetCase& row : test_support::saveTargetCases()) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder = m_directory.path() / row.name;
+        fs::create_directory(folder);
+        const std::string file = (folder / "settings.txt").string();
+        const test_support::SaveTargetRow target(row, file);
+        if (!target.available()) {
+            std::cout << "[  SKIPPED ] " << row.name << ": cannot be made here\n";
+            continue;
+        }
+        const std::wstring wide(file.begin(), file.end());
+        EXPECT_EQ(row.saved, target.run([&] {
+            vlr::saveRendererSettings(wide, defaults);
+            return true;
+        }));
+        target.expectKept();
+        EXPECT_EQ(target.strays(), std::vector<std::string>{});
+        if (row.saved) {
+            EXPECT_EQ(fs::file_size(target.savedFile()), 152u);
+        }
+    }
+
+    // The refusal names the file and what is in its place.
+    const fs::path folder = m_directory.path() / "folder" / "settings.txt";
+    fs::create_directory(folder);
+    const std::string narrow = folder.string();
+    try {
+        vlr::saveRendererSettings(std::wstring(narrow.begin(), narrow.end()), defaults);
+        ADD_FAILURE() << "a folder was replaced";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find(narrow), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("a folder, not a regular file"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(RendererSettingsFile, ATemporaryThatIsNoRegularFileIsNeitherOpenedNorReplaced)
+{
+    vlr::saveRendererSettings(widePath(), defaults);
+    const std::string before = readBytes(file());
+    const fs::path temporary = m_directory / "settings.txt_";
+    ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0);
+    // A FIFO without a reader would block the open for ever.
+    EXPECT_FALSE(test_support::SaveTargetRow::runInChild([&] {
+        vlr::saveRendererSettings(widePath(), vlr::RendererSettings(1, 0.5, 2, 3, 4, "p"));
+        return true;
+    }));
+    EXPECT_TRUE(fs::is_fifo(temporary));
+    EXPECT_EQ(readBytes(file()), before);
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ TEST_F(RendererTest, GltfExportWritesTheSceneOrNamesThePath)
     } catch (const vlr::Error&) {
         FAIL() << "the export has an error of its own";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Can't export to GLTF scene \"/tmp/\xD0\x96.gltf\"");
+        EXPECT_STREQ(e.what(), "Can't export to GLTF scene \"/tmp/\xD0\x96.gltf\": I/O error");
     }
 }
 

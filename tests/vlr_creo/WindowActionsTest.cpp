@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "WindowTestSupport.h"
 #include "protk_testing/Win32Testing.h"
 #include "tests/support/GltfValidation.h"
@@ -51,6 +53,44 @@ TEST_F(WindowActions, SavingAndExportingAskForAPath)
                                         dialogLine("*.png", "screenshot.png"), "ProWindowCurrentGet(ptr)",
                                         "GetActiveWindow()", dialogLine("*.gltf", "gltf.gltf")}));
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+}
+
+// What cannot be saved fails the command and is logged with the path and why;
+// a FIFO or folder in the file's place stays as it was.
+TEST_F(WindowActions, AFailedSaveNamesThePathAndTheReason)
+{
+    renderingWindow();
+    const fs::path fifo = m_workdir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = m_workdir.path() / "folder";
+    fs::create_directory(folder);
+    const struct Case {
+        void (Window::*command)();
+        fs::path path;
+        std::string message;
+    } cases[] = {
+        {&Window::saveViewportScreenshot, fifo,
+         "The screenshot could not be saved to " + fifo.string() + ": a FIFO, not a regular file"},
+        {&Window::saveViewportScreenshot, folder,
+         "The screenshot could not be saved to " + folder.string() + ": a folder, not a regular file"},
+        {&Window::saveViewportScreenshot, m_workdir.path() / "missing" / "shot.png",
+         "The screenshot could not be saved to " + (m_workdir.path() / "missing" / "shot.png").string() +
+             ": I/O error"},
+        {&Window::exportGltf, fifo,
+         "Can't export to GLTF scene \"" + fifo.string() + "\": a FIFO, not a regular file"},
+        {&Window::exportGltf, m_workdir.path() / "missing" / "scene.gltf",
+         "Can't export to GLTF scene \"" + (m_workdir.path() / "missing" / "scene.gltf").string() +
+             "\": I/O error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        m_log.clear();
+        Win32TestQueueSaveFileAnswer(c.path.wstring().c_str());
+        EXPECT_NE(addIn().callWindow(nullptr, c.command), 0);
+        EXPECT_EQ(errors(), std::vector<std::string>{c.message});
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 TEST_F(WindowActions, AWindowWithoutASceneExportsAValidFile)

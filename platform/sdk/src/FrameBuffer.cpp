@@ -75,10 +75,10 @@ void FrameBuffer::clear()
     m_averagePending = false;
 }
 
-bool FrameBuffer::saveToPng(const std::string& path)
+void FrameBuffer::saveToPng(const std::string& path)
 {
     const std::vector<uint8_t> bytes = PngWriter::toBytes(pixels().data(), width(), height(), 3, false);
-    return PngWriter::writeFile(path, bytes, width(), height(), 3);
+    PngWriter::writeFile(path, bytes, width(), height(), 3);
 }
 
 void FrameBuffer::writeAverage(const trace::Accumulation& accumulation, float* rgba)

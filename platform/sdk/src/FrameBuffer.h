@@ -40,9 +40,9 @@ public:
     // The RGBA pixels, to be overwritten by a resolve.
     std::vector<float>& resolveTarget();
 
-    // 8-bit RGB PNG of the pixels, taken as display-ready; false when the
-    // file cannot be written.
-    bool saveToPng(const std::string& path);
+    // 8-bit RGB PNG of the pixels, taken as display-ready; throws
+    // StatusError when the file cannot be written.
+    void saveToPng(const std::string& path);
 
     // Writes the average of the accumulated passes (zero without passes).
     static void writeAverage(const trace::Accumulation& accumulation, float* rgba);

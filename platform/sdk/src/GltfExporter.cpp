@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "FileReplacement.h"
 #include "Matrices.h"
 #include "PngWriter.h"
 #include "StatusError.h"
@@ -50,6 +52,22 @@ bool endsWithGlb(const std::string& path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return extension == ".glb";
+}
+
+// The folder part of path with its slash; empty for a bare file name.
+std::string parentOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The .bin beside a .gltf: the file name without its last extension.
+std::string bufferFileName(const std::string& path)
+{
+    std::string name = path.substr(parentOf(path).size());
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return name + ".bin";
 }
 
 Value object(std::initializer_list<std::pair<const std::string, Value>> members)
@@ -379,23 +397,59 @@ void GltfExporter::write(const std::string& path)
 {
     require(!path.empty(), VLR_ERROR_IO_ERROR, "empty path");
     // A scene without geometry or textures has no buffer at all.
-    if (m_model.buffers[0].data.empty()) m_model.buffers.clear();
+    if (!m_model.buffers.empty() && m_model.buffers[0].data.empty()) m_model.buffers.clear();
 
-    tinygltf::TinyGLTF writer;
     if (endsWithGlb(path)) {
-        // Written through a stream so that every write is checked here.
+        tinygltf::TinyGLTF writer;
         std::ostringstream stream;
         require(writer.WriteGltfSceneToStream(&m_model, stream, false, true), VLR_ERROR_IO_ERROR,
                 "cannot serialise the scene");
         const std::string bytes = stream.str();
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), std::streamsize(bytes.size()));
-        file.close();
-        require(bool(file), VLR_ERROR_IO_ERROR, "cannot write the glTF file");
+        FileReplacement::write(path, bytes.data(), bytes.size());
         return;
     }
-    require(writer.WriteGltfSceneToFile(&m_model, path, false, false, true, false), VLR_ERROR_IO_ERROR,
-            "cannot write the glTF file");
+    if (m_model.buffers.empty()) {
+        const std::string text = gltfText(std::string());
+        FileReplacement::write(path, text.data(), text.size());
+        return;
+    }
+    // Both files are written in full before either replaces its old one,
+    // so a failure leaves the old pair as it was.
+    const std::string binName = bufferFileName(path);
+    FileReplacement gltfFile(path);
+    FileReplacement binFile(parentOf(path) + binName);
+    require(gltfFile.target() != binFile.target(), VLR_ERROR_IO_ERROR,
+            "the buffer file would be the glTF file itself");
+    const std::string text = gltfText(binName);
+    const std::vector<unsigned char>& buffer = m_model.buffers[0].data;
+    gltfFile.stage(text.data(), text.size());
+    binFile.stage(buffer.data(), buffer.size());
+    binFile.commit();
+    gltfFile.commit();
+}
+
+std::string GltfExporter::gltfText(const std::string& bufferUri)
+{
+    tinygltf::TinyGLTF writer;
+    std::ostringstream stream;
+    if (m_model.buffers.empty()) {
+        require(writer.WriteGltfSceneToStream(&m_model, stream, true, false), VLR_ERROR_IO_ERROR,
+                "cannot serialise the scene");
+        return stream.str();
+    }
+    // The stream form would embed the buffer as base64: it is serialised
+    // without its bytes and then pointed at the .bin file.
+    std::vector<unsigned char> bytes = std::move(m_model.buffers[0].data);
+    m_model.buffers[0].data.clear();
+    const bool serialised = writer.WriteGltfSceneToStream(&m_model, stream, true, false);
+    m_model.buffers[0].data = std::move(bytes);
+    require(serialised, VLR_ERROR_IO_ERROR, "cannot serialise the scene");
+    nlohmann::json document = nlohmann::json::parse(stream.str(), nullptr, false);
+    require(!document.is_discarded(), VLR_ERROR_INTERNAL_ERROR, "unreadable serialised scene");
+    nlohmann::json& buffer = document["buffers"][0];
+    buffer["uri"] = bufferUri;
+    buffer["byteLength"] = m_model.buffers[0].data.size();
+    return document.dump(2) + "\n";
 }
 
 }  // namespace vlrsdk

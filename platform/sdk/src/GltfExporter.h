@@ -22,7 +22,9 @@ public:
     // The snapshot's objects must outlive the exporter.
     void addScene(const trace::SceneSnapshot& scene);
 
-    // Throws StatusError(VLR_ERROR_IO_ERROR) when a file cannot be written.
+    // Throws StatusError(VLR_ERROR_IO_ERROR) when a file cannot be written;
+    // the files at path (a .gltf and its .bin) then stay as they were. Each
+    // file is replaced as FileReplacement does.
     void write(const std::string& path);
 
     const tinygltf::Model& model() const { return m_model; }
@@ -32,6 +34,8 @@ private:
         int positions = -1, normals = -1, uvs = -1, indices = -1;
     };
 
+    // The .gltf text with the buffer in the file bufferUri.
+    std::string gltfText(const std::string& bufferUri);
     int addNode(tinygltf::Node node);
     int addMesh(const trace::Mesh& mesh, int material);
     const MeshAccessors& accessorsOf(const trace::Mesh& mesh);

@@ -117,7 +117,7 @@ int vlrFrameBufferSaveToFile(vlr_framebuffer frameBuffer, const char* path)
             require(path != nullptr, VLR_ERROR_NULLPTR, "null path");
             auto object = registry().get<FrameBuffer>(frameBuffer, ObjectKind::FrameBuffer);
             auto guard = object->lock();
-            require(object->saveToPng(path), VLR_ERROR_IO_ERROR, "cannot write the image file");
+            object->saveToPng(path);
         },
         frameBuffer, path);
 }

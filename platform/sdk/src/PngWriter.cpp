@@ -6,6 +6,8 @@
 #include <stb_image_write.h>
 
 #include "FileReplacement.h"
+#include "StatusError.h"
+#include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
 
@@ -48,12 +50,13 @@ std::vector<uint8_t> PngWriter::toBytes(const float* rgba, int width, int height
     return bytes;
 }
 
-bool PngWriter::writeFile(const std::string& path, const std::vector<uint8_t>& bytes, int width, int height,
+void PngWriter::writeFile(const std::string& path, const std::vector<uint8_t>& bytes, int width, int height,
                           int channels)
 {
-    if (path.empty() || width <= 0 || height <= 0) return false;
+    require(!path.empty(), VLR_ERROR_IO_ERROR, "empty path");
     const std::vector<uint8_t> png = encode(bytes, width, height, channels);
-    return !png.empty() && FileReplacement::write(path, png.data(), png.size());
+    require(!png.empty(), VLR_ERROR_IO_ERROR, "cannot encode the image");
+    FileReplacement::write(path, png.data(), png.size());
 }
 
 std::vector<uint8_t> PngWriter::encode(const std::vector<uint8_t>& bytes, int width, int height, int channels)

@@ -16,9 +16,9 @@ public:
     static std::vector<uint8_t> toBytes(const float* rgba, int width, int height, int channels,
                                         bool encodeSrgb);
 
-    // False when the file cannot be written; an existing file at path then
-    // stays as it was (see FileReplacement).
-    static bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, int width, int height,
+    // Throws StatusError when the file cannot be written; an existing file
+    // at path then stays as it was (see FileReplacement).
+    static void writeFile(const std::string& path, const std::vector<uint8_t>& bytes, int width, int height,
                           int channels);
     // Empty when encoding fails.
     static std::vector<uint8_t> encode(const std::vector<uint8_t>& bytes, int width, int height,

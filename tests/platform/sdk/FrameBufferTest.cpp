@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
 #include <stb_image.h>
 
 #include "SdkFixture.h"
+#include "platform/sdk/src/FileReplacement.h"
 #include "platform/sdk/src/FrameBuffer.h"
 #include "platform/sdk/src/Registry.h"
+#include "platform/sdk/src/StatusError.h"
+#include "tests/support/SaveTargets.h"
 
 namespace {
 
@@ -187,6 +191,59 @@ TEST_F(FrameBuffers, AFailedSaveReportsAnErrorAndKeepsTheOldImage)
     std::filesystem::create_directory(path("folder.png"));
     EXPECT_EQ(VLR_ERROR_IO_ERROR, vlrFrameBufferSaveToFile(frameBuffer, path("folder.png").c_str()));
     EXPECT_TRUE(std::filesystem::is_directory(path("folder.png")));
+}
+
+TEST_F(FrameBuffers, ASaveReplacesOnlyNothingARegularFileOrTheFileALinkLeadsTo)
+{
+    vlr_framebuffer frameBuffer = makeFrameBuffer(8, 8);
+    for (const test_support::SaveTargetCase& row : test_support::saveTargetCases()) {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path folder = directory() / row.name;
+        std::filesystem::create_directory(folder);
+        const std::string file = (folder / "out.png").string();
+        const test_support::SaveTargetRow target(row, file);
+        if (!target.available()) {
+            std::cout << "[  SKIPPED ] " << row.name << ": cannot be made here\n";
+            continue;
+        }
+        EXPECT_EQ(row.saved,
+                  target.run([&] { return vlrFrameBufferSaveToFile(frameBuffer, file.c_str()) == 0; }));
+        target.expectKept();
+        EXPECT_EQ(target.strays(), std::vector<std::string>{});
+        if (row.saved) {
+            const std::string png = test_support::SaveTargetRow::readAll(target.savedFile());
+            EXPECT_EQ(png.substr(1, 3), "PNG");
+        }
+    }
+}
+
+TEST(FileReplacements, ARefusalNamesThePathAndWhatIsThere)
+{
+    test_support::TemporaryDirectory directory;
+    const std::string fifo = (directory / "fifo").string();
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const std::string dangling = (directory / "dangling").string();
+    std::filesystem::create_symlink(directory / "nowhere", dangling);
+    const struct Case {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {fifo, "a FIFO, not a regular file"},
+        {directory.path().string(), "a folder, not a regular file"},
+        {dangling, "a symbolic link that leads nowhere"},
+        {(directory / "missing" / "file").string(), "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        try {
+            vlrsdk::FileReplacement::write(c.path, "x", 1);
+            ADD_FAILURE() << c.path << " was written";
+        } catch (const vlrsdk::StatusError& error) {
+            EXPECT_EQ(VLR_ERROR_IO_ERROR, error.status());
+            EXPECT_NE(std::string(error.what()).find("\"" + c.path + "\""), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // glTF export, read back with tinygltf: geometry, transforms, materials,
 // camera and lights survive the round trip.
 #include <cmath>
+#include <iostream>
 
 #include <tiny_gltf.h>
 
 #include "SdkFixture.h"
 #include "tests/support/GltfValidation.h"
+#include "tests/support/SaveTargets.h"
 
 namespace {
 
@@ -246,6 +248,66 @@ TEST_F(GltfExport, FailuresReturnAStatus)
     EXPECT_EQ(VLR_ERROR_INVALID_PARAMETER,
               vlrExportToGLTF(path("a.gltf").c_str(), m_context, nullptr, m_uber, &m_scene, 0, 0));
     EXPECT_EQ(VLR_SUCCESS, exportTo(path("ok.gltf"))) << "a material-less shape exports";
+}
+
+// A failed export leaves the previous .gltf and .bin byte for byte; a .gltf
+// replaced through a link keeps the link, its .bin lies beside the link.
+TEST_F(GltfExport, AnExportReplacesOnlyNothingARegularFileOrTheFileALinkLeadsTo)
+{
+    using test_support::SaveTargetRow;
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, makeSquare()));
+    for (const std::string extension : {".gltf", ".glb"}) {
+        for (const test_support::SaveTargetCase& row : test_support::saveTargetCases()) {
+            SCOPED_TRACE(row.name + extension);
+            const std::filesystem::path folder = directory() / (row.name + extension);
+            std::filesystem::create_directory(folder);
+            const std::string file = (folder / ("scene" + extension)).string();
+            const std::string bin = (folder / "scene.bin").string();
+            if (extension == ".gltf") std::ofstream(bin) << SaveTargetRow::kOldBytes;
+            const SaveTargetRow target(row, file);
+            if (!target.available()) {
+                std::cout << "[  SKIPPED ] " << row.name << ": cannot be made here\n";
+                continue;
+            }
+            EXPECT_EQ(row.saved, target.run([&] { return exportTo(file) == VLR_SUCCESS; }));
+            target.expectKept();
+            EXPECT_EQ(target.strays({"scene.bin"}), std::vector<std::string>{});
+            if (row.saved) {
+                // Read through the path as given: the .bin lies beside it.
+                EXPECT_EQ(1u, load(file).meshes.size());
+            } else if (extension == ".gltf") {
+                EXPECT_EQ(SaveTargetRow::readAll(bin), SaveTargetRow::kOldBytes) << "the old .bin is whole";
+            }
+        }
+    }
+}
+
+TEST_F(GltfExport, TheBufferFileIsReplacedByTheSameRule)
+{
+    using test_support::SaveTargetRow;
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, makeSquare()));
+    const std::string file = path("scene.gltf");
+    std::ofstream(file) << SaveTargetRow::kOldBytes;
+
+    // A .bin that may not be replaced fails the export before the .gltf
+    // is touched.
+    ASSERT_EQ(0, ::mkfifo(path("scene.bin").c_str(), 0600));
+    EXPECT_EQ(VLR_ERROR_IO_ERROR, exportTo(file));
+    EXPECT_TRUE(std::filesystem::is_fifo(path("scene.bin")));
+    EXPECT_EQ(SaveTargetRow::readAll(file), SaveTargetRow::kOldBytes);
+
+    // A .bin behind a link: the file it leads to is replaced.
+    std::filesystem::remove(path("scene.bin"));
+    std::ofstream(path("elsewhere.bin")) << SaveTargetRow::kOldBytes;
+    std::filesystem::create_symlink(path("elsewhere.bin"), path("scene.bin"));
+    EXPECT_EQ(VLR_SUCCESS, exportTo(file));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("scene.bin")));
+    EXPECT_EQ(1u, load(file).meshes.size());
+    EXPECT_VALID_GLTF(file);
+
+    // A .gltf named like its own buffer file would overwrite itself.
+    EXPECT_EQ(VLR_ERROR_IO_ERROR, exportTo(path("self.bin")));
+    EXPECT_FALSE(std::filesystem::exists(path("self.bin")));
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+// The kinds of thing a save can find at its path, for tables of cases run
+// against every writer: each row makes its kind in a fresh folder, runs the
+// save in a child process (so a FIFO that blocks it ends by an alarm instead
+// of stalling the test, and a file-size limit stays in the child) and then
+// checks that only nothing, a regular file or the file behind a link was
+// replaced, and that a refused save left everything as it was.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct SaveTargetCase {
+    enum Kind { Absent, Regular, LinkToRegular, DanglingLink, Folder, Fifo, Device, FullDisk };
+    Kind kind;
+    const char* name;
+    bool saved;  // the save succeeds and replaces the file
+};
+
+inline const std::vector<SaveTargetCase>& saveTargetCases()
+{
+    static const std::vector<SaveTargetCase> cases = {
+        {SaveTargetCase::Absent, "absent", true},
+        {SaveTargetCase::Regular, "regular file", true},
+        {SaveTargetCase::LinkToRegular, "link to a regular file", true},
+        {SaveTargetCase::DanglingLink, "dangling link", false},
+        {SaveTargetCase::Folder, "folder", false},
+        {SaveTargetCase::Fifo, "FIFO", false},
+        {SaveTargetCase::Device, "device node", false},
+        {SaveTargetCase::FullDisk, "full disk", false},
+    };
+    return cases;
+}
+
+class SaveTargetRow {
+public:
+    static constexpr const char* kOldBytes = "the previous file";
+
+    // Makes the row's kind at path; the file a link leads to lies in a
+    // folder of its own beside it, with the same extension.
+    SaveTargetRow(const SaveTargetCase& row, std::filesystem::path path)
+        : m_row(row),
+          m_path(std::move(path)),
+          m_linked(m_path.parent_path() / "elsewhere" / ("linked" + m_path.extension().string()))
+    {
+        namespace fs = std::filesystem;
+        switch (m_row.kind) {
+        case SaveTargetCase::Absent: break;
+        case SaveTargetCase::Regular:
+        case SaveTargetCase::FullDisk: writeOld(m_path); break;
+        case SaveTargetCase::LinkToRegular:
+            fs::create_directories(m_linked.parent_path());
+            writeOld(m_linked);
+            fs::create_symlink(m_linked, m_path);
+            break;
+        case SaveTargetCase::DanglingLink: fs::create_symlink(m_linked, m_path); break;
+        case SaveTargetCase::Folder: fs::create_directory(m_path); break;
+        case SaveTargetCase::Fifo: m_available = ::mkfifo(m_path.c_str(), 0600) == 0; break;
+        case SaveTargetCase::Device:
+            // The null device's numbers: harmless should a faulty save write
+            // into it. Making one needs the right to (root, no nodev mount).
+            m_available = ::mknod(m_path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+            break;
+        }
+    }
+
+    // False when this machine does not let the test make the row's kind.
+    bool available() const { return m_available; }
+
+    // Runs save in a child process, under a 16-byte file-size limit for the
+    // full disk; true when it reported success.
+    bool run(const std::function<bool()>& save) const
+    {
+        return runInChild(save, m_row.kind == SaveTargetCase::FullDisk);
+    }
+
+    // Runs save in a child process that an alarm ends should the save block;
+    // true when it reported success. With `fullDisk` no file may grow past
+    // 16 bytes (and the signal that would raise is ignored).
+    static bool runInChild(const std::function<bool()>& save, bool fullDisk = false)
+    {
+        const pid_t child = ::fork();
+        if (child < 0) return false;
+        if (child == 0) {
+            ::alarm(10);
+            if (fullDisk) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const struct rlimit full = {16, 16};
+                ::setrlimit(RLIMIT_FSIZE, &full);
+            }
+            bool saved = false;
+            try {
+                saved = save();
+            } catch (...) {
+            }
+            ::_exit(saved ? 0 : 1);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child) return false;
+        EXPECT_FALSE(WIFSIGNALED(status)) << "the save was ended by signal " << WTERMSIG(status);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // The file that holds what a successful save wrote: the path, or the
+    // file its link leads to.
+    std::filesystem::path savedFile() const
+    {
+        return m_row.kind == SaveTargetCase::LinkToRegular ? m_linked : m_path;
+    }
+
+    // After the save: a link is still a link, and a refused save left what
+    // was there as it was.
+    void expectKept() const
+    {
+        namespace fs = std::filesystem;
+        const fs::file_status status = fs::symlink_status(m_path);
+        switch (m_row.kind) {
+        case SaveTargetCase::Absent: break;
+        case SaveTargetCase::Regular: break;
+        case SaveTargetCase::LinkToRegular: EXPECT_TRUE(fs::is_symlink(status)) << "the link stays"; break;
+        case SaveTargetCase::DanglingLink:
+            EXPECT_TRUE(fs::is_symlink(status));
+            EXPECT_FALSE(fs::exists(m_linked)) << "nothing was made where the link leads";
+            break;
+        case SaveTargetCase::Folder: EXPECT_TRUE(fs::is_directory(status)); break;
+        case SaveTargetCase::Fifo: EXPECT_TRUE(fs::is_fifo(status)); break;
+        case SaveTargetCase::Device: EXPECT_TRUE(fs::is_character_file(status)); break;
+        case SaveTargetCase::FullDisk:
+            EXPECT_EQ(readAll(m_path), kOldBytes) << "the old file is whole";
+            break;
+        }
+    }
+
+    // What lies in the row's folder, and beside the file a link leads to,
+    // besides the row's own entries and `written` (the names of further
+    // files the save makes beside the path): a temporary file left behind.
+    std::vector<std::string> strays(const std::vector<std::string>& written = {}) const
+    {
+        namespace fs = std::filesystem;
+        std::vector<std::string> found;
+        for (const fs::path& folder : {m_path.parent_path(), m_linked.parent_path()}) {
+            std::error_code missing;
+            for (const auto& entry : fs::directory_iterator(folder, missing)) {
+                const std::string name = entry.path().filename().string();
+                if (entry.path() == m_path || entry.path() == m_linked ||
+                    entry.path() == m_linked.parent_path())
+                    continue;
+                if (folder == m_path.parent_path() &&
+                    std::find(written.begin(), written.end(), name) != written.end())
+                    continue;
+                found.push_back(entry.path().string());
+            }
+        }
+        return found;
+    }
+
+    static std::string readAll(const std::filesystem::path& path)
+    {
+        std::ifstream stream(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+
+private:
+    static void writeOld(const std::filesystem::path& path)
+    {
+        std::ofstream(path, std::ios::binary) << kOldBytes;
+    }
+
+    SaveTargetCase m_row;
+    std::filesystem::path m_path;
+    std::filesystem::path m_linked;
+    bool m_available = true;
+};
+
+}  // namespace test_support
