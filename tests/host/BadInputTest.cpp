@@ -441,12 +441,10 @@ TEST(BadInputTest, ABatchImageOntoAFifoEndsWithThreeAndNamesIt)
                                    "2", "--timeout", "60", "model.gltf", "out.png"},
                                   dir.path());
     EXPECT_EQ(run.exitCode, 3) << run.err;
-    EXPECT_NE(run.out.find("The image could not be saved to " + (dir / "out.png").string() +
-                           ": a FIFO, not a regular file") +
-                  run.err.find("The image could not be saved to " + (dir / "out.png").string() +
-                               ": a FIFO, not a regular file"),
-              2 * std::string::npos)
-        << run.out << run.err;
+    EXPECT_NE(run.err.find("The image could not be saved to " + (dir / "out.png").string() +
+                           ": a FIFO, not a regular file"),
+              std::string::npos)
+        << run.err;
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "out.png"));
 }
 
