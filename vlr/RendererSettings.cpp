@@ -260,6 +260,7 @@ void writeFile(const boost::filesystem::path& path, const std::string& bytes)
     for (std::size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno != EINTR) error = errno;
+        if (written == 0) error = EIO;
         if (written > 0) done += static_cast<std::size_t>(written);
     }
     if (error == 0 && ::fsync(fd) != 0) error = errno;
