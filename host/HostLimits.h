@@ -15,6 +15,8 @@ constexpr std::uintmax_t kMebibyte = std::uintmax_t(1) << 20;
 constexpr std::uintmax_t kLargestModelFile = 1024 * kMebibyte;
 // An image file the host checks before it names it to the add-in.
 constexpr std::uintmax_t kLargestImageFile = 512 * kMebibyte;
+// A UI script (--ui-script): lines a user would type.
+constexpr std::uintmax_t kLargestUiScript = 16 * kMebibyte;
 // Arrays and objects inside one another in a model's JSON.
 constexpr std::size_t kDeepestJsonNesting = 128;
 // Nodes inside one another in a model's node tree.

@@ -1,7 +1,6 @@
-// Whole files read the safe way. Only regular files are opened for reading,
-// and only up to a size: a named pipe would block the read forever, a
-// device such as /dev/zero would never end it, and a folder reports a size
-// no allocation can meet.
+// Whole files read through the reader the host program shares with the host
+// stand-in (platform_files/RegularFile.h): regular files of bounded size
+// only, so that no pipe, device or folder can block or exhaust the program.
 #pragma once
 
 #include <cstdint>

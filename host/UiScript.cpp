@@ -1,10 +1,11 @@
 #include "UiScript.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "HostError.h"
+#include "HostLimits.h"
+#include "RegularFile.h"
 #include "WideText.h"
 #include "protk_testing/ProSelectionTesting.h"
 #include "protk_testing/Win32Testing.h"
@@ -168,11 +169,13 @@ ui::Operation dialogOperation(const std::vector<std::string>& words, const std::
 
 UiScript UiScript::load(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw HostError(ExitStatus::BadInput, "cannot read the UI script " + path.string());
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path.filename().string());
+    std::vector<unsigned char> bytes;
+    try {
+        bytes = readRegularFile(path, kLargestUiScript);
+    } catch (const HostError& e) {
+        throw HostError(ExitStatus::BadInput, "cannot read the UI script " + path.string() + ": " + e.what());
+    }
+    return parse(std::string(bytes.begin(), bytes.end()), path.filename().string());
 }
 
 UiScript UiScript::parse(const std::string& text, const std::string& origin)
@@ -191,7 +194,10 @@ UiScript UiScript::parse(const std::string& text, const std::string& origin)
         } else if (kind == "save-file" || kind == "open-file") {
             expectWords(words, 2, kind + " PATH|cancel", where);
             FileAnswer answer{kind == "save-file", words[1] == "cancel", {}};
-            if (!answer.cancel) answer.path = std::filesystem::absolute(words[1]).wstring();
+            // Made absolute as bytes, then decoded the forgiving way: a path
+            // that is empty or not UTF-8 must not throw past the reader.
+            if (!answer.cancel && !words[1].empty())
+                answer.path = wideFromUtf8(std::filesystem::absolute(words[1]).string());
             script.m_steps.push_back({where, answer});
         } else if (kind == "color") {
             ColorAnswer answer;

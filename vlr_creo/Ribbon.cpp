@@ -3,6 +3,7 @@
 #include "protk/ProCommand.h"
 #include "vlr_creo/CreoException.h"
 #include "vlr_creo/Plugin.h"
+#include "vlr_creo/ResourceFile.h"
 
 namespace vlr_creo {
 
@@ -20,7 +21,8 @@ boost::signals2::connection connectButton(Button& button, Plugin* plugin, void (
 
 Ribbon::Ribbon(Plugin* plugin) : m_plugin(plugin)
 {
-    checkProStatus(ProRibbonDefinitionfileLoad(L"lumora_ribbonui.rbn"));
+    checkResourceFileStatus(ProRibbonDefinitionfileLoad(L"lumora_ribbonui.rbn"), ResourceFile::Ribbon,
+                            "lumora_ribbonui.rbn");
     m_connections[0] = connectButton(m_startRenderButton, m_plugin, &Plugin::startRender);
     m_connections[1] = connectButton(m_stopRenderButton, m_plugin, &Plugin::stopRender);
     m_connections[2] = connectButton(m_viewPortSettings, m_plugin, &Plugin::openViewPortSettings);

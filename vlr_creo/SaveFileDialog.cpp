@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "vlr_creo/ChosenPathTooLong.h"
 #include "win32/commdlg.h"
 #include "win32/windows.h"
 
@@ -34,7 +35,10 @@ std::wstring showSaveFileDialog(const std::wstring& fileName, const std::wstring
     dialog.lpstrInitialDir = nullptr;
     dialog.Flags = OFN_SHOWHELP | OFN_OVERWRITEPROMPT;
 
-    if (GetSaveFileNameW(&dialog) != 1) return std::wstring();
+    if (GetSaveFileNameW(&dialog) != 1) {
+        logChosenPathTooLong(dialog);
+        return std::wstring();
+    }
     file.back() = L'\0';
     return std::wstring(file.data());
 }

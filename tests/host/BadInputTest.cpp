@@ -295,6 +295,23 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const std::filesystem::path& dir) {
                          writeHdr(dir / "sky.hdr", 16, 8, {2, 2, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0});
                      }},
+        // A short time limit: the run must end long before it.
+        BadInputCase{"UiScriptIsANamedPipe",
+                     {"--ui-script", "answers.txt", "--timeout", "3"},
+                     nullptr,
+                     1,
+                     "cannot read the UI script answers.txt: not a regular file",
+                     [](const std::filesystem::path& dir) {
+                         mkfifo((dir / "answers.txt").c_str(), 0600);
+                     }},
+        BadInputCase{"UiScriptIsAFolder",
+                     {"--ui-script", "answers.txt"},
+                     nullptr,
+                     1,
+                     "cannot read the UI script answers.txt: not a regular file",
+                     [](const std::filesystem::path& dir) {
+                         std::filesystem::create_directory(dir / "answers.txt");
+                     }},
         BadInputCase{"TimeLimit",
                      {"--iterations", "100000000", "--timeout", "0.3"},
                      nullptr,

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "WindowTestSupport.h"
 #include "creo_host/Commands.h"
@@ -221,5 +222,66 @@ TEST_F(RibbonTest, AFailedRibbonLoadLeavesEveryCommandUnavailableAndHarmless)
         EXPECT_TRUE(test_support::toolkitCalls().empty()) << "no command did anything";
         EXPECT_TRUE(addIn().windows().windows().empty());
         EXPECT_TRUE(creo_host::ribbonButtons().empty());
+    }
+}
+
+// A fault in one of the four files the host reads for the add-in fails the
+// ribbon with the host's status and a message naming that file and what the
+// status means for it.
+TEST_F(RibbonTest, AFaultyResourceFileIsNamedWithItsReason)
+{
+    const auto write = [](const fs::path& file, const std::string& content) {
+        fs::remove_all(file);
+        std::ofstream(file, std::ios::binary) << content;
+    };
+    const auto folder = [](const fs::path& file) {
+        fs::remove_all(file);
+        fs::create_directory(file);
+    };
+    const struct {
+        const char* file;
+        std::function<void(const fs::path& file)> spoil;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {"lumora_ribbonui.rbn", folder, PRO_TK_CANT_OPEN,
+         "Can't load the ribbon file \"lumora_ribbonui.rbn\" from the add-in's text folder: the host cannot "
+         "read it (missing, not a regular file, or too large) (PRO_TK_CANT_OPEN)"},
+        {"lumora_ribbonui.rbn", [&](const fs::path& file) { write(file, "tab\n"); }, PRO_TK_INVALID_FILE,
+         "ribbon file \"lumora_ribbonui.rbn\" from the add-in's text folder: it is not a valid ribbon "
+         "definition (PRO_TK_INVALID_FILE)"},
+        {"msg_user.txt", folder, PRO_TK_CANT_OPEN,
+         "message file \"msg_user.txt\" from the add-in's text folder: the host cannot read it"},
+        {"msg_user.txt", [&](const fs::path& file) { write(file, "StartRenderButtonLabel: Start\n"); },
+         PRO_TK_INVALID_FILE, "message file \"msg_user.txt\" from the add-in's text folder: a line in it"},
+        {"msg_user.txt", [&](const fs::path& file) { write(file, ""); }, PRO_TK_MSG_NOT_FOUND,
+         "message file \"msg_user.txt\" from the add-in's text folder: it has no text for "
+         "StartRenderButtonLabel, StartRenderButtonHelp or StartRenderButtonDescription "
+         "(PRO_TK_MSG_NOT_FOUND)"},
+        {"NimraLogoSmallDark.png", folder, PRO_TK_CANT_OPEN,
+         "icon file \"NimraLogoSmallDark.png\" from the add-in's text folder: the host cannot read it"},
+        {"MaterialLibrary.png", [&](const fs::path& file) { write(file, ""); }, PRO_TK_INVALID_FILE,
+         "icon file \"MaterialLibrary.png\" from the add-in's text folder: it is not a PNG image "
+         "(PRO_TK_INVALID_FILE)"},
+        {"MaterialLibrary.png", [](const fs::path& file) { fs::remove(file); }, PRO_TK_E_NOT_FOUND,
+         "icon file \"MaterialLibrary.png\" from the add-in's text folder: there is no such file "
+         "(PRO_TK_E_NOT_FOUND)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        test_support::TemporaryDirectory text;
+        for (const auto& entry : fs::directory_iterator(kResources))
+            if (entry.path().extension() != ".so")
+                fs::copy(entry.path(), text.path() / entry.path().filename());
+        c.spoil(text.path() / c.file);
+        creo_host::reset();
+        creo_host::setTextDirectory(text.path());
+        try {
+            vlr_creo::Ribbon ribbon(&addIn());
+            ADD_FAILURE() << "the ribbon was built";
+        } catch (const vlr_creo::CreoException& exception) {
+            EXPECT_EQ(exception.error(), c.status);
+            EXPECT_NE(std::string(exception.what()).find(c.reason), std::string::npos) << exception.what();
+        }
     }
 }

@@ -159,7 +159,9 @@ TEST_F(Startup, FailedRibbonLoadReturnsItsStatusAndLeavesNoRibbon)
     EXPECT_EQ(report["result"], std::to_string(PRO_TK_CANT_OPEN));
     EXPECT_EQ(report["ribbon"], "0");
     EXPECT_EQ(report["devices"], "") << "later steps do not run";
-    EXPECT_EQ(readFile(m_profile.logFile()), "PRO_TK_CANT_OPEN\n");
+    EXPECT_EQ(readFile(m_profile.logFile()),
+              "Can't load the ribbon file \"lumora_ribbonui.rbn\" from the add-in's text folder: the host "
+              "cannot read it (missing, not a regular file, or too large) (PRO_TK_CANT_OPEN)\n");
 }
 
 TEST_F(Startup, OtherFailureAfterTheLogIsSetUpReturnsMinusOneAndIsLogged)

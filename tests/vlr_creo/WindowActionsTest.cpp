@@ -115,6 +115,20 @@ TEST_F(WindowActions, ACancelledDialogWritesNothing)
         EXPECT_EQ(entry.path().filename(), "settings.txt") << entry.path();
 }
 
+TEST_F(WindowActions, APathTooLongForTheDialogIsLoggedNotTakenForACancel)
+{
+    renderingWindow();
+    const std::wstring path = (m_workdir.path() / (std::string(300, 'a') + ".png")).wstring();
+    Win32TestQueueSaveFileAnswer(path.c_str());
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::saveViewportScreenshot), 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "The path chosen in the file chooser has " + std::to_string(path.size()) +
+                            " characters, more than the 259 it takes: the choice is not used"});
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);  // cancelled
+    EXPECT_EQ(errors().size(), 1u) << "a cancel is not logged";
+}
+
 TEST_F(WindowActions, WithoutARendererNoDialogOpens)
 {
     ASSERT_EQ(addIn().callWindow(nullptr, &Window::ignoreHandle), 0);

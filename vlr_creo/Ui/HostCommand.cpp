@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vlr_creo/CreoException.h"
+#include "vlr_creo/ResourceFile.h"
 
 namespace vlr_creo::Ui {
 
@@ -12,9 +13,12 @@ uiCmdCmdId registerHostCommand(const HostCommand& command, uiCmdCmdActFn action,
     uiCmdCmdId id = nullptr;
     checkProStatus(ProCmdActionAdd(command.name, action, command.priority, access, allowed, allowed, &id));
     const std::string stem = command.messageStem;
-    checkProStatus(ProCmdDesignate(id, (stem + "Label").c_str(), (stem + "Help").c_str(),
-                                   (stem + "Description").c_str(), L"msg_user.txt"));
-    if (command.iconFile) checkProStatus(ProCmdIconSet(id, command.iconFile));
+    checkResourceFileStatus(ProCmdDesignate(id, (stem + "Label").c_str(), (stem + "Help").c_str(),
+                                            (stem + "Description").c_str(), L"msg_user.txt"),
+                            ResourceFile::Messages, "msg_user.txt",
+                            stem + "Label, " + stem + "Help or " + stem + "Description");
+    if (command.iconFile)
+        checkResourceFileStatus(ProCmdIconSet(id, command.iconFile), ResourceFile::Icon, command.iconFile);
     return id;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "vlr_creo/ChosenPathTooLong.h"
 #include "win32/commdlg.h"
 #include "win32/windows.h"
 
@@ -30,7 +31,10 @@ std::optional<std::wstring> chooseImageFile(const std::wstring& proposed)
     request.nFilterIndex = 1;
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
 
-    if (GetOpenFileNameW(&request) != 1) return std::nullopt;
+    if (GetOpenFileNameW(&request) != 1) {
+        logChosenPathTooLong(request);
+        return std::nullopt;
+    }
     file.back() = L'\0';
     std::wstring path(file.data());
     if (path.empty()) return std::nullopt;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "creo_host/Commands.h"
 #include "creo_host/Host.h"
 #include "protk/ProCommand.h"
+#include "tests/support/BoundedChild.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +125,92 @@ TEST_F(HostCommands, RibbonFileIsTakenWholeOrRefused)
     write("ribbon.rbn", "# the commands\ntab Main Main tab\n\ngroup Run Run it\n  button Go\nbutton Stop\n");
     EXPECT_EQ(ProRibbonDefinitionfileLoad(L"ribbon.rbn"), PRO_TK_NO_ERROR);
     EXPECT_EQ(creo_host::ribbonButtons(), (std::vector<std::string>{"Main/Run/Go", "Main/Run/Stop"}));
+}
+
+// Whatever stands under an application's file name is answered at once: a
+// named pipe or a device must not block or never end the host's read.
+TEST_F(HostCommands, EveryKindOfFileIsAnsweredAtOnceWithItsStatus)
+{
+    const uiCmdCmdId id = add("Go");
+    const std::string ribbon = "tab T\ngroup G\nbutton Go\n";
+    const std::string messages = "GoLabel = Go\nGoHelp = Go now\nGoDescription = Goes\n";
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
+    const struct {
+        const char* reader;
+        std::uintmax_t largest;
+        std::string valid;    // padded beyond the limit for the oversized file
+        std::string damaged;  // not in the reader's format
+        std::function<int(const std::wstring& file)> read;
+        int empty;  // the status for an empty file
+    } readers[] = {
+        {"ribbon", 1 << 20, ribbon, "tab T\ngroup\n",
+         [](const std::wstring& file) { return ProRibbonDefinitionfileLoad(file.c_str()); },
+         PRO_TK_INVALID_FILE},
+        {"message", 1 << 20, messages, "GoLabel: Go\n",
+         [id](const std::wstring& file) {
+             return ProCmdDesignate(id, "GoLabel", "GoHelp", "GoDescription", file.c_str());
+         },
+         PRO_TK_MSG_NOT_FOUND},
+        {"icon", 4 << 20, png, "\x89PNG",
+         [id](const std::wstring& file) { return ProCmdIconSet(id, fs::path(file).string().c_str()); },
+         PRO_TK_INVALID_FILE},
+    };
+    for (const auto& r : readers) {
+        const fs::path dir = m_text.path() / r.reader;
+        fs::create_directory(dir);
+        const struct {
+            const char* kind;
+            std::function<fs::path()> make;
+            int status;
+        } kinds[] = {
+            {"named pipe",
+             [&] {
+                 mkfifo((dir / "pipe").c_str(), 0600);
+                 return dir / "pipe";
+             },
+             PRO_TK_CANT_OPEN},
+            {"endless device", [] { return fs::path("/dev/zero"); }, PRO_TK_CANT_OPEN},
+            {"folder",
+             [&] {
+                 fs::create_directory(dir / "folder");
+                 return dir / "folder";
+             },
+             PRO_TK_CANT_OPEN},
+            {"oversized",
+             [&] {
+                 std::ofstream(dir / "large", std::ios::binary)
+                     << r.valid << "#" << std::string(r.largest - r.valid.size(), ' ');
+                 return dir / "large";
+             },
+             PRO_TK_CANT_OPEN},
+            {"empty",
+             [&] {
+                 std::ofstream(dir / "empty", std::ios::binary);
+                 return dir / "empty";
+             },
+             r.empty},
+            {"damaged",
+             [&] {
+                 std::ofstream(dir / "damaged", std::ios::binary) << r.damaged;
+                 return dir / "damaged";
+             },
+             PRO_TK_INVALID_FILE},
+            {"largest valid",
+             [&] {
+                 std::ofstream(dir / "full", std::ios::binary)
+                     << r.valid << "#" << std::string(r.largest - r.valid.size() - 1, ' ');
+                 return dir / "full";
+             },
+             PRO_TK_NO_ERROR},
+        };
+        for (const auto& k : kinds) {
+            const fs::path file = k.make();
+            const auto status =
+                test_support::runWithin(5, [&] { return std::to_string(r.read(file.wstring())); });
+            ASSERT_TRUE(status) << r.reader << " file, " << k.kind << ": the read did not end";
+            EXPECT_EQ(*status, std::to_string(k.status)) << r.reader << " file, " << k.kind;
+        }
+    }
 }
 
 TEST_F(HostCommands, PressingRunsTheActionOnlyWhenAvailable)

@@ -62,6 +62,10 @@ TEST_F(Win32Choosers, OpenFileRefusesPathsThatDoNotFitAndMalformedRequests)
 {
     Win32TestQueueOpenFileAnswer(L"/a/long-name.png");
     EXPECT_EQ(open(L"", 10), 0);
+    EXPECT_EQ(CommDlgExtendedError(), DWORD{FNERR_BUFFERTOOSMALL});
+    EXPECT_EQ(m_file[0], 17) << "the size the path needs, its terminator included";
+    EXPECT_EQ(open(L""), 0);
+    EXPECT_EQ(CommDlgExtendedError(), 0u) << "a cancel";
     EXPECT_EQ(GetOpenFileNameW(nullptr), 0);
     OPENFILENAMEW wrongSize{};
     wrongSize.lStructSize = 12;

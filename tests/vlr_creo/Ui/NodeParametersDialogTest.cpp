@@ -286,6 +286,16 @@ TEST_F(NodeParametersDialogTest, AStoredPathTooLongForTheChooserIsNotProposed)
     EXPECT_NE(requests[0].find("file=\"\""), std::string::npos) << requests[0];
 }
 
+TEST_F(NodeParametersDialogTest, AChosenPathTooLongForTheChooserIsLoggedAndKeepsTheStoredOne)
+{
+    Win32TestQueueOpenFileAnswer((L"/" + std::wstring(300, L'a') + L".png").c_str());
+    const DataMaterialx edited = edit(sampleMaterial(), {ui::press("button_path_Diffuse Color Texture")});
+    EXPECT_EQ(edited.textureOverrides.at(DiffuseColorTexture), L"/textures/old.png");
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"The path chosen in the file chooser has 305 characters, more "
+                                       "than the 259 it takes: the choice is not used"});
+}
+
 // The way the material editor uses the dialog: on a copy of a managed
 // material, written back when the dialog has closed.
 TEST_F(NodeParametersDialogTest, EditsReachTheManagedMaterialWithItsChangeSignal)

@@ -46,20 +46,25 @@ PROTK_API ProError ProCmdActionAdd(const char* name, uiCmdCmdActFn action, int p
 /* Gives the command its label, one-line help and description: the keys are
    looked up in the message file. PRO_TK_BAD_INPUTS for a null argument,
    PRO_TK_E_NOT_FOUND for an unknown command, PRO_TK_CANT_OPEN for a message
-   file that cannot be read, PRO_TK_MSG_NOT_FOUND for a key it does not hold. */
+   file that cannot be read (missing, not a regular file, larger than 1 MiB),
+   PRO_TK_INVALID_FILE for one with a line that is neither a "KEY = TEXT"
+   entry nor a comment, PRO_TK_MSG_NOT_FOUND for a key it does not hold. */
 PROTK_API ProError ProCmdDesignate(uiCmdCmdId command, const char* labelKey, const char* helpKey,
                                    const char* descriptionKey, const wchar_t* messageFile);
 
 /* Gives the command an icon image file. PRO_TK_BAD_INPUTS for a null
    argument, PRO_TK_E_NOT_FOUND for an unknown command or a missing file,
-   PRO_TK_INVALID_FILE for a file that is not a PNG image. */
+   PRO_TK_CANT_OPEN for a file that cannot be read (not a regular file,
+   larger than 4 MiB), PRO_TK_INVALID_FILE for a file that is not a PNG
+   image. */
 PROTK_API ProError ProCmdIconSet(uiCmdCmdId command, const char* iconFile);
 
 /* Loads a ribbon definition file, which places registered commands on the
    ribbon: a text file of "tab NAME [LABEL]", "group NAME [LABEL]" and
    "button COMMAND" lines, blank lines and "#" comments. PRO_TK_BAD_INPUTS for a null name, PRO_TK_CANT_OPEN
-   for a file that cannot be read, PRO_TK_INVALID_FILE for one that does not follow the format,
-   PRO_TK_E_NOT_FOUND for one that names a command not registered; a refused file places nothing. */
+   for a file that cannot be read (missing, not a regular file, larger than 1 MiB), PRO_TK_INVALID_FILE for
+   one that does not follow the format, PRO_TK_E_NOT_FOUND for one that names a command not registered; a
+   refused file places nothing. */
 PROTK_API ProError ProRibbonDefinitionfileLoad(const wchar_t* file);
 
 #ifdef __cplusplus

@@ -56,13 +56,24 @@ typedef struct tagOFNW {
    "?" wildcards, several patterns split by ";"); without a filter, any.
    1 when the user chose a file (its path written into lpstrFile; it may be
    empty), 0 when the user cancelled, the record is malformed (null, a wrong
-   lStructSize, no file buffer) or the path does not fit nMaxFile. */
+   lStructSize, no file buffer) or the path does not fit nMaxFile. A path
+   that does not fit sets FNERR_BUFFERTOOSMALL and, as on Windows, writes the
+   size the path needs (in characters, its terminator included; at most
+   0xFFFF) into the first character of lpstrFile. */
 PROTK_API BOOL GetOpenFileNameW(LPOPENFILENAMEW dialog);
 
 /* Shows the modal save dialog. 1 when the user chose a path (written into
    lpstrFile), 0 when the user cancelled, the record is malformed (null, a
-   wrong lStructSize, no file buffer) or the path does not fit nMaxFile. */
+   wrong lStructSize, no file buffer) or the path does not fit nMaxFile; a
+   path that does not fit as for GetOpenFileNameW. */
 PROTK_API BOOL GetSaveFileNameW(LPOPENFILENAMEW dialog);
+
+#define FNERR_BUFFERTOOSMALL 0x3003
+
+/* Why the calling thread's last chooser (file or colour) answered 0:
+   FNERR_BUFFERTOOSMALL for a chosen path that did not fit the buffer; 0
+   for a cancel, a malformed record, or after a chooser that answered 1. */
+PROTK_API DWORD CommDlgExtendedError(void);
 
 typedef UINT_PTR (*LPCCHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 

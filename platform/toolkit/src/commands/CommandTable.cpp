@@ -1,12 +1,19 @@
 #include "commands/CommandTable.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "call/HostError.h"
+#include "commands/ApplicationFile.h"
 #include "commands/MessageFile.h"
 
 namespace protk {
+
+namespace {
+
+// A ribbon icon is a small picture; a larger file is not one.
+constexpr std::uintmax_t kLargestIconFile = std::uintmax_t(4) << 20;
+
+}  // namespace
 
 void CommandTable::reset()
 {
@@ -75,12 +82,9 @@ void CommandTable::setIcon(uiCmdCmdId id, const std::string& iconFile)
         std::lock_guard lock(m_mutex);
         commandById(id);
     }
-    std::ifstream file(textFile(iconFile), std::ios::binary);
-    require(static_cast<bool>(file), PRO_TK_E_NOT_FOUND);
+    const std::string icon = readApplicationFile(textFile(iconFile), kLargestIconFile, PRO_TK_E_NOT_FOUND);
     static constexpr char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-    char signature[8] = {};
-    file.read(signature, sizeof signature);
-    require(file.gcount() == sizeof signature && std::equal(signature, signature + 8, kPngSignature),
+    require(icon.size() >= sizeof kPngSignature && std::equal(kPngSignature, kPngSignature + 8, icon.begin()),
             PRO_TK_INVALID_FILE);
     std::lock_guard lock(m_mutex);
     commandById(id).icon = iconFile;

@@ -1,8 +1,9 @@
 #include "commands/MessageFile.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "call/HostError.h"
+#include "commands/ApplicationFile.h"
 
 namespace protk {
 
@@ -20,8 +21,7 @@ std::string trimmed(const std::string& text)
 
 MessageFile::MessageFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    require(static_cast<bool>(file), PRO_TK_CANT_OPEN);
+    std::istringstream file(readApplicationFile(path, kLargestMessageFile));
     for (std::string line; std::getline(file, line);) {
         const std::string content = trimmed(line);
         if (content.empty() || content[0] == '#') continue;
@@ -31,7 +31,6 @@ MessageFile::MessageFile(const std::filesystem::path& path)
         require(!key.empty(), PRO_TK_INVALID_FILE);
         m_texts[key] = trimmed(content.substr(equals + 1));
     }
-    require(!file.bad(), PRO_TK_CANT_OPEN);
 }
 
 std::optional<std::string> MessageFile::text(const std::string& key) const

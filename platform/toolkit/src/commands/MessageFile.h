@@ -4,6 +4,7 @@
 // an earlier one.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -11,9 +12,13 @@
 
 namespace protk {
 
+// An application's texts; a larger file is not a message file.
+constexpr std::uintmax_t kLargestMessageFile = std::uintmax_t(1) << 20;
+
 class MessageFile {
 public:
-    // Throws HostError PRO_TK_CANT_OPEN for a file that cannot be read,
+    // Throws HostError PRO_TK_CANT_OPEN for a file that cannot be read (also
+    // one that is not a regular file or is larger than kLargestMessageFile),
     // PRO_TK_INVALID_FILE for a line that is neither comment nor entry.
     explicit MessageFile(const std::filesystem::path& path);
 

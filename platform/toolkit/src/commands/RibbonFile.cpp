@@ -1,16 +1,15 @@
 #include "commands/RibbonFile.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "call/HostError.h"
+#include "commands/ApplicationFile.h"
 
 namespace protk {
 
 RibbonFile::RibbonFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    require(static_cast<bool>(file), PRO_TK_CANT_OPEN);
+    std::istringstream file(readApplicationFile(path, kLargestRibbonFile));
     std::string tab;
     std::string group;
     for (std::string line; std::getline(file, line);) {
@@ -34,7 +33,6 @@ RibbonFile::RibbonFile(const std::filesystem::path& path)
             throw HostError(PRO_TK_INVALID_FILE);
         }
     }
-    require(!file.bad(), PRO_TK_CANT_OPEN);
     require(!m_buttons.empty(), PRO_TK_INVALID_FILE);
 }
 

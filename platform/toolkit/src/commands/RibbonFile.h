@@ -9,6 +9,7 @@
 // lines starting with "#" are comments.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,9 +22,13 @@ struct RibbonButton {
     std::string command;
 };
 
+// A ribbon file places a few dozen commands; a larger file is not one.
+constexpr std::uintmax_t kLargestRibbonFile = std::uintmax_t(1) << 20;
+
 class RibbonFile {
 public:
-    // Throws HostError PRO_TK_CANT_OPEN for a file that cannot be read,
+    // Throws HostError PRO_TK_CANT_OPEN for a file that cannot be read (also
+    // one that is not a regular file or is larger than kLargestRibbonFile),
     // PRO_TK_INVALID_FILE for one that does not follow the format (an
     // unknown entry, a missing name, a group outside a tab, a button outside
     // a group, a file without buttons).

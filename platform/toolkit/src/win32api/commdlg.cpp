@@ -80,11 +80,21 @@ std::string describe(const ColorRequest& request)
            ", flags=" + hex(dialog->Flags);
 }
 
+// Why the thread's last chooser answered 0; as Windows keeps it, per thread
+// and set by every chooser call.
+thread_local DWORD t_extendedError = 0;
+
 // Writes the chosen path into the request; 0 for a cancel or a path that
-// does not fit.
+// does not fit, which (as Windows does) leaves the size it needs in the
+// buffer's first character.
 BOOL answerFile(LPOPENFILENAMEW dialog, const std::optional<std::wstring>& answer)
 {
-    if (!answer || answer->size() >= dialog->nMaxFile) return 0;
+    if (!answer) return 0;
+    if (answer->size() >= dialog->nMaxFile) {
+        t_extendedError = FNERR_BUFFERTOOSMALL;
+        dialog->lpstrFile[0] = static_cast<WCHAR>(std::min<std::size_t>(answer->size() + 1, 0xFFFF));
+        return 0;
+    }
     std::copy(answer->begin(), answer->end(), dialog->lpstrFile);
     dialog->lpstrFile[answer->size()] = L'\0';
     return 1;
@@ -94,6 +104,7 @@ BOOL answerFile(LPOPENFILENAMEW dialog, const std::optional<std::wstring>& answe
 
 extern "C" BOOL GetOpenFileNameW(LPOPENFILENAMEW dialog)
 {
+    t_extendedError = 0;
     const FileRequest request{dialog};
     return protk::win32Call(
         "GetOpenFileNameW", BOOL{0},
@@ -109,6 +120,7 @@ extern "C" BOOL GetOpenFileNameW(LPOPENFILENAMEW dialog)
 
 extern "C" BOOL ChooseColorA(LPCHOOSECOLORA dialog)
 {
+    t_extendedError = 0;
     const ColorRequest request{dialog};
     return protk::win32Call(
         "ChooseColorA", BOOL{0},
@@ -124,6 +136,7 @@ extern "C" BOOL ChooseColorA(LPCHOOSECOLORA dialog)
 
 extern "C" BOOL GetSaveFileNameW(LPOPENFILENAMEW dialog)
 {
+    t_extendedError = 0;
     const FileRequest request{dialog};
     return protk::win32Call(
         "GetSaveFileNameW", BOOL{0},
@@ -132,4 +145,9 @@ extern "C" BOOL GetSaveFileNameW(LPOPENFILENAMEW dialog)
             return answerFile(dialog, host().saveFileAnswers().take());
         },
         request);
+}
+
+extern "C" DWORD CommDlgExtendedError(void)
+{
+    return protk::win32Call("CommDlgExtendedError", DWORD{0}, [] { return t_extendedError; });
 }
