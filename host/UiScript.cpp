@@ -315,7 +315,7 @@ void UiScript::requireAllUsed() const
     if (unused.empty()) return;
     std::string lines;
     for (auto step = unused.rbegin(); step != unused.rend(); ++step)
-        lines += "\n  " + (*step)->where + ": " + quotedWord((*step)->line);
+        lines += "\n  " + (*step)->where + ": " + shortened((*step)->line, 2 * kQuotedCharacters);
     throw HostError(ExitStatus::BadInput,
                     "the UI script has lines that nothing used (a misspelt dialog name, a dialog that "
                     "never opened, or an answer that no chooser or surface pick asked for):" +
