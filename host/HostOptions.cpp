@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "HostError.h"
+#include "QuotedWord.h"
 
 namespace vlr_host {
 
@@ -21,12 +22,12 @@ unsigned long long parseCount(const std::string& option, const std::string& text
                               unsigned long long maximum)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-        throw badArgument(option + " wants a whole number, not '" + text + "'");
+        throw badArgument(option + " wants a whole number, not " + quotedWord(text));
     errno = 0;
     const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
     if (errno == ERANGE || value < minimum || value > maximum)
         throw badArgument(option + " must be between " + std::to_string(minimum) + " and " +
-                          std::to_string(maximum) + ", not " + text);
+                          std::to_string(maximum) + ", not " + quotedWord(text));
     return value;
 }
 
@@ -36,7 +37,7 @@ double parseSeconds(const std::string& option, const std::string& text)
     errno = 0;
     const double value = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value <= 0.0)
-        throw badArgument(option + " wants a positive number of seconds, not '" + text + "'");
+        throw badArgument(option + " wants a positive number of seconds, not " + quotedWord(text));
     return value;
 }
 
@@ -44,17 +45,19 @@ double parseSeconds(const std::string& option, const std::string& text)
 void parseSize(const std::string& text, int& width, int& height)
 {
     const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) throw badArgument("--size wants WIDTHxHEIGHT, not '" + text + "'");
+    if (x == std::string::npos) throw badArgument("--size wants WIDTHxHEIGHT, not " + quotedWord(text));
     constexpr unsigned long long largest = 16384;
     const unsigned long long w = parseCount("--size width", text.substr(0, x), 0, largest);
     const unsigned long long h = parseCount("--size height", text.substr(x + 1), 0, largest);
-    if (w == 0 || h == 0) throw badArgument("the window cannot have a zero size (--size " + text + ")");
+    if (w == 0 || h == 0)
+        throw badArgument("the window cannot have a zero size (--size " + quotedWord(text) + ")");
     // The add-in refuses frames beyond this many pixels; say so here rather
     // than as a failed view inside the session.
     constexpr unsigned long long largestPixels = 8192ull * 8192ull;
     if (w * h > largestPixels)
         throw badArgument("the window is larger than the add-in renders: at most " +
-                          std::to_string(largestPixels) + " pixels (8192x8192), not --size " + text);
+                          std::to_string(largestPixels) + " pixels (8192x8192), not --size " +
+                          quotedWord(text));
     width = static_cast<int>(w);
     height = static_cast<int>(h);
 }

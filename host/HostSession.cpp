@@ -13,6 +13,7 @@
 #include "HostSceneBuilder.h"
 #include "ProfileDirectory.h"
 #include "ProgressDisplay.h"
+#include "QuotedWord.h"
 #include "RenderPassCounter.h"
 #include "TextureFiles.h"
 #include "UiScript.h"
@@ -20,6 +21,7 @@
 #include "creo_host/Commands.h"
 #include "creo_host/Host.h"
 #include "protk/ProWindow.h"
+#include "protk_testing/ProHostTesting.h"
 #include "protk_testing/ProSelectionTesting.h"
 #include "protk_testing/ProUITesting.h"
 
@@ -124,6 +126,9 @@ HostSession::HostSession(HostOptions options, std::filesystem::path addInPath,
 void HostSession::run()
 {
     m_runStart = Clock::now();
+    // Nothing here reads the host's call log, which would otherwise keep
+    // every call of the session (hundreds for each dialog shown).
+    ProTestSetCallLogEnabled(0);
     // Everything about the model is settled before the add-in is touched, so
     // a bad model leaves nothing behind.
     const GltfDocument document(m_options.modelPath);
@@ -132,7 +137,11 @@ void HostSession::run()
     HostSceneBuilder builder(document, textures);
     const creo_host::Scene scene =
         builder.build(SceneRequest{m_options.width, m_options.height, m_options.environmentPath});
-    if (!m_options.uiScriptPath.empty()) UiScript::load(m_options.uiScriptPath).queueAnswers(scene);
+    std::optional<UiScript> uiScript;
+    if (!m_options.uiScriptPath.empty()) {
+        uiScript = UiScript::load(m_options.uiScriptPath);
+        uiScript->queueAnswers(scene);
+    }
     if (m_options.dumpDialogs)
         protk::ui::onDialogShown([](const std::string& dialog) {
             std::cout << "vlr_host: dialog " << dialog << " opens:\n"
@@ -181,7 +190,8 @@ void HostSession::run()
     RenderPassCounter passes;
     const FileState imageBefore = FileState::of(m_imagePath);
     push(window, scene);
-    pressCommands();
+    pressCommands(passes);
+    if (uiScript) uiScript->requireAllUsed();
     showImages(window, passes);
     if (!FileState::of(m_imagePath).writtenSince(imageBefore))
         throw HostError(ExitStatus::NoImage,
@@ -227,17 +237,18 @@ void HostSession::enableRendering(int window, bool enable)
                                                         statusText(status));
 }
 
-void HostSession::pressCommands()
+void HostSession::pressCommands(RenderPassCounter& passes)
 {
     // As the user presses them on the ribbon, in the given order; each runs
     // to its end (dialogs included) before the next.
     for (const std::string& name : m_options.pressedCommands) {
         const int status = creo_host::runCommand(name);
+        passes.poll();
         // What the command waited for explains its failure best.
         checkUiAnswered();
         if (status == PRO_TK_E_NOT_FOUND)
-            throw HostError(ExitStatus::BadInput,
-                            "unknown command '" + name + "': the add-in registered no command of that name");
+            throw HostError(ExitStatus::BadInput, "unknown command " + quotedWord(name) +
+                                                      ": the add-in registered no command of that name");
         if (status == PRO_TK_CANT_ACCESS)
             throw HostError(ExitStatus::CallbackFailed,
                             "the add-in reports the command '" + name + "' unavailable");
@@ -254,18 +265,27 @@ void HostSession::pressCommands()
 void HostSession::checkUiAnswered()
 {
     std::string unanswered;
-    const auto endsWith = [](const std::string& line, const std::string& end) {
-        return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    // Where the line's outcome starts, if it is one that left the user
+    // waiting.
+    const auto problemAt = [](const std::string& line) -> std::optional<std::size_t> {
+        for (const char* outcome : {": nothing left to do and no exit", ": refused, disabled",
+                                    ": refused, hidden", ": not found", ": wrong kind", ": invalid"}) {
+            const std::string end = outcome;
+            if (line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0)
+                return line.size() - end.size();
+        }
+        for (const char* outcome : {": the action threw", ": threw"})
+            if (const std::size_t at = line.find(outcome); at != std::string::npos) return at;
+        return std::nullopt;
     };
     for (const std::string& line : protk::ui::operationLog()) {
-        const bool waiting = endsWith(line, ": nothing left to do and no exit");
-        const bool failed =
-            line.find(": threw") != std::string::npos || line.find(": the action threw") != std::string::npos;
-        bool refused = false;
-        for (const char* outcome :
-             {": refused, disabled", ": refused, hidden", ": not found", ": wrong kind", ": invalid"})
-            refused = refused || endsWith(line, outcome);
-        if (waiting || failed || refused) unanswered += "\n  " + line;
+        const std::optional<std::size_t> outcome = problemAt(line);
+        // A typed text or an exception's message may be long or hold
+        // control bytes: both halves are shortened on their own, so the
+        // outcome still shows.
+        if (outcome)
+            unanswered += "\n  " + shortened(line.substr(0, *outcome), 2 * kQuotedCharacters) +
+                          shortened(line.substr(*outcome), 2 * kQuotedCharacters);
     }
     if (const int picks = ProTestSelectionUnanswered(); picks > 0)
         unanswered += "\n  " + std::to_string(picks) + " surface pick(s) without an answer";

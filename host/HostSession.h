@@ -35,7 +35,9 @@ private:
     int renderingWindow() const;
     void push(int window, const creo_host::Scene& scene);
     void enableRendering(int window, bool enable);
-    void pressCommands();
+    // Reads the renderer's log after each command, so that it stays short
+    // however many commands run.
+    void pressCommands(RenderPassCounter& passes);
     // Ends the run when a dialog or surface pick was left without an answer
     // or a step of the UI script failed.
     void checkUiAnswered();

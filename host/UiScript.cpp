@@ -1,10 +1,12 @@
 #include "UiScript.h"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "HostError.h"
 #include "HostLimits.h"
+#include "QuotedWord.h"
 #include "RegularFile.h"
 #include "WideText.h"
 #include "protk_testing/ProSelectionTesting.h"
@@ -65,7 +67,7 @@ int integer(const std::string& word, const std::string& where)
         if (used == word.size()) return value;
     } catch (const std::exception&) {
     }
-    throw scriptError(where, "'" + word + "' is not a whole number");
+    throw scriptError(where, quotedWord(word) + " is not a whole number");
 }
 
 double number(const std::string& word, const std::string& where)
@@ -76,7 +78,23 @@ double number(const std::string& word, const std::string& where)
         if (used == word.size()) return value;
     } catch (const std::exception&) {
     }
-    throw scriptError(where, "'" + word + "' is not a number");
+    throw scriptError(where, quotedWord(word) + " is not a number");
+}
+
+// The path a chooser answer names, made absolute against the working folder.
+// The host takes wide paths, so the path must be text: an empty one, one that
+// is not UTF-8 or one holding a NUL byte would name no file, or another one.
+std::wstring chosenPath(const std::string& path, const std::string& where)
+{
+    if (path.empty()) throw scriptError(where, "the chosen path is empty");
+    if (path.find('\0') != std::string::npos || utf8FromWide(wideFromUtf8(path)) != path)
+        throw scriptError(where, "the chosen path " + quotedWord(path) + " is not UTF-8 text");
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        throw scriptError(
+            where, "cannot make the chosen path " + quotedWord(path) + " absolute: " + error.message());
+    return wideFromUtf8(absolute.string());
 }
 
 void expectWords(const std::vector<std::string>& words, std::size_t count, const std::string& form,
@@ -91,7 +109,7 @@ ui::Operation selectRow(const std::string& dialog, const std::string& table, con
 {
     return ui::run([dialog, table, text] {
         const auto shown = ui::component(dialog, table);
-        if (!shown) throw std::runtime_error("no table " + table + " in " + dialog);
+        if (!shown) throw std::runtime_error("no table " + quotedWord(table) + " in " + quotedWord(dialog));
         for (const std::string& row : shown->tableRows)
             for (const ui::TableColumn& column : shown->tableColumns) {
                 const auto cell = shown->cells.find({row, column.name});
@@ -100,7 +118,8 @@ ui::Operation selectRow(const std::string& dialog, const std::string& table, con
                     return;
                 }
             }
-        throw std::runtime_error("no row of " + table + " in " + dialog + " shows " + utf8FromWide(text));
+        throw std::runtime_error("no row of " + quotedWord(table) + " in " + quotedWord(dialog) + " shows " +
+                                 quotedWord(utf8FromWide(text)));
     });
 }
 
@@ -162,7 +181,7 @@ ui::Operation dialogOperation(const std::vector<std::string>& words, const std::
         if (kind == "move") return ui::move(argument(0), x, y);
         return ui::doubleClick(argument(0), x, y);
     }
-    throw scriptError(where, "unknown dialog operation '" + kind + "'");
+    throw scriptError(where, "unknown dialog operation " + quotedWord(kind));
 }
 
 }  // namespace
@@ -190,15 +209,12 @@ UiScript UiScript::parse(const std::string& text, const std::string& origin)
         const std::string& kind = words[0];
         if (kind == "dialog") {
             ui::Operation operation = dialogOperation(words, where);
-            script.m_steps.push_back({where, DialogStep{words[1], std::move(operation)}});
+            script.m_steps.push_back({where, line, DialogStep{words[1], std::move(operation)}});
         } else if (kind == "save-file" || kind == "open-file") {
             expectWords(words, 2, kind + " PATH|cancel", where);
             FileAnswer answer{kind == "save-file", words[1] == "cancel", {}};
-            // Made absolute as bytes, then decoded the forgiving way: a path
-            // that is empty or not UTF-8 must not throw past the reader.
-            if (!answer.cancel && !words[1].empty())
-                answer.path = wideFromUtf8(std::filesystem::absolute(words[1]).string());
-            script.m_steps.push_back({where, answer});
+            if (!answer.cancel) answer.path = chosenPath(words[1], where);
+            script.m_steps.push_back({where, line, answer});
         } else if (kind == "color") {
             ColorAnswer answer;
             if (words.size() == 2 && words[1] == "cancel") {
@@ -212,7 +228,7 @@ UiScript UiScript::parse(const std::string& text, const std::string& origin)
                     if (channel < 0 || channel > 255)
                         throw scriptError(where, "a colour channel is 0 to 255");
             }
-            script.m_steps.push_back({where, answer});
+            script.m_steps.push_back({where, line, answer});
         } else if (kind == "pick") {
             if (words.size() < 2)
                 throw scriptError(where, "expected: pick MODEL/.../MODEL:SURFACE ... | none | cancel");
@@ -222,8 +238,10 @@ UiScript UiScript::parse(const std::string& text, const std::string& origin)
             for (std::size_t i = 1; i < words.size() && !answer.cancel && !none; ++i) {
                 const std::size_t colon = words[i].rfind(':');
                 if (colon == std::string::npos || colon == 0)
-                    throw scriptError(where, "a surface is MODEL/.../MODEL:SURFACE, got '" + words[i] + "'");
+                    throw scriptError(where,
+                                      "a surface is MODEL/.../MODEL:SURFACE, got " + quotedWord(words[i]));
                 SurfacePick pick;
+                pick.text = words[i];
                 pick.surface = integer(words[i].substr(colon + 1), where);
                 std::string models = words[i].substr(0, colon);
                 for (std::size_t start = 0;;) {
@@ -234,10 +252,10 @@ UiScript UiScript::parse(const std::string& text, const std::string& origin)
                 }
                 answer.surfaces.push_back(std::move(pick));
             }
-            script.m_steps.push_back({where, answer});
+            script.m_steps.push_back({where, line, answer});
         } else {
-            throw scriptError(
-                where, "unknown line '" + kind + "' (expected dialog, save-file, open-file, color or pick)");
+            throw scriptError(where, "unknown line " + quotedWord(kind) +
+                                         " (expected dialog, save-file, open-file, color or pick)");
         }
     }
     return script;
@@ -273,13 +291,56 @@ void UiScript::queueAnswers(const creo_host::Scene& scene) const
                 try {
                     items.push_back(creo_host::surfaceItem(scene, path, pick.surface));
                 } catch (const std::invalid_argument& e) {
-                    throw scriptError(step.where, e.what());
+                    throw scriptError(step.where, quotedWord(pick.text) + " names no surface of the scene (" +
+                                                      shortened(e.what(), 2 * kQuotedCharacters) + ")");
                 }
             }
             if (ProTestSelectionQueue(items.data(), static_cast<int>(items.size())) != 0)
                 throw scriptError(step.where, "the host refused the picks");
         }
     }
+}
+
+void UiScript::requireAllUsed() const
+{
+    // Each queue hands out its answers from the front, in the script's
+    // order, so the answers still waiting are the last lines of their
+    // queue.
+    std::map<std::string, std::size_t> left;
+    std::vector<const Step*> unused;
+    for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
+        const auto [waiting, first] = left.try_emplace(queueOf(*step), 0);
+        if (first) waiting->second = answersLeft(*step);
+        if (waiting->second == 0) continue;
+        --waiting->second;
+        unused.push_back(&*step);
+    }
+    if (unused.empty()) return;
+    std::string lines;
+    for (auto step = unused.rbegin(); step != unused.rend(); ++step)
+        lines += "\n  " + (*step)->where + ": " + shortened((*step)->line, 2 * kQuotedCharacters);
+    throw HostError(ExitStatus::BadInput,
+                    "the UI script has lines that nothing used (a misspelt dialog name, a dialog that "
+                    "never opened, or an answer that no chooser or surface pick asked for):" +
+                        lines);
+}
+
+std::string UiScript::queueOf(const Step& step)
+{
+    if (const auto* dialog = std::get_if<DialogStep>(&step.answer)) return "dialog " + dialog->dialog;
+    if (const auto* file = std::get_if<FileAnswer>(&step.answer))
+        return file->save ? "save-file" : "open-file";
+    if (std::holds_alternative<ColorAnswer>(step.answer)) return "color";
+    return "pick";
+}
+
+std::size_t UiScript::answersLeft(const Step& step)
+{
+    if (const auto* dialog = std::get_if<DialogStep>(&step.answer)) return ui::pending(dialog->dialog);
+    if (const auto* file = std::get_if<FileAnswer>(&step.answer))
+        return file->save ? Win32TestPendingSaveFileAnswers() : Win32TestPendingOpenFileAnswers();
+    if (std::holds_alternative<ColorAnswer>(step.answer)) return Win32TestPendingColorAnswers();
+    return static_cast<std::size_t>(std::max(ProTestSelectionPending(), 0));
 }
 
 }  // namespace vlr_host

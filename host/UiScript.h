@@ -3,6 +3,7 @@
 // operation, in the order the user does them (see the README).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -25,6 +26,11 @@ public:
     // (BadInput).
     void queueAnswers(const creo_host::Scene& scene) const;
 
+    // Once the commands have run: throws HostError (BadInput) listing every
+    // line nothing used (a dialog that never opened, a misspelt dialog name,
+    // an answer no chooser or surface pick asked for), as FILE:LINE.
+    void requireAllUsed() const;
+
 private:
     struct DialogStep {
         std::string dialog;
@@ -40,6 +46,7 @@ private:
         int red = 0, green = 0, blue = 0;
     };
     struct SurfacePick {
+        std::string text;  // as the script writes it
         std::vector<std::wstring> models;
         int surface = 0;
     };
@@ -49,8 +56,14 @@ private:
     };
     struct Step {
         std::string where;  // "FILE:LINE"
+        std::string line;
         std::variant<DialogStep, FileAnswer, ColorAnswer, PickAnswer> answer;
     };
+
+    // The host's queue the step's answer waits in, and how many answers in
+    // that queue are still waiting.
+    static std::string queueOf(const Step& step);
+    static std::size_t answersLeft(const Step& step);
 
     std::vector<Step> m_steps;
 };

@@ -10,7 +10,8 @@
 namespace host_test {
 namespace {
 
-class UiScriptTest : public ::testing::Test {
+// A model of two parts, and vlr_host run on it with a UI script.
+class UiScriptRun {
 protected:
     // Two white squares side by side, "left" and "right", facing the camera.
     void writeTwoParts()
@@ -26,7 +27,7 @@ protected:
     RunResult run(const std::string& script, const std::vector<std::string>& presses,
                   std::vector<std::string> extra = {})
     {
-        std::ofstream(m_dir / "answers.txt") << script;
+        std::ofstream(m_dir / "answers.txt", std::ios::binary) << script;
         std::vector<std::string> arguments = {"--profile",    (m_dir / "profile").string(),
                                               "--size",       "64x48",
                                               "--iterations", "4",
@@ -44,6 +45,8 @@ protected:
 
     TemporaryDirectory m_dir;
 };
+
+class UiScriptTest : public ::testing::Test, protected UiScriptRun {};
 
 // A new material made in the editor from the template, coloured red in its
 // parameters dialog, then assigned to the left part.
@@ -103,17 +106,188 @@ TEST_F(UiScriptTest, AnUnansweredSurfacePickEndsTheRunWithAnError)
     EXPECT_NE(result.err.find("1 surface pick(s) without an answer"), std::string::npos) << result.err;
 }
 
-TEST_F(UiScriptTest, ABadScriptLineIsNamed)
+// Answers the commands never asked for: each such line is named once the
+// commands have run.
+struct UnusedLineCase {
+    const char* name;
+    std::vector<std::string> presses;
+    std::string script;
+    std::vector<int> unusedLines;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnusedLineCase& c)
+{
+    return out << c.name;
+}
+
+class UnusedLineTest : public ::testing::TestWithParam<UnusedLineCase>, protected UiScriptRun {};
+
+TEST_P(UnusedLineTest, EndsTheRunNamingEachUnusedLine)
 {
     writeTwoParts();
-    const RunResult result = run("pick left:1\nwave hello\n", {});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("answers.txt:2: unknown line 'wave'"), std::string::npos) << result.err;
+    const UnusedLineCase& c = GetParam();
+    const RunResult result = run(c.script, c.presses);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("the UI script has lines that nothing used"), std::string::npos) << result.err;
+    std::size_t named = 0;
+    for (std::size_t at = result.err.find("answers.txt:"); at != std::string::npos;
+         at = result.err.find("answers.txt:", at + 1))
+        ++named;
+    EXPECT_EQ(named, c.unusedLines.size()) << result.err;
+    for (const int line : c.unusedLines)
+        EXPECT_NE(result.err.find("answers.txt:" + std::to_string(line) + ": "), std::string::npos)
+            << "line " << line << "\n"
+            << result.err;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "out.png")) << "the run went on to render";
+}
+
+const std::vector<std::string> kEditor = {"MaterialEditorActionName"};
+const std::string kEditorClosed = "dialog VLR_MATERIAL_EDITOR press Close\n";
+const std::string kLeftAssigned =
+    "dialog MaterialSelectorDialog select MaterialsManagerViewTable white\n"
+    "pick left:1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    UiScript, UnusedLineTest,
+    ::testing::Values(
+        UnusedLineCase{
+            "MisspeltDialogName", kEditor, kEditorClosed + "dialog VLR_MATERIAL_EDTIOR press Close\n", {2}},
+        UnusedLineCase{"DialogThatNeverOpens",
+                       {"AssignMaterialButton"},
+                       kLeftAssigned + "dialog NodeParametersDialog close\n",
+                       {3}},
+        UnusedLineCase{"OneCloseTooMany",
+                       kEditor,
+                       "dialog VLR_MATERIAL_EDITOR close\ndialog VLR_MATERIAL_EDITOR close\n",
+                       {2}},
+        UnusedLineCase{"UnaskedSaveFile", kEditor, kEditorClosed + "save-file scene.gltf\n", {2}},
+        UnusedLineCase{"UnaskedOpenFile", kEditor, kEditorClosed + "open-file texture.png\n", {2}},
+        UnusedLineCase{"UnaskedColor", kEditor, kEditorClosed + "color 255 128 0\n", {2}},
+        UnusedLineCase{"UnaskedPick", kEditor, "pick left:1\n" + kEditorClosed, {1}},
+        UnusedLineCase{"OnePickTooMany", {"AssignMaterialButton"}, kLeftAssigned + "pick right:1\n", {3}},
+        UnusedLineCase{
+            "NoCommandPressed", {}, "# nothing asks\n" + kEditorClosed + "\ncolor cancel\n", {2, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lines vlr_host cannot use, named by file and line; the offending word is
+// quoted short and escaped, so the message is one readable line.
+struct BadLineCase {
+    const char* name;
+    std::vector<std::string> presses;
+    std::string script;
+    std::string message;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadLineCase& c)
+{
+    return out << c.name;
+}
+
+class BadLineTest : public ::testing::TestWithParam<BadLineCase>, protected UiScriptRun {};
+
+TEST_P(BadLineTest, EndsTheRunWithStatus1NamingTheLine)
+{
+    writeTwoParts();
+    const BadLineCase& c = GetParam();
+    const RunResult result = run(c.script, c.presses);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_LT(result.err.size(), 2000u) << "the whole offending word printed";
+}
+
+const std::string kLongWord(100000, 'x');
+const std::string kQuotedLongWord = "'" + std::string(80, 'x') + "...'";
+
+INSTANTIATE_TEST_SUITE_P(
+    UiScript, BadLineTest,
+    ::testing::Values(
+        BadLineCase{"UnknownLine", {}, "pick left:1\nwave hello\n", "answers.txt:2: unknown line 'wave'"},
+        BadLineCase{"EmptySavePath", {}, "save-file \"\"\n", "answers.txt:1: the chosen path is empty"},
+        BadLineCase{"EmptyOpenPath", {}, "open-file \"\"\n", "answers.txt:1: the chosen path is empty"},
+        BadLineCase{"SavePathNotUtf8",
+                    {},
+                    "save-file \"a\xff.gltf\"\n",
+                    "answers.txt:1: the chosen path 'a\\xFF.gltf' is not UTF-8 text"},
+        BadLineCase{"OpenPathNotUtf8",
+                    {},
+                    "\nopen-file b\xc3(.png\n",
+                    "answers.txt:2: the chosen path 'b\\xC3(.png' is not UTF-8 text"},
+        BadLineCase{"LongWord", {}, kLongWord + " hello\n", "answers.txt:1: unknown line " + kQuotedLongWord},
+        BadLineCase{"NulAndEscapeBytes",
+                    {},
+                    std::string("wa\0ve\x1b[2J hello\n", 15),
+                    "answers.txt:1: unknown line 'wa\\x00ve\\x1B[2J' (expected dialog"},
+        BadLineCase{"LongNumber",
+                    {},
+                    "color 1" + kLongWord + " 0 0\n",
+                    "answers.txt:1: '1" + std::string(79, 'x') + "...' is not a whole number"},
+        BadLineCase{"LongTextTypedIntoNoPanel",
+                    {"AssignMaterialButton"},
+                    "dialog MaterialSelectorDialog type NoSuchPanel " + kLongWord + "\n",
+                    "type(MaterialSelectorDialog, NoSuchPanel, \"xxxxx"},
+        BadLineCase{"LongUnusedLine",
+                    {},
+                    "dialog Nowhere type Panel " + kLongWord + "\n",
+                    "answers.txt:1: dialog Nowhere type Panel xxxxx"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The example shipped with the program: it answers everything it is asked
+// and nothing more; without the double click that opens the parameters
+// dialog, the colour lines are left over and the run says so instead of
+// rendering white blocks.
+TEST_F(UiScriptTest, TheExampleScriptIsUsedUpAndOneMissingStepIsReported)
+{
+    const std::filesystem::path examples = std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples";
+    const std::vector<std::string> presses = {"--press", "MaterialEditorActionName", "--press",
+                                              "AssignMaterialButton"};
+    const auto runExample = [&](const std::filesystem::path& script) {
+        std::vector<std::string> arguments = {"--profile",    (m_dir / "profile").string(),
+                                              "--size",       "32x24",
+                                              "--iterations", "1",
+                                              "--timeout",    "120",
+                                              "--ui-script",  script.string()};
+        arguments.insert(arguments.end(), presses.begin(), presses.end());
+        arguments.push_back((examples / "workbench.gltf").string());
+        arguments.push_back((m_dir / "out.png").string());
+        return runHost(arguments, m_dir.path());
+    };
+    const RunResult whole = runExample(examples / "assign_bearing_blocks.txt");
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+
+    std::ifstream example(examples / "assign_bearing_blocks.txt");
+    std::ofstream shortened(m_dir / "without_doubleclick.txt");
+    std::vector<int> parameterLines;
+    int number = 0;
+    for (std::string line; std::getline(example, line);) {
+        if (line.find(" doubleclick ") != std::string::npos) continue;
+        shortened << line << "\n";
+        ++number;
+        if (line.rfind("dialog NodeParametersDialog ", 0) == 0) parameterLines.push_back(number);
+    }
+    shortened.close();
+    ASSERT_FALSE(parameterLines.empty());
+    const RunResult result = runExample(m_dir / "without_doubleclick.txt");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("the UI script has lines that nothing used"), std::string::npos) << result.err;
+    for (const int line : parameterLines)
+        EXPECT_NE(result.err.find("without_doubleclick.txt:" + std::to_string(line) + ": "),
+                  std::string::npos)
+            << "line " << line << "\n"
+            << result.err;
+}
+
+TEST_F(UiScriptTest, AChooserTheScriptDoesNotAnswerIsCancelled)
+{
+    writeTwoParts();
+    const RunResult result = run("# no answers\n", {"GltfExportButton"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "out.png"));
 }
 
 TEST_F(UiScriptTest, TheGltfExportCommandWritesAValidFile)
 {
     if (!gltf_validation::nodeAvailable()) GTEST_SKIP() << "node is not installed";
+    ASSERT_TRUE(gltf_validation::validatorInstalled()) << gltf_validation::kValidatorMissing;
     writeTwoParts();
     const RunResult result = run("save-file exported.gltf\n", {"GltfExportButton"});
     ASSERT_EQ(result.exitCode, 0) << result.err;

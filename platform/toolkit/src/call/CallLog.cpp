@@ -4,6 +4,7 @@ namespace protk {
 
 void CallLog::record(std::string line)
 {
+    if (!enabled()) return;
     std::lock_guard lock(m_mutex);
     m_lines.push_back(std::move(line));
 }
@@ -18,6 +19,7 @@ void CallLog::reset()
 {
     std::lock_guard lock(m_mutex);
     m_lines.clear();
+    setEnabled(true);
 }
 
 }  // namespace protk

@@ -29,7 +29,7 @@ template <class... Args>
 std::optional<int> enterCall(const char* function, const char* component, const Args&... args)
 {
     HostRegistry& registry = host();
-    registry.callLog().record(callLine(function, args...));
+    if (registry.callLog().enabled()) registry.callLog().record(callLine(function, args...));
     return registry.failures().check(function, component);
 }
 

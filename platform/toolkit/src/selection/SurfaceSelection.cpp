@@ -47,6 +47,12 @@ int SurfaceSelection::unanswered()
     return m_unanswered;
 }
 
+int SurfaceSelection::pending()
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_answers.size());
+}
+
 ProSelection* SurfaceSelection::select(const std::vector<ProAsmitem>& picks)
 {
     std::vector<std::unique_ptr<ProSelectionObject>> records;

@@ -42,6 +42,8 @@ public:
     // none is queued.
     bool take(Answer& answer);
     int unanswered();
+    // Answers queued and not yet taken.
+    int pending();
 
     // Replaces the last selection's picks; the returned array lives until the
     // next call or the reset.

@@ -14,6 +14,11 @@ void ProTestReset(void)
     hookCall([] { host().reset(); });
 }
 
+void ProTestSetCallLogEnabled(int enabled)
+{
+    hookCall([&] { host().callLog().setEnabled(enabled != 0); });
+}
+
 size_t ProTestCallCount(void)
 {
     return hookValue(size_t{0}, [] { return host().callLog().lines().size(); });

@@ -34,6 +34,11 @@ extern "C" int ProTestSelectionUnanswered(void)
     return protk::hookValue(0, [] { return host().selection().unanswered(); });
 }
 
+extern "C" int ProTestSelectionPending(void)
+{
+    return protk::hookValue(0, [] { return host().selection().pending(); });
+}
+
 extern "C" void ProTestVisibleSideGet(const ProAsmitem* item, ProAppearanceProps* appearance,
                                       int* appearanceFound, ProTextureProps* textures, int* texturesFound)
 {

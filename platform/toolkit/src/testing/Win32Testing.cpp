@@ -20,3 +20,18 @@ extern "C" void Win32TestQueueColorAnswer(int chosen, COLORREF color)
     protk::hookCall(
         [&] { protk::host().colorAnswers().queue(chosen ? std::optional<COLORREF>(color) : std::nullopt); });
 }
+
+extern "C" size_t Win32TestPendingSaveFileAnswers(void)
+{
+    return protk::hookValue(size_t{0}, [] { return protk::host().saveFileAnswers().pending(); });
+}
+
+extern "C" size_t Win32TestPendingOpenFileAnswers(void)
+{
+    return protk::hookValue(size_t{0}, [] { return protk::host().openFileAnswers().pending(); });
+}
+
+extern "C" size_t Win32TestPendingColorAnswers(void)
+{
+    return protk::hookValue(size_t{0}, [] { return protk::host().colorAnswers().pending(); });
+}

@@ -3,6 +3,7 @@
 // the colour chooser; nothing stands for a cancel.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,13 @@ public:
         std::optional<Answer> answer = std::move(m_answers.front());
         m_answers.pop_front();
         return answer;
+    }
+
+    // Answers queued and not yet taken.
+    std::size_t pending()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_answers.size();
     }
 
     void reset()

@@ -15,17 +15,19 @@ extern "C" {
 #endif
 
 /* Back to the state after load: one window (id 1, current), no registered
-   callbacks, empty call log, no injected failures, no end request, pixel
-   format hint PRO_PIXEL_RGB, no appearances or surface properties, no
-   lights or cameras, no host arrays (pointers still held are refused from
-   then on), no queued chooser answers, no dialogs, dialog scripts or texts
-   handed out by dialog calls (ProUITesting.h). */
+   callbacks, an empty call log that is on, no injected failures, no end
+   request, pixel format hint PRO_PIXEL_RGB, no appearances or surface
+   properties, no lights or cameras, no host arrays (pointers still held
+   are refused from then on), no queued chooser answers, no dialogs, dialog
+   scripts or texts handed out by dialog calls (ProUITesting.h). */
 PROTK_API void ProTestReset(void);
 
 /* Call log: one line per TOOLKIT call (and per Win32 stand-in call),
    "name(arg, arg, ...)". Ints and doubles in decimal, names and wide
    strings in quotes, other pointer arguments as "null" or "ptr"; dialog
-   calls show grid records as {14 ints} and name lists as ["a" "b"]. */
+   calls show grid records as {14 ints} and name lists as ["a" "b"]. On
+   after load and after ProTestReset; while off, calls are not recorded. */
+PROTK_API void ProTestSetCallLogEnabled(int enabled);
 PROTK_API size_t ProTestCallCount(void);
 /* Copies entry index (zero-terminated, cut to size) into buffer; returns the
    entry's full length. */

@@ -27,6 +27,8 @@ PROTK_API void ProTestSelectionQueueCancel(void);
 /* ProSelect calls that found nothing queued (they returned
    PRO_TK_E_DEADLOCK). */
 PROTK_API int ProTestSelectionUnanswered(void);
+/* Answers queued and not yet taken by a ProSelect. */
+PROTK_API int ProTestSelectionPending(void);
 
 /* What the item shows, without a call-log entry: found is set to 1 when the
    item has a record of its own (0: none, the record is left as it was).

@@ -5,6 +5,8 @@
 #ifndef PROTK_TESTING_WIN32TESTING_H
 #define PROTK_TESTING_WIN32TESTING_H
 
+#include <stddef.h>
+
 #include "win32/commdlg.h"
 
 #ifdef __cplusplus
@@ -25,6 +27,11 @@ PROTK_API void Win32TestQueueOpenFileAnswer(const wchar_t* path);
    colour the user picks, or 0 for a cancel. A chooser without a queued
    answer is cancelled. */
 PROTK_API void Win32TestQueueColorAnswer(int chosen, COLORREF color);
+
+/* Answers queued for each kind of dialog and not yet taken by one. */
+PROTK_API size_t Win32TestPendingSaveFileAnswers(void);
+PROTK_API size_t Win32TestPendingOpenFileAnswers(void);
+PROTK_API size_t Win32TestPendingColorAnswers(void);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,23 @@
+// A word of the user's input as an error message shows it: in single
+// quotes, at most kQuotedCharacters characters of it with "..." after a
+// longer one, control characters and bytes that are not UTF-8 written as
+// \xNN. A message stays one readable line whatever the word holds: a pasted
+// 100 KB text does not flood the terminal, a NUL byte does not end the
+// message early, and an escape sequence does not reach the terminal.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vlr_host {
+
+inline constexpr std::size_t kQuotedCharacters = 80;
+
+// The text with control characters and bytes that are not UTF-8 written as
+// \xNN, cut after the given number of characters with "..." after it.
+std::string shortened(std::string_view text, std::size_t characters);
+// shortened(word, kQuotedCharacters) in single quotes.
+std::string quotedWord(std::string_view word);
+
+}  // namespace vlr_host
