@@ -8,6 +8,7 @@
 #include "vlr/Assert.h"
 #include "vlr/DataScene.h"
 #include "vlr/Error.h"
+#include "vlr/ImageFileFault.h"
 #include "vlr/Plugin.h"
 #include "vlr/SaveTarget.h"
 #include "vlr/ShapeGeometry.h"
@@ -240,11 +241,28 @@ void Renderer::traversalImages(const DataScene& scene)
             } else if (!image.path.empty()) {
                 m_core.images.emplace(key, Image(m_context, toUtf8(image.path).c_str()));
             }
+            m_imageFaults.erase(key);
         } catch (const std::exception& e) {
             BOOST_LOG_TRIVIAL(warning) << "Image " << quoted(key) << " didn't loaded. Error "
                                        << quoted(e.what()) << ". Image ingored";
+            reportImageFault(key, image, e);
         }
     }
+}
+
+void Renderer::reportImageFault(const std::wstring& key, const DataImage& image,
+                                const std::exception& failure)
+{
+    // A file the user named (a texture chosen in a dialog, say) is judged
+    // by what the file system shows; an image handed over as pixels by the
+    // renderer's words alone.
+    const bool file = image.pixels.empty();
+    const std::string fault = file ? imageFileFault(image.path, failure) : failure.what();
+    auto [reported, added] = m_imageFaults.try_emplace(key, fault);
+    if (!added && reported->second == fault) return;
+    reported->second = fault;
+    BOOST_LOG_TRIVIAL(error) << (file ? "Texture image file " : "Texture image ")
+                             << quoted(file ? image.path : key) << " is left out: " << fault;
 }
 
 void Renderer::traversalMaterialNodes(const DataScene& scene)

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <map>
 #include <string>
 
 #include "vlr/Context.h"
@@ -17,6 +19,7 @@ namespace vlr {
 
 class Plugin;
 struct DataCamera;
+struct DataImage;
 struct DataLightEnvironment;
 struct DataScene;
 struct DataShape;
@@ -74,6 +77,8 @@ private:
     void traversalLightsEnvironment(const DataScene& scene);
     void traversalLightsSky(const DataScene& scene);
 
+    // Logs, once per key and reason, why the image cannot be used.
+    void reportImageFault(const std::wstring& key, const DataImage& image, const std::exception& failure);
     // After a failed resize: the old AOV buffer becomes the output again.
     void reattachAOV() noexcept;
     void rebuildShape(const std::wstring& key, const DataShape& shape, std::uint64_t geometry);
@@ -100,6 +105,10 @@ public:
 
 private:
     CoreScene m_core;
+    // The reason each image that failed to load was last reported with: a
+    // failing image is tried at every update but reported to the user once
+    // (again when the reason changes).
+    std::map<std::wstring, std::string> m_imageFaults;
 };
 
 }  // namespace vlr

@@ -46,7 +46,9 @@ void Window::assignMaterial()
     }
     if (id.empty() || !m_materialsManager.hasMaterial(id)) return;
 
-    const vlr::DataMaterialx& material = m_materialsManager.getMaterial(id);
+    // A copy: the host keeps running during the selection and may push the
+    // scene again, changing or replacing the window's materials meanwhile.
+    const vlr::DataMaterialx material = m_materialsManager.getMaterial(id);
     for (const SelectedSurface& surface : selectSurfaces()) writeSurfaceAppearance(surface, id, material);
 
     checkProStatus(ProWindowActivate(m_id));

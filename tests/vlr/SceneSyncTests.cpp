@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -279,6 +283,56 @@ TEST_F(SceneSyncTest, UnreadableImageIsLoggedAtEveryUpdate)
             << warnings[0];
         EXPECT_NE(warnings[0].find("\". Image ingored"), std::string::npos) << warnings[0];
         EXPECT_EQ(countSdkCalls("vlrMaterialNodeSetInputImageData"), 0u);
+    }
+}
+
+// The header of a PNG image of the given size, without any pixels.
+std::string pngHeader(std::uint32_t width, std::uint32_t height)
+{
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<char>((side >> shift) & 0xFF));
+    bytes.append("\x08\x02\0\0\0\0\0\0\0", 9);  // 8-bit RGB, then a CRC nobody checks
+    return bytes;
+}
+
+// A texture file chosen by a user that the renderer cannot use is named in
+// an error record with the reason, once while the reason stays the same.
+TEST_F(SceneSyncTest, AnUnusableTextureFileIsReportedWithItsPathAndReason)
+{
+    const test_support::TemporaryDirectory directory;
+    const auto write = [&](const char* name, const std::string& bytes) {
+        const auto path = directory / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    };
+    const auto pipe = directory / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(directory / "folder.png");
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {directory / "missing.png", "no such file"},
+        {pipe, "a named pipe"},
+        {directory / "folder.png", "a folder"},
+        {write("text.png", "not an image at all"), "not an image the renderer can decode"},
+        {write("huge.png", pngHeader(9000, 9000)), "too large for the renderer"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path.string());
+        vlr::DataScene scene;
+        scene.images[path.wstring()].path = path.wstring();
+        for (int i = 0; i < 2; ++i) {
+            update(scene);
+            const auto errors = m_log.messages(Severity::error);
+            if (i == 1) {
+                EXPECT_TRUE(errors.empty()) << "reported again: " << ::testing::PrintToString(errors);
+                continue;
+            }
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(
+                errors[0].rfind("Texture image file \"" + path.string() + "\" is left out: " + reason, 0), 0u)
+                << errors[0];
+        }
     }
 }
 

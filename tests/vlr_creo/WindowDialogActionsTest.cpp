@@ -194,6 +194,48 @@ TEST_F(MaterialAssignment, PickedSurfacesShowTheMaterialAfterTheRepaintAndTheRen
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
+// While the user picks, the host pushes the scene again and the window's
+// material of that id is replaced by another: the picked surface gets the
+// material as it was chosen.
+TEST_F(MaterialAssignment, TheChosenMaterialIsKeptWhileTheHostRunsDuringThePick)
+{
+    struct DuringPick {
+        int windowId;
+        const creo_host::Scene* scene;
+        Window* window;
+        int pushFailures = 0;
+    } during{m_id, &m_scene, &window(m_id)};
+    ProTestSelectionActionSet(
+        [](void* data) {
+            auto& d = *static_cast<DuringPick*>(data);
+            if (creo_host::firstFailure(creo_host::pushScene(d.windowId, *d.scene))) ++d.pushFailures;
+            auto& materials = d.window->scene().materialxNodes;
+            vlr::DataMaterialx blue = materials.at(L"red");
+            blue.name = L"Blue";
+            blue.setValue(vlr::ParameterDiffuseColor, vlr::DataMaterialxValue(vlr::Double4{0, 0, 1, 1}));
+            materials.erase(L"red");
+            materials.emplace(L"red", std::move(blue));
+        },
+        &during);
+    const ProAsmitem left = part(L"LEFT");
+    ui::queue(SelectorDialog, {chooseRow(L"red")});
+    ASSERT_EQ(ProTestSelectionQueue(&left, 1), 0);
+
+    ASSERT_EQ(run(&Window::assignMaterial), 0);
+    ProTestSelectionActionSet(nullptr, nullptr);
+
+    EXPECT_EQ(during.pushFailures, 0);
+    ProAsmitem item = left;
+    ProAppearanceProps written{};
+    int found = 0;
+    ProTestVisibleSideGet(&item, &written, &found, nullptr, nullptr);
+    ASSERT_EQ(found, 1);
+    EXPECT_EQ(std::u16string(written.label), u"Red");
+    EXPECT_EQ((std::vector<double>(written.color_rgb, written.color_rgb + 3)),
+              (std::vector<double>{1, 0, 0}));
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+}
+
 TEST_F(MaterialAssignment, NoPickedSurfaceStillRepaintsAndRebuilds)
 {
     const vlr::RendererThreaded* before = window(m_id).viewPortRenderer();

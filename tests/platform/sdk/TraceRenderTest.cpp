@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "TraceFixtures.h"
 #include "platform/sdk/src/trace/SceneLights.h"
@@ -304,6 +305,117 @@ TEST(TraceEmission, EmissiveQuadLightsAPlaneAsSolidAngleSays)
     const auto image = render(tracer, snapshot({plane, lamp}, {}, orthoDown(0.5f, 0.01f)), 512, 4, settings);
     const float expected = 1.f / float(M_PI) * 5.f * 0.04f / 1.f;  // to well under 1%
     EXPECT_NEAR(channel(image, 4, 1, 1, 0), expected, 0.03f * expected);
+}
+
+// Values any caller may set (a user typing in an editor, say): each renders
+// as the value of its parameter's range nearest to it, NaN as the
+// parameter's default, and never gives a negative or undefined pixel.
+TEST(TraceMaterialRanges, OutOfRangeValuesRenderAsTheirClampedValues)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Every layer partly on, so that each parameter shows.
+    const Params base = {
+        {0x100, rgb(.8f, .5f, .3f)},
+        {0x101, s(.7f)},
+        {0x102, s(.3f)},
+        {0x104, rgb(.9f, .8f, .9f)},
+        {0x105, s(.4f)},
+        {0x106, s(.3f)},
+        {0x107, s(.3f)},
+        {0x108, s(.1f)},
+        {0x10A, s(1.5f)},
+        {0x10D, rgb(.9f, .9f, 1.f)},
+        {0x10E, s(.3f)},
+        {0x10F, s(.2f)},
+        {0x110, s(1.4f)},
+        {0x113, rgb(.5f, .7f, .9f)},
+        {0x114, s(.5f)},
+        {0x116, rgb(1.f, .9f, .8f)},
+        {0x117, s(.3f)},
+        {0x118, s(.1f)},
+        {0x11A, s(1.5f)},
+        {0x11D, rgb(.9f, .9f, .9f)},
+        {0x11F, rgb(1.f, 1.f, 1.f)},
+        {0x120, s(.5f)},
+        {0x121, s(.3f)},
+        {0x122, rgb(1.f, .5f, .2f)},
+        {0x132, s(.2f)},
+        {0x125, s(.2f)},
+    };
+    const std::array<float, 4> unset = s(-1234.f);  // the parameter left out: its default
+    const std::array<float, 4> anyFinite = s(-4321.f);
+    struct Case {
+        const char* name;
+        uint32_t id;
+        std::array<float, 4> value, clamped;
+        Params also = {};
+    };
+    const Case cases[] = {
+        {"diffuse weight -3", 0x101, s(-3), s(0)},
+        {"diffuse weight -inf", 0x101, s(-inf), s(0)},
+        {"diffuse weight NaN", 0x101, s(nan), unset},
+        {"diffuse colour below 0 and above 1", 0x100, rgb(-1, 2, .5f), rgb(0, 1, .5f)},
+        {"diffuse roughness inf", 0x102, s(inf), s(1)},
+        {"transparency 7", 0x125, s(7), s(1)},
+        {"transparency inf", 0x125, s(inf), s(1)},
+        {"transparency -2", 0x125, s(-2), s(0)},
+        {"reflection colour NaN, inf, -inf", 0x104, rgb(nan, inf, -inf), rgb(1, 1, 0)},
+        {"reflection weight 5", 0x105, s(5), s(1)},
+        {"reflection roughness 4", 0x106, s(4), s(1)},
+        {"anisotropy -7", 0x107, s(-7), s(-1)},
+        {"anisotropy rotation NaN", 0x108, s(nan), unset},
+        {"reflection IOR 0.2", 0x10A, s(.2f), s(1)},
+        {"reflection IOR inf", 0x10A, s(inf), s(10)},
+        {"metalness 3", 0x10A, s(3), s(1), {{0x109, s(2)}}},
+        {"metalness -inf", 0x10A, s(-inf), s(0), {{0x109, s(2)}}},
+        {"reflection mode NaN", 0x109, s(nan), unset},
+        {"refraction weight -inf", 0x10E, s(-inf), s(0)},
+        {"refraction IOR -2", 0x110, s(-2), s(1)},
+        {"thin surface NaN", 0x112, s(nan), unset},
+        {"absorption colour -1 and 3", 0x113, rgb(-1, 3, .5f), rgb(0, 1, .5f)},
+        {"absorption distance -5", 0x114, s(-5), s(0)},
+        {"coating weight 9", 0x117, s(9), s(1)},
+        {"coating IOR NaN", 0x11A, s(nan), unset},
+        {"coating transmission colour 8", 0x11D, s(8), s(1)},
+        {"sheen weight -1", 0x121, s(-1), s(0)},
+        {"sheen colour inf", 0x11F, s(inf), s(1)},
+        {"emission colour -2, NaN", 0x122, rgb(-2, nan, 1), rgb(0, 1, 1)},
+        {"emission weight -4", 0x132, s(-4), s(0)},
+        {"emission weight NaN", 0x132, s(nan), unset},
+        {"emission weight inf", 0x132, s(inf), anyFinite},
+    };
+
+    Light lamp;
+    lamp.type = LightType::Point;
+    lamp.transform = translation(1.f, .5f, 3.f);
+    lamp.power = {6.f, 6.f, 6.f};
+    const auto scene = [&](Params params) {
+        return snapshot({instance(1, quad(4.f), material({{0x100, s(.5f)}})),
+                         instance(2, box(1.f, 1.f, 1.f), material(params), translation(0, 0, .6f))},
+                        {lamp, whiteEnvironment(.3f)}, orthoDown(5, 2.5f));
+    };
+    const auto with = [&](uint32_t id, const std::array<float, 4>& value, const Params& also) {
+        Params params;
+        for (const auto& entry : base)
+            if (entry.first != id) params.push_back(entry);
+        params.insert(params.end(), also.begin(), also.end());
+        if (value != unset) params.push_back({id, value});
+        return params;
+    };
+    constexpr int size = 16, passes = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathTracer tracer;
+        const auto image = render(tracer, scene(with(c.id, c.value, c.also)), passes, size);
+        const bool sane =
+            std::all_of(image.begin(), image.end(), [](float v) { return v >= 0.f && v < inf; });
+        EXPECT_TRUE(sane);
+        if (c.clamped == anyFinite) continue;
+        PathTracer reference;
+        EXPECT_TRUE(image == render(reference, scene(with(c.id, c.clamped, c.also)), passes, size))
+            << "differs from the clamped value's image";
+    }
 }
 
 TEST(TraceTexture, CheckerLandsWhereItsUvsSay)

@@ -6,41 +6,50 @@ namespace vlrsdk::trace {
 
 namespace {
 
+// Emission and the absorption distance have no upper bound of their own;
+// this one keeps every sum of passes finite. The rotation (in turns) may be
+// any number; it is bounded alike.
+constexpr float kUnbounded = 1e6f;
+constexpr float kMaxIor = 10.f;
+
 struct SlotSpec {
     uint32_t id;
     bool colour;  // sRGB-decoded when read from an 8-bit image
     float defaults[4];
+    // The physical range a value is clamped into; NaN takes the default.
+    float low, high;
 };
 
 // Parameter ids and the values that apply when a parameter is unset. They
 // follow the add-in's own default material; the diffuse layer alone is on.
 constexpr SlotSpec kSlots[] = {
-    {0x100, true, {1.f, 1.f, 1.f, 1.f}},      // diffuse colour
-    {0x101, false, {1.f, 1.f, 1.f, 1.f}},     // diffuse weight
-    {0x102, false, {0.f, 0.f, 0.f, 1.f}},     // diffuse roughness
-    {0x104, true, {1.f, 1.f, 1.f, 1.f}},      // reflection colour
-    {0x105, false, {0.f, 0.f, 0.f, 1.f}},     // reflection weight
-    {0x106, false, {0.f, 0.f, 0.f, 1.f}},     // reflection roughness
-    {0x107, false, {0.f, 0.f, 0.f, 1.f}},     // reflection anisotropy
-    {0x108, false, {0.f, 0.f, 0.f, 1.f}},     // reflection anisotropy rotation
-    {0x10A, false, {1.5f, 1.5f, 1.5f, 1.f}},  // reflection IOR, or metalness in mode 2
-    {0x10D, true, {1.f, 1.f, 1.f, 1.f}},      // refraction colour
-    {0x10E, false, {0.f, 0.f, 0.f, 1.f}},     // refraction weight
-    {0x10F, false, {0.f, 0.f, 0.f, 1.f}},     // refraction roughness
-    {0x110, false, {1.5f, 1.5f, 1.5f, 1.f}},  // refraction IOR
-    {0x113, true, {1.f, 1.f, 1.f, 1.f}},      // absorption colour
-    {0x114, false, {1.f, 1.f, 1.f, 1.f}},     // absorption distance
-    {0x116, true, {1.f, 1.f, 1.f, 1.f}},      // coating colour
-    {0x117, false, {0.f, 0.f, 0.f, 1.f}},     // coating weight
-    {0x118, false, {0.f, 0.f, 0.f, 1.f}},     // coating roughness
-    {0x11A, false, {1.5f, 1.5f, 1.5f, 1.f}},  // coating IOR
-    {0x11D, true, {1.f, 1.f, 1.f, 1.f}},      // coating transmission colour
-    {0x11F, true, {0.f, 0.f, 0.f, 1.f}},      // sheen colour
-    {0x120, false, {0.f, 0.f, 0.f, 1.f}},     // sheen tint
-    {0x121, false, {0.f, 0.f, 0.f, 1.f}},     // sheen weight
-    {0x122, true, {1.f, 1.f, 1.f, 1.f}},      // emission colour
-    {0x132, false, {0.f, 0.f, 0.f, 1.f}},     // emission weight
-    {0x125, false, {0.f, 0.f, 0.f, 1.f}},     // transparency
+    {0x100, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},                  // diffuse colour
+    {0x101, false, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},                 // diffuse weight
+    {0x102, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},                 // diffuse roughness
+    {0x104, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},                  // reflection colour
+    {0x105, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},                 // reflection weight
+    {0x106, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},                 // reflection roughness
+    {0x107, false, {0.f, 0.f, 0.f, 1.f}, -1.f, 1.f},                // reflection anisotropy
+    {0x108, false, {0.f, 0.f, 0.f, 1.f}, -kUnbounded, kUnbounded},  // reflection anisotropy rotation
+    // Reflection IOR, or metalness in mode 2 (whose range the mode sets).
+    {0x10A, false, {1.5f, 1.5f, 1.5f, 1.f}, 1.f, kMaxIor},
+    {0x10D, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},          // refraction colour
+    {0x10E, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // refraction weight
+    {0x10F, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // refraction roughness
+    {0x110, false, {1.5f, 1.5f, 1.5f, 1.f}, 1.f, kMaxIor},  // refraction IOR
+    {0x113, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},          // absorption colour
+    {0x114, false, {1.f, 1.f, 1.f, 1.f}, 0.f, kUnbounded},  // absorption distance
+    {0x116, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},          // coating colour
+    {0x117, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // coating weight
+    {0x118, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // coating roughness
+    {0x11A, false, {1.5f, 1.5f, 1.5f, 1.f}, 1.f, kMaxIor},  // coating IOR
+    {0x11D, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},          // coating transmission colour
+    {0x11F, true, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},          // sheen colour
+    {0x120, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // sheen tint
+    {0x121, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // sheen weight
+    {0x122, true, {1.f, 1.f, 1.f, 1.f}, 0.f, kUnbounded},   // emission colour
+    {0x132, false, {0.f, 0.f, 0.f, 1.f}, 0.f, kUnbounded},  // emission weight
+    {0x125, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // transparency
 };
 static_assert(std::size(kSlots) == 26);
 
@@ -59,21 +68,31 @@ Vec3 unit(const Vec3& c)
 }
 float nonNegative(float v)
 {
-    return v > 0.f && std::isfinite(v) ? v : 0.f;
-}
+    return v > 0.f ? (v < kUnbounded ? v : kUnbounded) : 0.f;
+}  // NaN -> 0; at most kUnbounded
 Vec3 nonNegative(const Vec3& c)
 {
     return {nonNegative(c.x), nonNegative(c.y), nonNegative(c.z)};
 }
 float ior(float v)
 {
-    return v >= 1.f ? (v < 10.f ? v : 10.f) : 1.f;
+    return v >= 1.f ? (v < kMaxIor ? v : kMaxIor) : 1.f;
 }
 
+// Into [low, high], infinities included; NaN becomes the fallback.
+float clamped(float v, float low, float high, float fallback)
+{
+    if (std::isnan(v)) return fallback;
+    return v < low ? low : (v > high ? high : v);
+}
+
+// The mode the value rounds to (as lround would); NaN is none.
 bool modeIs(const Material& material, uint32_t id, int mode)
 {
     const auto it = material.parameters.find(id);
-    return it != material.parameters.end() && std::lround(it->second.value[0]) == mode;
+    if (it == material.parameters.end()) return false;
+    const float v = it->second.value[0];
+    return v >= float(mode) - 0.5f && v < float(mode) + 0.5f;
 }
 
 bool anyAbove(const ShadingMaterial::Param& p, float threshold, bool colour)
@@ -99,16 +118,21 @@ ShadingMaterial::ShadingMaterial()
 
 ShadingMaterial::ShadingMaterial(const Material& material, TextureCache& textures)
 {
+    m_reflectionMetalness = modeIs(material, kReflectionMode, 2);
+    // Values from any source (typed by a user, say) are clamped here, once,
+    // so that every flag and estimate below sees what shading will use.
     for (int s = 0; s < SlotCount; ++s) {
+        const SlotSpec& spec = kSlots[s];
+        const bool metalness = s == ReflectionIor && m_reflectionMetalness;
+        const float low = metalness ? 0.f : spec.low, high = metalness ? 1.f : spec.high;
         Param& param = m_params[s];
-        const auto it = material.parameters.find(kSlots[s].id);
+        const auto it = material.parameters.find(spec.id);
         for (int c = 0; c < 4; ++c) {
-            const float v =
-                it != material.parameters.end() ? it->second.value[size_t(c)] : kSlots[s].defaults[c];
-            param.value[c] = std::isfinite(v) ? v : kSlots[s].defaults[c];
+            const float v = it != material.parameters.end() ? it->second.value[size_t(c)] : spec.defaults[c];
+            param.value[c] = clamped(v, low, high, clamped(spec.defaults[c], low, high, low));
         }
         if (it != material.parameters.end() && it->second.texture)
-            param.texture = textures.get(it->second.texture, kSlots[s].colour);
+            param.texture = textures.get(it->second.texture, spec.colour);
     }
     for (int layer = 0; layer < int(NormalLayer::Count); ++layer) {
         const auto it = material.parameters.find(kNormalIds[layer]);
@@ -116,10 +140,10 @@ ShadingMaterial::ShadingMaterial(const Material& material, TextureCache& texture
             m_normalMaps[layer] = textures.get(it->second.texture, false);
         m_hasNormalMaps = m_hasNormalMaps || bool(m_normalMaps[layer]);
     }
-    m_reflectionMetalness = modeIs(material, kReflectionMode, 2);
     m_emissionDoubleSided = modeIs(material, kEmissionMode, 2);
     const auto thin = material.parameters.find(kRefractionThin);
-    m_refractionThin = thin != material.parameters.end() && thin->second.value[0] != 0.f;
+    m_refractionThin = thin != material.parameters.end() && thin->second.value[0] != 0.f &&
+                       !std::isnan(thin->second.value[0]);
 
     m_mayBeTransparent = anyAbove(m_params[Transparency], 0.f, false);
     m_reflectsSpecularly = anyAbove(m_params[ReflectionWeight], 0.f, false) ||

@@ -40,6 +40,7 @@ extern "C" ProError ProSelect(const char* type, int maxCount, ProSelection* init
             if (!type || std::strcmp(type, "surface") != 0 || !selections || !count || maxCount == 0 ||
                 maxCount < -1 || (environment && !selection.hasEnvironment(environment)))
                 return PRO_TK_BAD_INPUTS;
+            selection.runAction();
             protk::SurfaceSelection::Answer answer;
             // Nothing scripted: a real user would be left waiting.
             if (!selection.take(answer)) return PRO_TK_E_DEADLOCK;

@@ -23,6 +23,25 @@ bool SurfaceSelection::hasEnvironment(ProSelectionEnv environment)
     return m_environments.count(environment) == 1;
 }
 
+void SurfaceSelection::setAction(Action action, void* data)
+{
+    std::lock_guard lock(m_mutex);
+    m_action = action;
+    m_actionData = data;
+}
+
+void SurfaceSelection::runAction()
+{
+    Action action = nullptr;
+    void* data = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        action = m_action;
+        data = m_actionData;
+    }
+    if (action) action(data);
+}
+
 void SurfaceSelection::queue(Answer answer)
 {
     std::lock_guard lock(m_mutex);
@@ -81,6 +100,8 @@ void SurfaceSelection::reset()
     std::lock_guard lock(m_mutex);
     m_environments.clear();
     m_answers.clear();
+    m_action = nullptr;
+    m_actionData = nullptr;
     m_unanswered = 0;
     m_picks.clear();
     m_pickArray.clear();

@@ -37,6 +37,13 @@ public:
     bool freeEnvironment(ProSelectionEnv environment);
     bool hasEnvironment(ProSelectionEnv environment);
 
+    // What happens while the user picks, before the answer: a real host
+    // keeps running meanwhile (and may push the scene again).
+    using Action = void (*)(void* data);
+    void setAction(Action action, void* data);
+    // Runs the action, if any, outside the lock: it may call the host.
+    void runAction();
+
     void queue(Answer answer);
     // Takes the next answer; false (and one more unanswered selection) when
     // none is queued.
@@ -56,6 +63,8 @@ private:
     std::mutex m_mutex;
     std::unordered_map<const ProSelectionEnvObject*, std::unique_ptr<ProSelectionEnvObject>> m_environments;
     std::deque<Answer> m_answers;
+    Action m_action = nullptr;
+    void* m_actionData = nullptr;
     int m_unanswered = 0;
     std::vector<std::unique_ptr<ProSelectionObject>> m_picks;
     std::vector<ProSelection> m_pickArray;

@@ -29,6 +29,11 @@ extern "C" void ProTestSelectionQueueCancel(void)
     hookCall([] { host().selection().queue({true, {}}); });
 }
 
+extern "C" void ProTestSelectionActionSet(ProTestSelectionAction action, void* data)
+{
+    hookCall([&] { host().selection().setAction(action, data); });
+}
+
 extern "C" int ProTestSelectionUnanswered(void)
 {
     return protk::hookValue(0, [] { return host().selection().unanswered(); });

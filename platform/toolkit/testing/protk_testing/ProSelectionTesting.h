@@ -1,8 +1,8 @@
 /*
  * Hooks of the headless host for models, interactive selection, the items'
  * visible-side appearances and window repaints. Not part of the TOOLKIT.
- * ProTestReset forgets models, queued picks, appearances given to items and
- * the repaint action.
+ * ProTestReset forgets models, queued picks, the selection action,
+ * appearances given to items and the repaint action.
  */
 #ifndef PROTK_TESTING_PROSELECTIONTESTING_H
 #define PROTK_TESTING_PROSELECTIONTESTING_H
@@ -24,6 +24,12 @@ PROTK_API ProError ProTestModelGet(const wchar_t* name, ProMdl* model);
 PROTK_API ProError ProTestSelectionQueue(const ProAsmitem* picks, int count);
 /* Queues a cancel of the next ProSelect. */
 PROTK_API void ProTestSelectionQueueCancel(void);
+/* What happens while the user picks: called with the data at each valid
+   ProSelect before its answer is taken, outside the host's locks (the
+   action may call the host and the application, as a host that pushes the
+   scene again meanwhile does). Null: nothing. */
+typedef void (*ProTestSelectionAction)(void* data);
+PROTK_API void ProTestSelectionActionSet(ProTestSelectionAction action, void* data);
 /* ProSelect calls that found nothing queued (they returned
    PRO_TK_E_DEADLOCK). */
 PROTK_API int ProTestSelectionUnanswered(void);
