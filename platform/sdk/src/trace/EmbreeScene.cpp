@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "RayOffsets.h"
 #include "Transform.h"
 
 namespace vlrsdk::trace {
@@ -226,6 +227,13 @@ void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance
         record.transform = instance.transform;
         record.invertible =
             allFinite(record.transform) && normalMatrix(record.transform, record.normalMatrix);
+        record.linearNorm = 0.f;
+        for (size_t row = 0; row < 3; ++row) {
+            const float* m = record.transform.data() + 4 * row;
+            record.linearNorm =
+                std::max(record.linearNorm, std::fabs(m[0]) + std::fabs(m[1]) + std::fabs(m[2]));
+        }
+        record.translationMagnitude = maxAbsComponent(matrixTranslation(record.transform));
     }
     record.visible = instance.visible;
 
@@ -414,6 +422,16 @@ void textureFrame(const InstanceRecord& record, const uint32_t* tri, float b0, f
     }
 }
 
+// The point at barycentrics (b0, b1, b2) in world space, and how far off
+// the surface its rounding allows.
+void placeOnTriangle(const InstanceRecord& record, const Vec3& p0, const Vec3& p1, const Vec3& p2, float b0,
+                     float b1, float b2, SurfacePoint& sp)
+{
+    sp.position = transformPoint(record.transform, p0 * b0 + p1 * b1 + p2 * b2);
+    const float corners = std::max(maxAbsComponent(p0), std::max(maxAbsComponent(p1), maxAbsComponent(p2)));
+    sp.offset = RayOffsets::roundingOffset(record.linearNorm * corners + record.translationMagnitude);
+}
+
 Vec3 worldNormal(const InstanceRecord& record, const Vec3& objectNormal)
 {
     const Vec3 ng = applyNormalMatrix(record.normalMatrix, objectNormal);
@@ -431,7 +449,7 @@ SurfacePoint EmbreeScene::surfacePoint(const InstanceRecord& record, unsigned pr
     const float b0 = 1.f - b1 - b2;
 
     SurfacePoint sp;
-    sp.position = transformPoint(record.transform, p0 * b0 + p1 * b1 + p2 * b2);
+    placeOnTriangle(record, p0, p1, p2, b0, b1, b2, sp);
     sp.geometricNormal = worldNormal(record, cross(p1 - p0, p2 - p0));
     sp.shadingNormal = shadingNormal(record, primitive, b0, b1, b2, sp.geometricNormal);
     textureFrame(record, tri, b0, b1, b2, sp);
@@ -440,17 +458,18 @@ SurfacePoint EmbreeScene::surfacePoint(const InstanceRecord& record, unsigned pr
 
 SurfacePoint EmbreeScene::hitPoint(const InstanceRecord& record, const RTCRayHit& rayHit)
 {
-    const RTCRay& ray = rayHit.ray;
     const RTCHit& hit = rayHit.hit;
     const float b1 = hit.u, b2 = hit.v, b0 = 1.f - b1 - b2;
 
+    const uint32_t* tri = record.indices + 3 * size_t(hit.primID);
+    const float* P = record.mesh->positions.data();
+
     SurfacePoint sp;
-    sp.position = Vec3(ray.org_x, ray.org_y, ray.org_z) + Vec3(ray.dir_x, ray.dir_y, ray.dir_z) * ray.tfar;
+    placeOnTriangle(record, vertex(P, tri[0]), vertex(P, tri[1]), vertex(P, tri[2]), b0, b1, b2, sp);
     // Embree reports the normal of an instanced triangle in the mesh's own space.
     sp.geometricNormal = worldNormal(record, Vec3(hit.Ng_x, hit.Ng_y, hit.Ng_z));
     sp.shadingNormal = shadingNormal(record, hit.primID, b0, b1, b2, sp.geometricNormal);
-    if (record.shading->readsUvs())
-        textureFrame(record, record.indices + 3 * size_t(hit.primID), b0, b1, b2, sp);
+    if (record.shading->readsUvs()) textureFrame(record, tri, b0, b1, b2, sp);
     return sp;
 }
 

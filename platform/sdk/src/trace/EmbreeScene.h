@@ -25,6 +25,11 @@ struct InstanceRecord {
     const ShadingMaterial* shading = nullptr;
     Matrix transform{};
     float normalMatrix[9] = {};
+    // Bounds on what the transform makes of a coordinate's magnitude: the
+    // upper 3x3's largest absolute row sum and the largest absolute
+    // translation (for SurfacePoint::offset).
+    float linearNorm = 0.f;
+    float translationMagnitude = 0.f;
     bool visible = true;
     bool invertible = false;
 
@@ -52,6 +57,10 @@ struct SurfacePoint {
     Vec3 shadingNormal;    // unit; the geometric normal without vertex normals
     Vec3 dpdu;             // world tangent along u; zero without usable uvs
     float u = 0.f, v = 0.f;
+    // How far off the surface a ray leaving the point must start to miss it
+    // (RayOffsets.h): in proportion to the largest world coordinate of the
+    // triangle and its transform, whatever the model's size.
+    float offset = 0.f;
 };
 
 class EmbreeScene {
@@ -85,9 +94,11 @@ public:
     size_t triangleCount() const;
 
     static SurfacePoint surfacePoint(const InstanceRecord& record, unsigned primitive, float b1, float b2);
-    // The same at a ray's hit, cheaper: the point along the ray and
-    // Embree's geometric normal, so the triangle's corners are read only
-    // when the material needs texture coordinates or a tangent.
+    // The same at a ray's hit, cheaper: Embree's geometric normal, and the
+    // vertex normals and texture coordinates read only when the material
+    // needs them. The point comes from the triangle's corners, never from
+    // the ray: a point along a long ray is off the surface by the rounding
+    // of the ray's length.
     static SurfacePoint hitPoint(const InstanceRecord& record, const RTCRayHit& rayHit);
 
 private:

@@ -63,7 +63,7 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
             const float transparency = shading.transparency(sp.u, sp.v);
             if (transparency > 0.f && m_sampler.next() < transparency) {
                 if (++passThroughs > kMaxPassThroughs) return;
-                origin = offsetOrigin(sp.position, ng, direction, m_ctx.rayEpsilon);
+                origin = m_ctx.offsets.origin(sp.position, ng, sp.offset, direction);
                 continue;
             }
         }
@@ -95,10 +95,12 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
                 terms.firstPdf = firstPdf;
                 terms.cosines = cosines;
                 const float weight = lightPathWeight(lightPathRatio(terms));
-                const float length = shadowRayLength(sp.position, eye.openDistance, m_ctx.rayEpsilon);
-                if (weight > 0.f && length > 0.f) {
-                    const Vec3 from = offsetOrigin(sp.position, ng, eye.toEye, m_ctx.rayEpsilon);
-                    if (m_queries.visibility(from, eye.toEye, length) > 0.f) {
+                // To where camera rays start, on the near plane.
+                const Vec3 start = camera.eye() - eye.toEye * (eye.distance - eye.openDistance);
+                const ShadowRay toEye =
+                    m_ctx.offsets.between(sp.position, ng, sp.offset, start, Vec3(0.f), 0.f);
+                if (weight > 0.f && toEye.length > 0.f) {
+                    if (m_queries.visibility(toEye) > 0.f) {
                         const Vec3 radiance = beta * f *
                                               (cosEye * eye.density * weight /
                                                (cosLight * eye.distance * eye.distance * m_ctx.lightPaths));
@@ -142,7 +144,7 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
         cosines /= cosOut;
 
         if (isBlack(beta) || !isFinite(beta)) return;
-        origin = offsetOrigin(sp.position, ng, bs.wi, m_ctx.rayEpsilon);
+        origin = m_ctx.offsets.origin(sp.position, ng, sp.offset, bs.wi);
         direction = bs.wi;
         ++vertex;
     }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "RayOffsets.h"
+
 namespace vlrsdk::trace {
 
 class CameraRays;
@@ -18,7 +20,7 @@ struct PassContext {
     const SceneLights* lights = nullptr;
     const CameraRays* camera = nullptr;
     unsigned maxDepth = 0;
-    float rayEpsilon = 0.f;
+    RayOffsets offsets{RayOffsets::kDefaultEpsilon};
     bool anyTransparent = false;
     // Russian roulette from this many bounces on, for paths whose
     // throughput has fallen below rouletteThroughput.

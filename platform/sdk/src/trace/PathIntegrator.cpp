@@ -62,7 +62,7 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
             const float transparency = shading.transparency(sp.u, sp.v);
             if (transparency > 0.f && m_sampler.next() < transparency) {
                 if (++passThroughs > kMaxPassThroughs) break;
-                origin = offsetOrigin(sp.position, ng, direction, m_ctx.rayEpsilon);
+                origin = m_ctx.offsets.origin(sp.position, ng, sp.offset, direction);
                 tNear = 0.f;
                 if (std::isfinite(tFar)) tFar = std::max(0.f, tFar - rayHit.ray.tfar);
                 continue;
@@ -110,7 +110,7 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
         if (bsdf.hasNonDelta()) {
             const bool produced =
                 lightPath.reachable && lightPathsProduce(lightPath.vertex, shading.reflectsSpecularly());
-            L += beta * directLight(bsdf, sp.position, ng, pairs, choices.x, produced ? &lightPath : nullptr);
+            L += beta * directLight(bsdf, sp, ng, pairs, choices.x, produced ? &lightPath : nullptr);
         }
 
         BsdfSample bs;
@@ -137,7 +137,7 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
         }
         if (isBlack(beta) || !isFinite(beta)) break;
 
-        origin = offsetOrigin(sp.position, ng, bs.wi, m_ctx.rayEpsilon);
+        origin = m_ctx.offsets.origin(sp.position, ng, sp.offset, bs.wi);
         direction = bs.wi;
         tNear = 0.f;
         tFar = kInfinity;
@@ -160,9 +160,10 @@ Vec3 PathIntegrator::transmittance(const SurfaceParameters& params, float distan
 // Every point, spot and directional light (or one of them, picked, in
 // scenes with very many) plus one picked of the others. The random
 // numbers drawn depend only on the scene, never on what the rays hit.
-Vec3 PathIntegrator::directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, uint32_t pairs,
+Vec3 PathIntegrator::directLight(const Bsdf& bsdf, const SurfacePoint& sp, const Vec3& ng, uint32_t pairs,
                                  float uSelect, const LightPathState* lightPath)
 {
+    const Vec3& p = sp.position;
     const SceneLights& lights = *m_ctx.lights;
     const bool pickOne = m_ctx.oneDeltaLight;
     const float uDelta = pickOne || lights.picksOneDeltaLight() ? m_sampler.next() : 0.f;
@@ -170,27 +171,26 @@ Vec3 PathIntegrator::directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng
     LightSample ls;
     for (size_t i = 0, n = lights.deltaSamples(pickOne); i < n; ++i)
         if (lights.sampleDelta(p, i, uDelta, pickOne, &ls))
-            total += shadowedContribution(bsdf, p, ng, ls, lightPath);
+            total += shadowedContribution(bsdf, sp, ng, ls, lightPath);
     if (lights.hasAreaLights()) {
         const Point2 u = m_sampler.get2D(pairs + kLightPair);
         if (lights.sampleArea(p, uSelect, m_sampler.next(), u.x, u.y, &ls))
-            total += shadowedContribution(bsdf, p, ng, ls, nullptr);
+            total += shadowedContribution(bsdf, sp, ng, ls, nullptr);
     }
     return total;
 }
 
-Vec3 PathIntegrator::shadowedContribution(const Bsdf& bsdf, const Vec3& p, const Vec3& ng,
+Vec3 PathIntegrator::shadowedContribution(const Bsdf& bsdf, const SurfacePoint& sp, const Vec3& ng,
                                           const LightSample& ls, const LightPathState* lightPath)
 {
     float bsdfPdf = 0.f;
     const Vec3 f = bsdf.evaluate(ls.wi, &bsdfPdf);
     if (isBlack(f)) return Vec3(0.f);
-    const Vec3 origin = offsetOrigin(p, ng, ls.wi, m_ctx.rayEpsilon);
-    float distance = kInfinity;
-    if (std::isfinite(ls.distance)) {
-        distance = shadowRayLength(p, ls.distance, m_ctx.rayEpsilon);
-        if (!(distance > 0.f)) return Vec3(0.f);
-    }
+    const Vec3& p = sp.position;
+    const ShadowRay shadow = std::isfinite(ls.distance)
+                                 ? m_ctx.offsets.between(p, ng, sp.offset, ls.position, ls.normal, ls.offset)
+                                 : m_ctx.offsets.towards(p, ng, sp.offset, ls.wi);
+    if (!(shadow.length > 0.f)) return Vec3(0.f);
     float weight = 1.f;
     if (!ls.delta) {
         weight = powerHeuristic(ls.pdf, bsdfPdf);
@@ -208,7 +208,7 @@ Vec3 PathIntegrator::shadowedContribution(const Bsdf& bsdf, const Vec3& p, const
         weight = cameraPathWeight(lightPathRatio(terms));
         if (!(weight > 0.f)) return Vec3(0.f);
     }
-    const float through = m_queries.visibility(origin, ls.wi, distance);
+    const float through = m_queries.visibility(shadow);
     if (through <= 0.f) return Vec3(0.f);
     return f * ls.radiance * (through * weight / ls.pdf);
 }

@@ -36,9 +36,10 @@ private:
     };
 
     // `lightPath`: the path so far when light paths may end it here, else null.
-    Vec3 directLight(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, uint32_t pairs, float uSelect,
+    // `ng`: the geometric normal on the side the path arrived from.
+    Vec3 directLight(const Bsdf& bsdf, const SurfacePoint& sp, const Vec3& ng, uint32_t pairs, float uSelect,
                      const LightPathState* lightPath);
-    Vec3 shadowedContribution(const Bsdf& bsdf, const Vec3& p, const Vec3& ng, const LightSample& ls,
+    Vec3 shadowedContribution(const Bsdf& bsdf, const SurfacePoint& sp, const Vec3& ng, const LightSample& ls,
                               const LightPathState* lightPath);
     static Vec3 transmittance(const SurfaceParameters& params, float distance);
 

@@ -239,8 +239,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     context.lights = &state->lights;
     context.camera = &camera;
     context.maxDepth = settings.maxRecursion;
-    context.rayEpsilon =
-        settings.rayEpsilon > 0.f && std::isfinite(settings.rayEpsilon) ? settings.rayEpsilon : 0.f;
+    context.offsets = RayOffsets(settings.rayEpsilon);
     context.anyTransparent = state->embree->anyTransparent();
     context.rouletteThroughput = settings.rouletteThroughput > 0.f ? settings.rouletteThroughput : 1.f;
     // The first pass of an image, at about half the cost so that the image

@@ -1,16 +1,10 @@
 #include "RayQueries.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace vlrsdk::trace {
 
 namespace {
-
-float maxAbs(const Vec3& p)
-{
-    return std::max(std::fabs(p.x), std::max(std::fabs(p.y), std::fabs(p.z)));
-}
 
 void setRay(RTCRay& ray, const Vec3& origin, const Vec3& direction, float tNear, float tFar)
 {
@@ -30,17 +24,6 @@ void setRay(RTCRay& ray, const Vec3& origin, const Vec3& direction, float tNear,
 
 }  // namespace
 
-Vec3 offsetOrigin(const Vec3& p, const Vec3& ng, const Vec3& direction, float epsilon)
-{
-    const float offset = std::max(epsilon, 4e-6f * maxAbs(p));
-    return p + ng * (dot(direction, ng) > 0.f ? offset : -offset);
-}
-
-float shadowRayLength(const Vec3& p, float distance, float epsilon)
-{
-    return distance * (1.f - 1e-4f) - std::max(epsilon, 4e-6f * maxAbs(p));
-}
-
 RayQueries::RayQueries(const PassContext& context, std::vector<PathTracer::RecordedRay>* recorded)
     : m_ctx(context), m_recorded(recorded)
 {
@@ -58,21 +41,23 @@ void RayQueries::intersect(RTCRayHit& rayHit, const Vec3& origin, const Vec3& di
     ++m_rays;
 }
 
-float RayQueries::visibility(const Vec3& origin, const Vec3& direction, float distance)
+float RayQueries::visibility(const ShadowRay& shadow)
 {
+    if (!(shadow.length > 0.f)) return 0.f;
     if (!m_ctx.anyTransparent) {
         RTCRay ray;
-        setRay(ray, origin, direction, 0.f, distance);
+        setRay(ray, shadow.origin, shadow.direction, 0.f, shadow.length);
         if (m_recorded) record(ray, true);
         rtcOccluded1(m_ctx.scene, &m_intersect, &ray);
         ++m_rays;
         return ray.tfar < 0.f ? 0.f : 1.f;
     }
     float through = 1.f;
-    float tNear = 0.f;
+    Vec3 origin = shadow.origin;
+    float length = shadow.length;
     for (int i = 0; i <= kMaxPassThroughs; ++i) {
         RTCRayHit rayHit;
-        intersect(rayHit, origin, direction, tNear, distance);
+        intersect(rayHit, origin, shadow.direction, 0.f, length);
         if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return through;
         const InstanceRecord* record = m_ctx.embree->record(rayHit.hit.instID[0]);
         if (!record || !record->shading->mayBeTransparent()) return 0.f;
@@ -80,8 +65,12 @@ float RayQueries::visibility(const Vec3& origin, const Vec3& direction, float di
             EmbreeScene::surfacePoint(*record, rayHit.hit.primID, rayHit.hit.u, rayHit.hit.v);
         through *= record->shading->transparency(sp.u, sp.v);
         if (through <= 0.f) return 0.f;
-        const float t = rayHit.ray.tfar;
-        tNear = t + std::max(m_ctx.rayEpsilon, 4e-6f * (t + maxAbs(origin)));
+        // On from behind the surface, as a ray leaving it.
+        const Vec3 behind =
+            m_ctx.offsets.origin(sp.position, sp.geometricNormal, sp.offset, shadow.direction);
+        length -= dot(behind - origin, shadow.direction);
+        if (!(length > 0.f)) return through;
+        origin = behind;
     }
     return 0.f;
 }

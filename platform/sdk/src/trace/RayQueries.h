@@ -11,19 +11,12 @@
 #include "EmbreeScene.h"
 #include "PassContext.h"
 #include "PathTracer.h"
+#include "RayOffsets.h"
 #include "Vec3.h"
 
 namespace vlrsdk::trace {
 
 inline constexpr int kMaxPassThroughs = 64;
-
-// Moves a ray origin off the surface to the side `direction` leaves on.
-// The user's epsilon applies as given; far from the origin it grows with
-// the coordinates' magnitude so float rounding cannot put it back inside.
-Vec3 offsetOrigin(const Vec3& p, const Vec3& ng, const Vec3& direction, float epsilon);
-// The length a shadow ray from `p` may travel towards a point `distance`
-// away without reaching it; 0 or less when the point is too close.
-float shadowRayLength(const Vec3& p, float distance, float epsilon);
 
 class RayQueries {
 public:
@@ -33,9 +26,9 @@ public:
 
     // Closest hit; rayHit.hit.geomID stays invalid on a miss.
     void intersect(RTCRayHit& rayHit, const Vec3& origin, const Vec3& direction, float tNear, float tFar);
-    // Fraction of light that reaches `distance` along the ray (transparent
-    // surfaces let part of it through).
-    float visibility(const Vec3& origin, const Vec3& direction, float distance);
+    // Fraction of light that reaches the shadow ray's end (transparent
+    // surfaces let part of it through); 0 for a ray of no length.
+    float visibility(const ShadowRay& shadow);
 
     // The shading frame of each normal layer at a hit seen from `wo`.
     static void shadingFrames(const ShadingMaterial& shading, const SurfacePoint& sp, const Vec3& wo,

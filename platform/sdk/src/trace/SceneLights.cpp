@@ -312,6 +312,9 @@ bool SceneLights::sampleDelta(const Vec3& p, size_t i, float uSelect, bool pickO
     const Vec3 d = e.position - p;
     const float dist2 = lengthSquared(d);
     if (!(dist2 > 0.f)) return false;
+    out->position = e.position;
+    out->normal = Vec3(0.f);
+    out->offset = 0.f;
     out->distance = std::sqrt(dist2);
     out->wi = d / out->distance;
     out->radiance = e.power / dist2;
@@ -358,6 +361,9 @@ bool SceneLights::sampleArea(const Vec3& p, float uSelect, float uTriangle, floa
         const Vec3 d = sp.position - p;
         const float dist2 = lengthSquared(d);
         if (!(dist2 > 0.f)) return false;
+        out->position = sp.position;
+        out->normal = sp.geometricNormal;
+        out->offset = sp.offset;
         out->distance = std::sqrt(dist2);
         out->wi = d / out->distance;
         const float cosLight = -dot(sp.geometricNormal, out->wi);

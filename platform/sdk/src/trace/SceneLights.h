@@ -36,8 +36,13 @@ namespace vlrsdk::trace {
 struct LightSample {
     Vec3 wi;               // towards the light, unit
     float distance = 0.f;  // infinite for distant lights
-    Vec3 radiance;         // arriving at the shading point (before shadowing)
-    float pdf = 0.f;       // solid angle, selection included; 1 for delta lights
+    // Where the light is, unless distant: a point of space (normal zero)
+    // or of an emitting surface, with its SurfacePoint::offset.
+    Vec3 position;
+    Vec3 normal;
+    float offset = 0.f;
+    Vec3 radiance;    // arriving at the shading point (before shadowing)
+    float pdf = 0.f;  // solid angle, selection included; 1 for delta lights
     bool delta = false;
     size_t light = 0;  // delta lights: which one
 };

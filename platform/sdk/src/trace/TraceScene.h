@@ -91,7 +91,9 @@ enum class SampleSequence { LowDiscrepancy, Independent };
 
 struct RenderSettings {
     unsigned maxRecursion = 8;
-    float rayEpsilon = 1e-4f;
+    // A scale on the rays' offsets from surfaces (RayOffsets.h); 0.02 leaves
+    // them as the rounding of the coordinates asks.
+    float rayEpsilon = 0.02f;
     bool preview = false;  // accepted; changes nothing (PathTracer.cpp)
     // Renders of one scene with different seeds are independent; the SDK
     // always uses 0 (the same passes give the same image).

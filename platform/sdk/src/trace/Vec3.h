@@ -125,6 +125,10 @@ inline float maxComponent(const Vec3& a)
 {
     return std::max(a.x, std::max(a.y, a.z));
 }
+inline float maxAbsComponent(const Vec3& a)
+{
+    return std::max(std::fabs(a.x), std::max(std::fabs(a.y), std::fabs(a.z)));
+}
 inline float average(const Vec3& a)
 {
     return (a.x + a.y + a.z) * (1.f / 3.f);
