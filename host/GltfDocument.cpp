@@ -1,5 +1,7 @@
 #include "GltfDocument.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "GlbChunks.h"
@@ -70,6 +72,34 @@ HostError malformed(const std::string& what)
     return HostError(ExitStatus::BadInput, "malformed model: " + what);
 }
 
+// The extensions the host carries over, in whole or as far as its
+// appearances can. A file that requires any other cannot be shown as its
+// author meant, and the reader would only fail later on data it cannot
+// decode (compressed geometry) or show wrong colours without a word.
+bool isReadExtension(const std::string& name)
+{
+    static const char* const read[] = {
+        "KHR_lights_punctual",   "KHR_materials_transmission", "KHR_materials_ior",
+        "KHR_mesh_quantization", "EXT_mesh_gpu_instancing",
+    };
+    return std::find(std::begin(read), std::end(read), name) != std::end(read);
+}
+
+void refuseUnreadRequiredExtensions(const std::filesystem::path& path,
+                                    const std::vector<std::string>& required)
+{
+    std::vector<std::string> unread;
+    for (const std::string& name : required)
+        if (!isReadExtension(name) && std::find(unread.begin(), unread.end(), name) == unread.end())
+            unread.push_back(name);
+    if (unread.empty()) return;
+    std::string names;
+    for (const std::string& name : unread) names += (names.empty() ? "" : ", ") + name;
+    throw HostError(ExitStatus::BadInput, "cannot read model " + path.string() + ": it requires " +
+                                              (unread.size() == 1 ? "extension " : "extensions ") + names +
+                                              ", which vlr_host does not read");
+}
+
 }  // namespace
 
 GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
@@ -109,6 +139,9 @@ GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
                                              static_cast<unsigned int>(length), baseDirectory)
                : reader.LoadASCIIFromString(&m_model, &errors, &warnings, json.data(),
                                             static_cast<unsigned int>(json.size()), baseDirectory);
+    // The reader takes the required extensions in before anything they
+    // change, so they are known even when it failed on data they encode.
+    refuseUnreadRequiredExtensions(path, m_model.extensionsRequired);
     for (const std::string& warning : lines(warnings))
         if (!isAboutImageFile(warning)) m_warnings.push_back(warning);
     if (!loaded) {

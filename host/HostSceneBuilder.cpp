@@ -1,6 +1,7 @@
 #include "HostSceneBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -82,6 +83,12 @@ std::wstring uniqueLightName(const std::wstring& wanted, std::set<std::wstring>&
     for (int suffix = 2; taken.count(name); ++suffix) name = base + L" " + std::to_wstring(suffix);
     taken.insert(name);
     return name;
+}
+
+const tinygltf::Value* gpuInstancing(const tinygltf::Node& node)
+{
+    const auto found = node.extensions.find("EXT_mesh_gpu_instancing");
+    return found == node.extensions.end() ? nullptr : &found->second;
 }
 
 int lightOfNode(const tinygltf::Node& node)
@@ -194,6 +201,8 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
         }
     }
 
+    scene.view = clippedToModel(scene.view, sphere);
+
     scene.lights = fileLights();
     m_summary.fileLights = scene.lights.size();
     if (!request.environmentPath.empty()) scene.lights.push_back(environmentLight(request.environmentPath));
@@ -201,6 +210,7 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
         scene.lights = defaultLights(scene.view, sphere);
         m_summary.defaultLighting = true;
     }
+    for (const std::string& loss : m_lostFeatures.warnings()) warn(loss);
     return scene;
 }
 
@@ -225,11 +235,7 @@ std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transfor
     const tinygltf::Node& gltfNode = model.nodes[node];
     const Transform local = inMillimetres(Transform::ofNode(gltfNode));
     const Transform world = parentWorld * local;
-    const std::optional<double> localBeyond = outOfRange(local.hostMatrix());
-    const std::optional<double> beyond = localBeyond ? localBeyond : outOfRange(world.hostMatrix());
-    if (beyond)
-        throw malformed(nodeLabel(model, node) + " is placed beyond the renderer's number range (" +
-                        numberText(*beyond) + " in its matrix in millimetres)");
+    checkPlacement(local, world, nodeLabel(model, node));
 
     if (const int light = lightOfNode(gltfNode); light >= 0) m_placedLights.emplace_back(light, world);
     if (gltfNode.camera >= 0 && m_camera.camera < 0) {
@@ -246,7 +252,10 @@ std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transfor
     if (gltfNode.mesh >= 0) {
         if (gltfNode.mesh >= static_cast<int>(model.meshes.size()))
             throw malformed("node " + std::to_string(node) + " names a missing mesh");
-        addSurfaces(gltfNode.mesh, world, result);
+        if (const tinygltf::Value* instancing = gpuInstancing(gltfNode))
+            addInstances(node, *instancing, world, result);
+        else
+            addSurfaces(gltfNode.mesh, world, result);
     }
     for (int child : gltfNode.children)
         if (auto component = visit(child, world, depth + 1)) result.children.push_back(std::move(*component));
@@ -254,6 +263,77 @@ std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transfor
     if (result.surfaces.empty() && result.children.empty()) return std::nullopt;
     m_summary.models += 1;
     return result;
+}
+
+void HostSceneBuilder::checkPlacement(const Transform& local, const Transform& world,
+                                      const std::string& label) const
+{
+    const std::optional<double> localBeyond = outOfRange(local.hostMatrix());
+    const std::optional<double> beyond = localBeyond ? localBeyond : outOfRange(world.hostMatrix());
+    if (beyond)
+        throw malformed(label + " is placed beyond the renderer's number range (" + numberText(*beyond) +
+                        " in its matrix in millimetres)");
+}
+
+void HostSceneBuilder::addInstances(int node, const tinygltf::Value& instancing, const Transform& world,
+                                    creo_host::Model& model)
+{
+    const tinygltf::Model& gltf = m_document.model();
+    const std::string label = nodeLabel(gltf, node) + "'s GPU instances";
+    const tinygltf::Value& attributes = instancing.Get("attributes");
+    // Accessors of translations, rotations (quaternions) and scales.
+    const std::pair<const char*, int> parts[] = {{"TRANSLATION", 3}, {"ROTATION", 4}, {"SCALE", 3}};
+    std::array<int, 3> accessors{-1, -1, -1};
+    std::optional<std::size_t> count;
+    for (std::size_t k = 0; k < accessors.size(); ++k) {
+        if (!attributes.IsObject() || !attributes.Has(parts[k].first)) continue;
+        const tinygltf::Value& index = attributes.Get(parts[k].first);
+        if (!index.IsInt() || index.Get<int>() < 0 ||
+            index.Get<int>() >= static_cast<int>(gltf.accessors.size()))
+            throw malformed(label + " name a missing " + parts[k].first + " accessor");
+        accessors[k] = index.Get<int>();
+        const std::size_t elements = elementCount(gltf, accessors[k]);
+        if (count && *count != elements)
+            throw malformed(label + ": " + parts[k].first + " holds " + std::to_string(elements) +
+                            " elements where another attribute holds " + std::to_string(*count));
+        count = elements;
+    }
+    if (!count) throw malformed(label + " have no TRANSLATION, ROTATION or SCALE attribute");
+    // Every instance is a model of the host's scene: the limit holds before
+    // anything is read.
+    if (*count > kMostInstances - std::min(m_instances, kMostInstances))
+        throw tooLarge("it expands to more than " + std::to_string(kMostInstances) + " models and surfaces");
+    const std::size_t elements =
+        *count * static_cast<std::size_t>(
+                     std::count_if(accessors.begin(), accessors.end(), [](int a) { return a >= 0; }));
+    if (elements > kMostElementsRead - m_elementsRead)
+        throw tooLarge("its meshes, each use counted, hold more than " + std::to_string(kMostElementsRead) +
+                       " accessor elements");
+    m_elementsRead += elements;
+
+    std::array<std::vector<float>, 3> values;
+    for (std::size_t k = 0; k < accessors.size(); ++k)
+        if (accessors[k] >= 0) values[k] = readFloats(gltf, accessors[k], parts[k].second);
+    const auto part = [&](std::size_t k, std::size_t instance) {
+        const int size = parts[k].second;
+        if (values[k].empty()) return std::vector<double>();
+        return std::vector<double>(values[k].begin() + instance * size,
+                                   values[k].begin() + (instance + 1) * size);
+    };
+    const int mesh = gltf.nodes[node].mesh;
+    for (std::size_t i = 0; i < *count; ++i) {
+        const Transform local = inMillimetres(Transform::ofTrs(part(0, i), part(1, i), part(2, i)));
+        const Transform instanceWorld = world * local;
+        checkPlacement(local, instanceWorld, nodeLabel(gltf, node) + " instance " + std::to_string(i));
+        countInstance();
+        creo_host::Model instance;
+        instance.name = L"instance " + std::to_wstring(i);
+        instance.matrix = local.hostMatrix();
+        addSurfaces(mesh, instanceWorld, instance);
+        if (instance.surfaces.empty()) continue;
+        m_summary.models += 1;
+        model.children.push_back(std::move(instance));
+    }
 }
 
 void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::Model& model)
@@ -325,6 +405,10 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
         countInstance();
         creo_host::Surface surface;
         surface.properties = surfaceProperties(primitive.material);
+        m_lostFeatures.countSurface(
+            primitive, primitive.material >= 0 && primitive.material < static_cast<int>(gltf.materials.size())
+                           ? &gltf.materials[primitive.material]
+                           : nullptr);
         surface.withUvs = !uvs.empty();
         for (const IndexStrip& indexStrip : stripify(triangles, positions.size() / 3)) {
             creo_host::Strip strip;

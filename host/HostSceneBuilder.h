@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GltfDocument.h"
+#include "LostFeatures.h"
 #include "TextureFiles.h"
 #include "Transform.h"
 #include "ViewFraming.h"
@@ -68,6 +69,13 @@ private:
     // and the first camera are collected on the way.
     std::optional<creo_host::Model> visit(int node, const Transform& parentWorld, std::size_t depth);
     void addSurfaces(int mesh, const Transform& world, creo_host::Model& model);
+    // GPU instances of the node's mesh, each a component of the node's
+    // model with its own matrix.
+    void addInstances(int node, const tinygltf::Value& instancing, const Transform& world,
+                      creo_host::Model& model);
+    // The node's local matrix and its world matrix must lie within the
+    // renderer's number range.
+    void checkPlacement(const Transform& local, const Transform& world, const std::string& label) const;
     // Counts a model or surface against the host's limit.
     void countInstance();
     void include(const Transform& world, const std::vector<float>& positions, const std::string& label);
@@ -93,6 +101,7 @@ private:
     SceneSummary m_summary;
     std::size_t m_instances = 0;
     std::size_t m_elementsRead = 0;
+    LostFeatures m_lostFeatures;
     std::vector<std::string> m_warnings;
 };
 

@@ -18,24 +18,30 @@ Transform Transform::ofNode(const tinygltf::Node& node)
             for (int row = 0; row < 4; ++row) result.m_rows[row][column] = node.matrix[column * 4 + row];
         return result;
     }
-    Transform translation;
-    if (node.translation.size() == 3)
-        for (int i = 0; i < 3; ++i) translation.m_rows[i][3] = node.translation[i];
+    return ofTrs(node.translation, node.rotation, node.scale);
+}
 
-    Transform rotation;
-    if (node.rotation.size() == 4) {
-        double x = node.rotation[0], y = node.rotation[1], z = node.rotation[2], w = node.rotation[3];
+Transform Transform::ofTrs(const std::vector<double>& translation, const std::vector<double>& rotation,
+                           const std::vector<double>& scale)
+{
+    Transform moving;
+    if (translation.size() == 3)
+        for (int i = 0; i < 3; ++i) moving.m_rows[i][3] = translation[i];
+
+    Transform turning;
+    if (rotation.size() == 4) {
+        double x = rotation[0], y = rotation[1], z = rotation[2], w = rotation[3];
         const double norm = std::sqrt(x * x + y * y + z * z + w * w);
         if (norm > 0.0) x /= norm, y /= norm, z /= norm, w /= norm;
-        rotation.m_rows[0] = {1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w), 0};
-        rotation.m_rows[1] = {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w), 0};
-        rotation.m_rows[2] = {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y), 0};
+        turning.m_rows[0] = {1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w), 0};
+        turning.m_rows[1] = {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w), 0};
+        turning.m_rows[2] = {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y), 0};
     }
 
-    Transform scale;
-    if (node.scale.size() == 3)
-        for (int i = 0; i < 3; ++i) scale.m_rows[i][i] = node.scale[i];
-    return translation * rotation * scale;
+    Transform stretching;
+    if (scale.size() == 3)
+        for (int i = 0; i < 3; ++i) stretching.m_rows[i][i] = scale[i];
+    return moving * turning * stretching;
 }
 
 Transform Transform::scaling(double factor)

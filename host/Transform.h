@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <tiny_gltf.h>
 
@@ -18,6 +19,10 @@ public:
 
     // The node's matrix, or translation x rotation x scale.
     static Transform ofNode(const tinygltf::Node& node);
+    // translation x rotation (a quaternion x, y, z, w) x scale; a part not
+    // given (not of 3, 4 and 3 numbers) is left out.
+    static Transform ofTrs(const std::vector<double>& translation, const std::vector<double>& rotation,
+                           const std::vector<double>& scale);
     static Transform scaling(double factor);
 
     Transform operator*(const Transform& other) const;

@@ -48,4 +48,16 @@ creo_host::View cameraView(const tinygltf::Camera& camera, const Transform& worl
     return creo_host::lookAtView(eye, target, up, width, height, PRO_AR_PROJECTION_PERSPECTIVE, fieldOfView);
 }
 
+creo_host::View clippedToModel(const creo_host::View& view, const BoundingSphere& sphere)
+{
+    if (!(sphere.radius > 0.0)) return view;
+    const Vector3 eye{view.view[12], view.view[13], view.view[14]};
+    const double distance = length(sphere.centre - eye);
+    // A little room, so the nearest and farthest points are not cut.
+    const double farClip = (distance + sphere.radius) * 1.01;
+    const double nearClip = std::max((distance - sphere.radius) * 0.99, farClip * 1e-5);
+    if (!std::isfinite(farClip) || !(nearClip > 0.0) || !(farClip > nearClip)) return view;
+    return creo_host::withClipDistances(view, nearClip, farClip);
+}
+
 }  // namespace vlr_host

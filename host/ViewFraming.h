@@ -27,4 +27,10 @@ creo_host::View framingView(const BoundingSphere& sphere, int width, int height)
 creo_host::View cameraView(const tinygltf::Camera& camera, const Transform& world,
                            const BoundingSphere& sphere, int width, int height);
 
+// The view with clip distances that hold the whole sphere, as the CAD host
+// sets them from the model's extent: the far one just past its farthest
+// point, the near one just short of its nearest (or a small part of the
+// far one when the eye is inside it). An empty sphere keeps the view's.
+creo_host::View clippedToModel(const creo_host::View& view, const BoundingSphere& sphere);
+
 }  // namespace vlr_host

@@ -1,6 +1,8 @@
 // Scene building: the host's view, model tree, surfaces, triangle strips
 // and lights into the window's scene description.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "protk/ProARScene.h"
@@ -20,6 +22,19 @@ vlr::Float3 scaled(const double (&point)[3], float scale)
 {
     return {static_cast<float>(point[0]) * scale, static_cast<float>(point[1]) * scale,
             static_cast<float>(point[2]) * scale};
+}
+
+// The renderer's far plane: its default, or the host's far clip (model
+// units) where that reaches further, so that a model larger than the
+// default shows whole. A nearer host clip keeps the default, which the
+// renderer never cut a model by before.
+double farPlaneOf(double hostFarClip, double scale)
+{
+    const double defaultFarPlane = vlr::DataCamera().farPlane;
+    const double hostFarPlane = hostFarClip * scale;
+    if (!std::isfinite(hostFarPlane) || !(hostFarPlane > defaultFarPlane)) return defaultFarPlane;
+    // The renderer takes it in single precision.
+    return std::min(hostFarPlane, static_cast<double>(std::numeric_limits<float>::max()));
 }
 
 }  // namespace
@@ -64,6 +79,7 @@ void Window::setViewport(const double* view, const double* projection, int width
     camera.transform = v;
     camera.transpose = false;
     camera.perspective = projectionType != PRO_AR_PROJECTION_ORTHOGRAPHIC;
+    camera.farPlane = farPlaneOf(farClip, m_scene.scale);
 
     target.updateCamera(m_scene);
 }

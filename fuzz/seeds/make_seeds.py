@@ -2,8 +2,8 @@
 """Writes the seed inputs of the fuzz targets (standard library only):
 small self-contained glTF and GLB models that reach every part of the host
 program's reading (node tree, indexed and sparse accessors, strips, a
-material with an embedded PNG texture, lights and a camera), and a valid
-settings file."""
+material with an embedded PNG texture, lights and a camera, GPU instances,
+vertex colours and required extensions), and a valid settings file."""
 import base64
 import json
 import os
@@ -36,12 +36,13 @@ def model():
         data += part + b"\0" * (-len(part) % 4)
     gltf = {
         "asset": {"version": "2.0"},
-        "extensionsUsed": ["KHR_lights_punctual", "KHR_materials_transmission"],
+        "extensionsUsed": ["KHR_lights_punctual", "KHR_materials_transmission", "EXT_mesh_gpu_instancing"],
+        "extensionsRequired": ["KHR_lights_punctual"],
         "extensions": {"KHR_lights_punctual": {"lights": [
             {"type": "spot", "intensity": 500, "spot": {"outerConeAngle": 0.5}},
             {"type": "directional", "color": [1, 0.9, 0.8], "intensity": 3}]}},
         "scene": 0,
-        "scenes": [{"nodes": [0, 3, 4]}],
+        "scenes": [{"nodes": [0, 3, 4, 5]}],
         "nodes": [
             {"name": "assembly", "children": [1, 2], "translation": [0, 0.1, 0]},
             {"name": "part", "mesh": 0, "rotation": [0, 0.38, 0, 0.92]},
@@ -49,10 +50,12 @@ def model():
             {"camera": 0, "translation": [0, 0, 3]},
             {"extensions": {"KHR_lights_punctual": {"light": 0}},
              "matrix": [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 2, 2, 1]},
+            {"name": "instanced", "mesh": 0,
+             "extensions": {"EXT_mesh_gpu_instancing": {"attributes": {"TRANSLATION": 0, "SCALE": 1}}}},
         ],
         "cameras": [{"type": "perspective", "perspective": {"yfov": 0.7, "znear": 0.01}}],
         "meshes": [
-            {"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "indices": 3,
+            {"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2, "COLOR_0": 1}, "indices": 3,
                              "material": 0}]},
             {"primitives": [{"attributes": {"POSITION": 4}, "mode": 5, "material": 1}]},
         ],

@@ -318,6 +318,11 @@ int GltfBuilder::accessor(const std::vector<float>& values, int type, bool withB
     return static_cast<int>(m_model.accessors.size()) - 1;
 }
 
+int GltfBuilder::floatAccessor(const std::vector<float>& values, int type)
+{
+    return accessor(values, type, false);
+}
+
 int GltfBuilder::indexAccessor(const std::vector<std::uint32_t>& values)
 {
     tinygltf::Buffer& buffer = m_model.buffers[0];

@@ -103,6 +103,10 @@ public:
     // A box centred on the origin.
     int boxMesh(const std::string& name, const Vec3& size, int material);
 
+    // Floats in the model's buffer under an accessor of the type
+    // (TINYGLTF_TYPE_...); returns its index.
+    int floatAccessor(const std::vector<float>& values, int type);
+
     // A node; parent -1 makes it a root.
     int node(const std::string& name, int parent = -1, int mesh = -1, const Vec3& translation = {});
     // A perspective camera node at eye looking down -Z (no rotation).

@@ -122,6 +122,90 @@ TEST_F(SceneRenderTest, DifferentlyColouredPartsComeOutInTheirPlaces)
     EXPECT_GT(green_[1], 3 * std::max(green_[0], green_[2]));
 }
 
+// The coloured boxes' scene grown to hundreds of metres, camera and all,
+// renders as it does at its own size: the renderer's far plane follows the
+// host's view.
+class ScaledSceneTest : public SceneRenderTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(ScaledSceneTest, LooksTheSameAtEveryScale)
+{
+    const double scale = GetParam();
+    GltfBuilder builder;
+    const int red = builder.material("red", {0.8, 0.05, 0.05});
+    const int green = builder.material("green", {0.05, 0.8, 0.05});
+    const int root = builder.node("scaled");
+    builder.model().nodes[root].scale = {scale, scale, scale};
+    builder.node("left", root, builder.boxMesh("red box", {0.3, 0.3, 0.3}, red), {-0.3, 0.0, 0.0});
+    builder.node("right", root, builder.boxMesh("green box", {0.3, 0.3, 0.3}, green), {0.3, 0.0, 0.0});
+    const Vec3 eye{0.0, 0.0, 2.0};
+    builder.camera(eye, 40.0, root);
+    builder.light("directional", {0.0, 0.5, 3.0}, {0.0, 0.0, 0.0}, 2000.0, 0.4, root);
+    const Picture picture = render(builder);
+
+    const auto left = project({-0.3, 0.0, 0.15}, eye, 40.0);
+    const auto right = project({0.3, 0.0, 0.15}, eye, 40.0);
+    const auto red_ = picture.at(int(left[0]), int(left[1]));
+    const auto green_ = picture.at(int(right[0]), int(right[1]));
+    EXPECT_GT(red_[0], 60);
+    EXPECT_GT(red_[0], 3 * std::max(red_[1], red_[2]));
+    EXPECT_GT(green_[1], 60);
+    EXPECT_GT(green_[1], 3 * std::max(green_[0], green_[2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledSceneTest, ::testing::Values(1.0, 100.0, 1000.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "Times" + std::to_string(static_cast<int>(info.param));
+                         });
+
+// Without a camera the view frames a model of a few hundred metres whole.
+TEST_F(SceneRenderTest, LargeModelIsFramedWhole)
+{
+    GltfBuilder builder;
+    builder.node("hall", -1,
+                 builder.boxMesh("hall", {400.0, 200.0, 300.0}, builder.material("grey", {0.6, 0.6, 0.6})));
+    const Picture picture = render(builder);
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) lit += picture.luminance(x, y) > 10.0;
+    EXPECT_GT(lit, kWidth * kHeight / 6);
+}
+
+// GPU instances of a quad: moved, shrunk and turned edge-on each by its
+// own matrix.
+TEST_F(SceneRenderTest, GpuInstancesStandInTheirPlaces)
+{
+    GltfBuilder builder;
+    const int quad = builder.quadMesh("quad", 0.3, builder.material("white", {0.9, 0.9, 0.9}));
+    const int node = builder.node("row", -1, quad, {0.0, 0.1, 0.0});
+    const float turned = static_cast<float>(std::sqrt(0.5));  // 90 degrees about Y
+    tinygltf::Value::Object attributes;
+    attributes["TRANSLATION"] =
+        tinygltf::Value(builder.floatAccessor({-0.5f, 0, 0, 0, 0, 0, 0.5f, 0, 0}, TINYGLTF_TYPE_VEC3));
+    attributes["ROTATION"] = tinygltf::Value(
+        builder.floatAccessor({0, 0, 0, 1, 0, turned, 0, turned, 0, 0, 0, 1}, TINYGLTF_TYPE_VEC4));
+    attributes["SCALE"] =
+        tinygltf::Value(builder.floatAccessor({1, 1, 1, 1, 1, 1, 0.4f, 0.4f, 0.4f}, TINYGLTF_TYPE_VEC3));
+    tinygltf::Value::Object instancing;
+    instancing["attributes"] = tinygltf::Value(attributes);
+    builder.model().nodes[node].extensions["EXT_mesh_gpu_instancing"] = tinygltf::Value(instancing);
+    builder.model().extensionsUsed.push_back("EXT_mesh_gpu_instancing");
+    const Vec3 eye{0.0, 0.0, 2.0};
+    builder.camera(eye, 40.0);
+    builder.light("directional", {0.0, 0.0, 3.0}, {0.0, 0.0, 0.0}, 2000.0);
+    const Picture picture = render(builder);
+
+    const auto luminanceAt = [&](const Vec3& point) {
+        const auto pixel = project(point, eye, 40.0);
+        return picture.luminance(int(pixel[0]), int(pixel[1]));
+    };
+    EXPECT_GT(luminanceAt({-0.5, 0.1, 0.0}), 60.0) << "the first instance, moved left";
+    EXPECT_GT(luminanceAt({-0.5, 0.22, 0.0}), 60.0) << "at full size";
+    EXPECT_LT(luminanceAt({-0.1, 0.1, 0.0}), 5.0) << "the second, edge-on, shows nothing beside its edge";
+    EXPECT_GT(luminanceAt({0.5, 0.1, 0.0}), 60.0) << "the third, moved right";
+    EXPECT_LT(luminanceAt({0.5, 0.22, 0.0}), 5.0) << "shrunk";
+    EXPECT_NE(m_run.err.find(": 5 models, 3 surfaces"), std::string::npos) << m_run.err;
+}
+
 TEST_F(SceneRenderTest, SpotLightLightsThePointItAimsAt)
 {
     GltfBuilder builder;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "WindowTestSupport.h"
 #include "tests/support/SdkCallLog.h"
@@ -59,6 +60,30 @@ TEST_F(WindowViewport, ProjectionsBecomeCameraFields)
         for (int k = 0; k < 16; ++k)
             EXPECT_EQ(camera().transform.m[k], static_cast<float>(view.view[k])) << k;
         EXPECT_EQ(camera().nearPlane, vlr::DataCamera().nearPlane);
+    }
+}
+
+// The host's far clip (millimetres) becomes the camera's far plane
+// (metres) where it lies past the default.
+TEST_F(WindowViewport, FarPlaneFollowsTheHostsFarClipBeyondTheDefault)
+{
+    const double defaultFar = vlr::DataCamera().farPlane;
+    const struct {
+        const char* name;
+        double nearClip, farClip;
+        double farPlane;
+    } cases[] = {
+        {"a model 1 km deep", 10.0, 1.0e6, 1000.0},
+        {"the host's default", 1.0, 1.0e5, defaultFar},
+        {"a small model keeps the default", 0.5, 50.0, defaultFar},
+        {"beyond single precision", 1.0, 1.0e300, static_cast<double>(std::numeric_limits<float>::max())},
+        {"back to a large model", 1.0, 3.0e5, 300.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pushView(creo_host::withClipDistances(smallView(), c.nearClip, c.farClip));
+        EXPECT_DOUBLE_EQ(camera().farPlane, c.farPlane);
+        EXPECT_EQ(camera().nearPlane, vlr::DataCamera().nearPlane) << "the host's near clip is not applied";
     }
 }
 

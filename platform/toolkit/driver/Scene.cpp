@@ -247,23 +247,33 @@ View lookAtView(const Vector& eye, const Vector& target, const Vector& up, int w
 
     // OpenGL-style projection, stored transposed: element 4 * column + row.
     const double aspect = static_cast<double>(width) / height;
-    const double nearPlane = 1.0;
-    const double farPlane = 100000.0;
     Matrix& p = view.projection;
     p.fill(0.0);
     if (projectionType == PRO_AR_PROJECTION_ORTHOGRAPHIC) {
         p[0] = 2.0 / (viewHeight * aspect);
         p[5] = 2.0 / viewHeight;
-        p[10] = -2.0 / (farPlane - nearPlane);
-        p[14] = -(farPlane + nearPlane) / (farPlane - nearPlane);
         p[15] = 1.0;
     } else {
         const double focal = 1.0 / std::tan(fieldOfView * 3.14159265358979323846 / 360.0);
         p[0] = focal / aspect;
         p[5] = focal;
-        p[10] = -(farPlane + nearPlane) / (farPlane - nearPlane);
         p[11] = -1.0;
-        p[14] = -2.0 * farPlane * nearPlane / (farPlane - nearPlane);
+    }
+    return withClipDistances(view, view.nearClip, view.farClip);
+}
+
+View withClipDistances(View view, double nearClip, double farClip)
+{
+    view.nearClip = nearClip;
+    view.farClip = farClip;
+    Matrix& p = view.projection;
+    const double depth = farClip - nearClip;
+    if (view.projectionType == PRO_AR_PROJECTION_ORTHOGRAPHIC) {
+        p[10] = -2.0 / depth;
+        p[14] = -(farClip + nearClip) / depth;
+    } else {
+        p[10] = -(farClip + nearClip) / depth;
+        p[14] = -2.0 * farClip * nearClip / depth;
     }
     return view;
 }
@@ -288,7 +298,8 @@ std::optional<SlotCall> firstFailure(const PushReport& report)
 PushReport pushView(int windowId, const View& view)
 {
     void* renderer = rendererOf(windowId);
-    if (ProTestCameraSet(renderer, view.projectionType) != PRO_TK_NO_ERROR)
+    if (ProTestCameraSet(renderer, view.projectionType) != PRO_TK_NO_ERROR ||
+        ProTestCameraClipSet(renderer, view.nearClip, view.farClip) != PRO_TK_NO_ERROR)
         throw std::logic_error("camera not accepted");
     ViewSizes::instance().set(
         windowId, view.width > 0 && view.height > 0 ? static_cast<std::size_t>(view.width) * view.height : 0);

@@ -38,6 +38,9 @@ struct View {
     int width = 32;
     int height = 24;
     int projectionType = PRO_AR_PROJECTION_PERSPECTIVE;
+    // Along the view axis, model units: what the camera query reports.
+    double nearClip = 1.0;
+    double farClip = 100000.0;
 };
 
 // A camera at eye looking at target with the given up direction. Perspective:
@@ -48,6 +51,10 @@ struct View {
 View lookAtView(const Vector& eye, const Vector& target, const Vector& up, int width, int height,
                 int projectionType = PRO_AR_PROJECTION_PERSPECTIVE, double fieldOfView = 45.0,
                 double viewHeight = 100.0, double axisScale = 1.0);
+
+// The view with other clip distances (0 < nearClip < farClip), its
+// projection's depth terms made to match.
+View withClipDistances(View view, double nearClip, double farClip);
 
 // One strip; uvs are used only when the surface passes texture coordinates,
 // and then must have one entry per vertex.
@@ -113,7 +120,8 @@ std::optional<SlotCall> firstFailure(const PushReport& report);
 // Every call below goes to the window's renderer handle through the
 // registered callbacks (Host.h); a window without one is a logic_error.
 
-// The window's projection for the camera query, then the view callback.
+// The window's projection and clip distances for the camera query, then
+// the view callback.
 PushReport pushView(int windowId, const View& view);
 // View, scene begin, each model (begin, per surface its surface callback and
 // one strips callback, children, end), the lights (when there are any),

@@ -22,11 +22,13 @@ extern "C" ProError ProARGetCameraParameters(void* renderer, int* projectionType
             const auto projection = host().scene().projection(renderer);
             if (!projection) return PRO_TK_E_NOT_FOUND;
             put(projectionType, *projection);
-            // The headless host's fixed lens; only the projection varies.
+            // The headless host's fixed lens; the projection and the clip
+            // distances follow the view.
             put(fieldOfView, 45.0);
             put(aspect, 4.0 / 3.0);
-            put(nearClip, 1.0);
-            put(farClip, 100000.0);
+            const protk::ClipDistances clip = host().scene().clipDistances(renderer);
+            put(nearClip, clip.nearClip);
+            put(farClip, clip.farClip);
             put(focusDistance, 1000.0);
             return PRO_TK_NO_ERROR;
         },

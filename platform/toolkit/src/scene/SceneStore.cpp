@@ -26,11 +26,25 @@ std::optional<int> SceneStore::projection(void* renderer)
     return found->second;
 }
 
+void SceneStore::setClipDistances(void* renderer, ClipDistances clip)
+{
+    std::lock_guard lock(m_mutex);
+    m_clipDistances[renderer] = clip;
+}
+
+ClipDistances SceneStore::clipDistances(void* renderer)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_clipDistances.find(renderer);
+    return found == m_clipDistances.end() ? ClipDistances{} : found->second;
+}
+
 void SceneStore::reset()
 {
     m_lights.clear();
     std::lock_guard lock(m_mutex);
     m_projections.clear();
+    m_clipDistances.clear();
 }
 
 }  // namespace protk

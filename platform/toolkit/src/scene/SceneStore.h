@@ -1,5 +1,5 @@
-// The scene the headless host pushes to renderers: the projection each
-// renderer's window shows and the host lights. Light handles are the
+// The scene the headless host pushes to renderers: the projection and clip
+// distances of each renderer's window and the host lights. Light handles are the
 // addresses of the records kept here; every query looks its handle up first,
 // so a stale or foreign handle is refused rather than read.
 #pragma once
@@ -21,6 +21,12 @@ struct HostLight {
     std::wstring hdriPath;
 };
 
+// Model units; what the host's view reports until a view sets them.
+struct ClipDistances {
+    double nearClip = 1.0;
+    double farClip = 100000.0;
+};
+
 class SceneStore {
 public:
     ProARLight addLight(HostLight light);
@@ -29,6 +35,8 @@ public:
 
     void setProjection(void* renderer, int projectionType);
     std::optional<int> projection(void* renderer);
+    void setClipDistances(void* renderer, ClipDistances clip);
+    ClipDistances clipDistances(void* renderer);
 
     void reset();
 
@@ -36,6 +44,7 @@ private:
     std::mutex m_mutex;
     RecordTable<HostLight> m_lights;
     std::unordered_map<const void*, int> m_projections;
+    std::unordered_map<const void*, ClipDistances> m_clipDistances;
 };
 
 }  // namespace protk

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cwchar>
 
 #include "call/HostCall.h"
@@ -30,6 +31,17 @@ extern "C" ProError ProTestCameraSet(void* renderer, int projectionType)
     return hookCall([&]() -> ProError {
         if (!renderer) return PRO_TK_BAD_INPUTS;
         host().scene().setProjection(renderer, projectionType);
+        return PRO_TK_NO_ERROR;
+    });
+}
+
+extern "C" ProError ProTestCameraClipSet(void* renderer, double nearClip, double farClip)
+{
+    return hookCall([&]() -> ProError {
+        if (!renderer || !std::isfinite(nearClip) || !std::isfinite(farClip) || !(nearClip > 0.0) ||
+            !(farClip > nearClip))
+            return PRO_TK_BAD_INPUTS;
+        host().scene().setClipDistances(renderer, {nearClip, farClip});
         return PRO_TK_NO_ERROR;
     });
 }

@@ -35,6 +35,11 @@ PROTK_API ProError ProTestLightCreate(const ProTestLight* light, ProARLight* han
    PRO_TK_BAD_INPUTS for a null renderer. */
 PROTK_API ProError ProTestCameraSet(void* renderer, int projectionType);
 
+/* The near and far clip distances (model units) the camera query reports
+   for the renderer's window; 1 and 100000 until set. PRO_TK_BAD_INPUTS for
+   a null renderer or distances that are not finite with 0 < near < far. */
+PROTK_API ProError ProTestCameraClipSet(void* renderer, double nearClip, double farClip);
+
 #ifdef __cplusplus
 }
 #endif
