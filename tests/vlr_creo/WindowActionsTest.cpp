@@ -118,13 +118,15 @@ TEST_F(WindowActions, ACancelledDialogWritesNothing)
 TEST_F(WindowActions, APathTooLongForTheDialogIsLoggedNotTakenForACancel)
 {
     renderingWindow();
-    const std::wstring path = (m_workdir.path() / (std::string(300, 'a') + ".png")).wstring();
+    const fs::path longPath =
+        m_workdir.path() / std::string(100, 'a') / std::string(100, 'b') / std::string(100, 'c') / "shot.png";
+    const std::wstring path = longPath.wstring();
     Win32TestQueueSaveFileAnswer(path.c_str());
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::saveViewportScreenshot), 0);
     EXPECT_EQ(errors(), std::vector<std::string>{
                             "The path chosen in the file chooser has " + std::to_string(path.size()) +
                             " characters, more than the 259 it takes: the choice is not used"});
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(longPath));
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);  // cancelled
     EXPECT_EQ(errors().size(), 1u) << "a cancel is not logged";
 }

@@ -1,5 +1,6 @@
 # What of the host stand-in a product source can include: its TOOLKIT and
-# Win32 declarations, and neither its internals nor its test hooks. Each
+# Win32 declarations, and neither its internals, nor its test hooks, nor the
+# file reader it shares with the host program. Each
 # probe is a one-line source of the add-in's core library, built on demand
 # by its test; the allowed ones show that the probe itself builds.
 function(toolkit_boundary_probe name header outcome)
@@ -19,3 +20,4 @@ toolkit_boundary_probe(ToolkitBoundary.TestHooksBySourcePathFail
                        "platform/toolkit/testing/protk_testing/ProHostTesting.h" fails)
 toolkit_boundary_probe(ToolkitBoundary.InternalsFail "call/HostCall.h" fails)
 toolkit_boundary_probe(ToolkitBoundary.InternalsBySourcePathFail "platform/toolkit/src/call/HostError.h" fails)
+toolkit_boundary_probe(ToolkitBoundary.SharedFileReaderFails "platform_files/RegularFile.h" fails)
