@@ -104,6 +104,29 @@ TEST_F(WorkingDirectoryTest, AnotherSessionsLogIsNotShownAsThisRunsOwn)
         << result.err;
 }
 
+// Another session's first record truncates the file this run's session
+// writes and puts its own lines there: the file is not shown as this run's.
+TEST_F(WorkingDirectoryTest, ALogAnotherSessionWroteOverIsNotShownAsThisRunsOwn)
+{
+    const std::filesystem::path profile = m_dir / "profile";
+    std::filesystem::create_directories(workingDirectory(profile));
+    std::ofstream(workingDirectory(profile) / "settings.txt") << "not a settings archive";
+    HostProcess host({"--profile", profile.string(), "--size", "64x48", "--iterations", "100000000",
+                      "--timeout", "3", "model.gltf", "out.png"},
+                     m_dir.path());
+    ASSERT_TRUE(host.waitForError("rendering:", std::chrono::seconds(60)));
+    ASSERT_TRUE(std::filesystem::exists(workingDirectory(profile) / "Log.txt")) << "this run logged";
+    // Kept open, as the add-in keeps its log.
+    std::ofstream other(workingDirectory(profile) / "Log.txt", std::ios::trunc);
+    other << "a record of another session\r\n" << std::flush;
+    const RunResult result = host.finish(std::chrono::seconds(60));
+    EXPECT_EQ(result.exitCode, 4) << result.err;
+    EXPECT_EQ(result.err.find("the add-in logged ("), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("may have written the file too, so these lines may hold its records"),
+              std::string::npos)
+        << result.err;
+}
+
 TEST_F(WorkingDirectoryTest, RefusedStartUpOptionIsReported)
 {
     const RunResult result = run({"--profile", (m_dir / "profile").string(), "+display_frame_rate=0"});
