@@ -178,11 +178,11 @@ void HostSession::run()
         throw HostError(ExitStatus::AddInFailed,
                         "cannot start the add-in " + m_addInPath.string() + ": " + e.what());
     }
+    // The add-in makes its working directory at start-up when it is missing.
+    m_logWatch.watchFromNow();
     if (status != 0)
         throw HostError(ExitStatus::AddInFailed, "the add-in failed to start: status " + statusText(status));
     HostShutdown shutdown(*addIn);
-    // The add-in makes its working directory at start-up when it is missing.
-    m_logWatch.watchFromNow();
     const int window = renderingWindow();
     shutdown.closeWindowAtEnd(window);
 

@@ -127,6 +127,39 @@ TEST_F(WorkingDirectoryTest, ALogAnotherSessionWroteOverIsNotShownAsThisRunsOwn)
         << result.err;
 }
 
+// Two sessions on one profile, each with an export that fails: neither
+// shows the other's record as its own, however their runs overlap.
+TEST_F(WorkingDirectoryTest, TwoSessionsOnOneProfileShowOnlyTheirOwnRecordsAsTheirs)
+{
+    const std::filesystem::path profile = m_dir / "profile";
+    for (const char* name : {"first", "second"})
+        std::ofstream(m_dir / (std::string(name) + ".txt"))
+            << "save-file " << name << "-missing/export.gltf\n";
+    std::vector<std::unique_ptr<HostProcess>> sessions;
+    for (const char* name : {"first", "second"})
+        sessions.push_back(std::make_unique<HostProcess>(
+            std::vector<std::string>{"--profile", profile.string(), "--size", "32x24", "--iterations",
+                                     "100000000", "--timeout", "60", "--press", "GltfExportButton@100",
+                                     "--ui-script", std::string(name) + ".txt", "model.gltf",
+                                     std::string(name) + ".png"},
+            m_dir.path()));
+    const RunResult runs[] = {sessions[0]->finish(std::chrono::seconds(90)),
+                              sessions[1]->finish(std::chrono::seconds(90))};
+    const char* const own[] = {"first-missing", "second-missing"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(own[i]);
+        EXPECT_EQ(runs[i].exitCode, 3) << runs[i].err;
+        EXPECT_NE(runs[i].err.find("the add-in's command 'GltfExportButton' failed"), std::string::npos)
+            << runs[i].err;
+        EXPECT_NE(runs[i].err.find(own[i]), std::string::npos) << runs[i].err;
+        // The other's record only ever after the caveat.
+        const std::size_t other = runs[i].err.find(own[1 - i]);
+        if (other != std::string::npos) {
+            EXPECT_NE(runs[i].err.rfind("may hold its records", other), std::string::npos) << runs[i].err;
+        }
+    }
+}
+
 TEST_F(WorkingDirectoryTest, RefusedStartUpOptionIsReported)
 {
     const RunResult result = run({"--profile", (m_dir / "profile").string(), "+display_frame_rate=0"});
