@@ -15,6 +15,12 @@ namespace {
 // Lines shown at most; the rest are counted.
 constexpr std::size_t kShownLines = 200;
 
+void printLines(std::ostream& out, const std::vector<std::string>& lines)
+{
+    for (std::size_t i = 0; i < lines.size() && i < kShownLines; ++i) out << "  " << lines[i] << "\n";
+    if (lines.size() > kShownLines) out << "  (" << lines.size() - kShownLines << " more lines)\n";
+}
+
 }  // namespace
 
 AddInLog::AddInLog(std::filesystem::path workingDirectory)
@@ -50,18 +56,6 @@ std::optional<std::string> AddInLog::unwritable() const
     return std::nullopt;
 }
 
-bool AddInLog::openInThisProcess() const
-{
-    std::error_code error;
-    const std::filesystem::path wanted = std::filesystem::weakly_canonical(m_path, error);
-    if (error) return false;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        std::error_code linkError;
-        if (std::filesystem::read_symlink(entry.path(), linkError) == wanted) return true;
-    }
-    return false;
-}
-
 std::vector<std::string> AddInLog::linesWrittenSince() const
 {
     const State now = state();
@@ -85,23 +79,31 @@ std::vector<std::string> AddInLog::linesWrittenSince() const
     return lines;
 }
 
-void AddInLog::report(std::ostream& out, std::optional<bool> writtenBySession) const
+void AddInLog::report(std::ostream& out, const std::optional<LoggedRecords>& own) const
 {
-    const std::vector<std::string> lines = linesWrittenSince();
-    if (lines.empty()) return;
-    if (writtenBySession == false) {
+    if (!own) {
+        if (linesWrittenSince().empty()) return;
         out << "vlr_host: " << m_path.string()
             << " changed during the run, but this run's session did not write it: another session "
                "on the same profile did\n";
         return;
     }
-    if (writtenBySession == true)
-        out << "vlr_host: the add-in logged (" << m_path.string() << "):\n";
+    if (own->mayHoldOthers)
+        out << "vlr_host: the add-in logged errors (" << m_path.string()
+            << "); another session on the same profile may have written the file too, so these lines "
+               "may hold its records:\n";
     else
-        out << "vlr_host: " << m_path.string()
-            << " changed during the run; it may also hold other sessions' records:\n";
-    for (std::size_t i = 0; i < lines.size() && i < kShownLines; ++i) out << "  " << lines[i] << "\n";
-    if (lines.size() > kShownLines) out << "  (" << lines.size() - kShownLines << " more lines)\n";
+        out << "vlr_host: the add-in logged (" << m_path.string() << "):\n";
+    printLines(out, own->lines);
+}
+
+void AddInLog::reportUnconfirmed(std::ostream& out) const
+{
+    const std::vector<std::string> lines = linesWrittenSince();
+    if (lines.empty()) return;
+    out << "vlr_host: " << m_path.string()
+        << " changed during the run; it may also hold other sessions' records:\n";
+    printLines(out, lines);
 }
 
 }  // namespace vlr_host

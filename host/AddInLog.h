@@ -2,8 +2,10 @@
 // replaces) the file at its first error record and keeps it open until the
 // process ends. The host notes the file's state before the run and shows
 // the file after it only when the run changed it. Other sessions on the
-// same profile write the same file: the session process tells whether it
-// had the file open itself, and the report says what is known.
+// same profile write the same file: the session process reports the
+// records it wrote itself (SessionLogWatch), and says when they may hold
+// another session's; when it could not report, the program shows the file
+// with that caveat.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "SessionLogWatch.h"
 
 namespace vlr_host {
 
@@ -22,13 +26,11 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     // Why the add-in could not write the file, if it could not.
     std::optional<std::string> unwritable() const;
-    // In the session process: whether this process holds the file open,
-    // which the add-in does once it has logged a record.
-    bool openInThisProcess() const;
-
-    // What the run did to the file. writtenBySession: whether the session
-    // process had it open (none when the session could not tell).
-    void report(std::ostream& out, std::optional<bool> writtenBySession) const;
+    // In the session process: what the run did to the file, from the
+    // records the session wrote (none: it wrote none).
+    void report(std::ostream& out, const std::optional<LoggedRecords>& own) const;
+    // In the program, when the session could not report.
+    void reportUnconfirmed(std::ostream& out) const;
     // The file's lines when this run changed it; empty otherwise.
     std::vector<std::string> linesWrittenSince() const;
 

@@ -62,6 +62,19 @@ void parseSize(const std::string& text, int& width, int& height)
     height = static_cast<int>(h);
 }
 
+// "COMMAND" or "COMMAND@N": command names hold no '@'.
+PressedCommand parsePress(const std::string& text)
+{
+    PressedCommand press;
+    const std::size_t at = text.rfind('@');
+    press.name = text.substr(0, at);
+    if (press.name.empty()) throw badArgument("--press wants a command name, not '" + text + "'");
+    if (at != std::string::npos)
+        press.afterIterations = parseCount("--press " + press.name + "@", text.substr(at + 1), 0,
+                                           std::numeric_limits<std::uint32_t>::max());
+    return press;
+}
+
 std::string keyOf(const std::string& argument)
 {
     const std::size_t equals = argument.find('=');
@@ -119,7 +132,7 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
         } else if (name == "--profile") {
             options.profileDirectory = *value;
         } else if (name == "--press") {
-            options.pressedCommands.push_back(*value);
+            options.pressedCommands.push_back(parsePress(*value));
         } else if (name == "--ui-script") {
             options.uiScriptPath = *value;
         } else {
@@ -178,7 +191,8 @@ const char* usageText()
            "  --addin PATH        the add-in library (default: ../lib/vlr_creo.so\n"
            "                      next to this program)\n"
            "  --profile DIR       use DIR as the user profile (USERPROFILE) of the add-in\n"
-           "  --press COMMAND     press a ribbon command after the scene is shown\n"
+           "  --press COMMAND[@N] press a ribbon command after the scene is shown (@N:\n"
+           "                      once the image has N iterations)\n"
            "  --ui-script FILE    answers the dialogs, choosers and surface picks the\n"
            "                      pressed commands open (see the README)\n"
            "  --dump-dialogs      print each dialog's component tree as it opens\n"

@@ -1,12 +1,20 @@
 // The command line of vlr_host.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vlr_host {
+
+// A ribbon command to press, once the window's image has this many
+// iterations ("COMMAND@N"; 0: as soon as the scene is shown).
+struct PressedCommand {
+    std::string name;
+    std::uint64_t afterIterations = 0;
+};
 
 struct HostOptions {
     std::filesystem::path modelPath;
@@ -21,7 +29,7 @@ struct HostOptions {
     int height = 600;
     unsigned frameLimit = 0;      // 0: none
     double timeoutSeconds = 0.0;  // 0: none
-    std::vector<std::string> pressedCommands;
+    std::vector<PressedCommand> pressedCommands;
     // Answers the dialogs, choosers and surface picks the commands open.
     std::filesystem::path uiScriptPath;
     // Prints each dialog's component tree as it opens.

@@ -109,8 +109,9 @@ void printWarning(const std::string& message)
 }
 
 HostSession::HostSession(HostOptions options, std::filesystem::path addInPath,
-                         std::filesystem::path textureDirectory)
+                         std::filesystem::path textureDirectory, SessionLogWatch& logWatch)
     : m_options(std::move(options)),
+      m_logWatch(logWatch),
       m_addInPath(std::move(addInPath)),
       m_textureDirectory(std::move(textureDirectory))
 {
@@ -129,6 +130,13 @@ void HostSession::run()
     // Nothing here reads the host's call log, which would otherwise keep
     // every call of the session (hundreds for each dialog shown).
     ProTestSetCallLogEnabled(0);
+    // The add-in saves its image, and the host ends, once it has this many.
+    for (const PressedCommand& press : m_options.pressedCommands)
+        if (press.afterIterations > m_iterations)
+            throw HostError(ExitStatus::BadInput, "--press " + press.name + "@" +
+                                                      std::to_string(press.afterIterations) +
+                                                      " waits for more iterations than the add-in renders (" +
+                                                      std::to_string(m_iterations) + ")");
     // Everything about the model is settled before the add-in is touched, so
     // a bad model leaves nothing behind.
     const GltfDocument document(m_options.modelPath);
@@ -137,10 +145,9 @@ void HostSession::run()
     HostSceneBuilder builder(document, textures);
     const creo_host::Scene scene =
         builder.build(SceneRequest{m_options.width, m_options.height, m_options.environmentPath});
-    std::optional<UiScript> uiScript;
     if (!m_options.uiScriptPath.empty()) {
-        uiScript = UiScript::load(m_options.uiScriptPath);
-        uiScript->queueAnswers(scene);
+        m_uiScript = UiScript::load(m_options.uiScriptPath);
+        m_uiScript->queueAnswers(scene);
     }
     if (m_options.dumpDialogs)
         protk::ui::onDialogShown([](const std::string& dialog) {
@@ -179,6 +186,8 @@ void HostSession::run()
         throw HostError(ExitStatus::AddInFailed,
                         "cannot start the add-in " + m_addInPath.string() + ": " + e.what());
     }
+    // The add-in makes its working directory at start-up when it is missing.
+    m_logWatch.watchFromNow();
     if (status != 0)
         throw HostError(ExitStatus::AddInFailed, "the add-in failed to start: status " + statusText(status));
     HostShutdown shutdown(*addIn);
@@ -188,10 +197,14 @@ void HostSession::run()
     // Counting from before the push: the passes of the pushed scene start
     // with the clear its view brings.
     RenderPassCounter passes;
+    for (const PressedCommand& press : m_options.pressedCommands)
+        if (press.afterIterations > 0 && !passes.available())
+            throw HostError(ExitStatus::BadInput, "--press " + press.name + "@" +
+                                                      std::to_string(press.afterIterations) +
+                                                      ": the iterations of this renderer cannot be counted");
     const FileState imageBefore = FileState::of(m_imagePath);
     push(window, scene);
-    pressCommands(passes);
-    if (uiScript) uiScript->requireAllUsed();
+    pressCommandsDue(0);
     showImages(window, passes);
     if (!FileState::of(m_imagePath).writtenSince(imageBefore))
         throw HostError(ExitStatus::NoImage,
@@ -237,29 +250,72 @@ void HostSession::enableRendering(int window, bool enable)
                                                         statusText(status));
 }
 
-void HostSession::pressCommands(RenderPassCounter& passes)
+void HostSession::pressCommandsDue(std::uint64_t iterationsShown)
 {
     // As the user presses them on the ribbon, in the given order; each runs
     // to its end (dialogs included) before the next.
-    for (const std::string& name : m_options.pressedCommands) {
-        const int status = creo_host::runCommand(name);
-        passes.poll();
-        // What the command waited for explains its failure best.
-        checkUiAnswered();
-        if (status == PRO_TK_E_NOT_FOUND)
-            throw HostError(ExitStatus::BadInput, "unknown command " + quotedWord(name) +
-                                                      ": the add-in registered no command of that name");
-        if (status == PRO_TK_CANT_ACCESS)
-            throw HostError(ExitStatus::CallbackFailed,
-                            "the add-in reports the command '" + name + "' unavailable");
-        if (status != 0)
-            throw HostError(ExitStatus::CallbackFailed,
-                            "the add-in's command '" + name + "' returned " + statusText(status));
-        const auto command = creo_host::registeredCommand(name);
-        std::cerr << "vlr_host: pressed " << name;
-        if (command && !command->label.empty()) std::cerr << " (" << command->label << ")";
-        std::cerr << "\n";
+    const std::vector<PressedCommand>& presses = m_options.pressedCommands;
+    while (m_nextPress < presses.size() && presses[m_nextPress].afterIterations <= iterationsShown)
+        pressCommand(presses[m_nextPress++]);
+    // Once the last command has run, a script line that nothing used is
+    // a mistake in the script, not an answer to keep.
+    if (m_nextPress == presses.size() && m_uiScript) {
+        std::optional<UiScript> script = std::move(m_uiScript);
+        m_uiScript.reset();
+        script->requireAllUsed();
     }
+}
+
+void HostSession::pressCommand(const PressedCommand& press)
+{
+    const std::string& name = press.name;
+    const SessionLogWatch::Mark logBefore = m_logWatch.mark();
+    const int status = creo_host::runCommand(name);
+    // What the command waited for explains its failure best.
+    checkUiAnswered();
+    if (status == PRO_TK_E_NOT_FOUND)
+        throw HostError(ExitStatus::BadInput,
+                        "unknown command " + quotedWord(name) + ": the add-in registered no command of that name");
+    if (status == PRO_TK_CANT_ACCESS)
+        throw HostError(ExitStatus::CallbackFailed,
+                        "the add-in reports the command '" + name + "' unavailable");
+    if (status != 0)
+        throw HostError(ExitStatus::CallbackFailed,
+                        "the add-in's command '" + name + "' returned " + statusText(status));
+    // The action returns nothing to the host: its failures are the error
+    // records the add-in wrote while it ran.
+    if (const std::optional<LoggedRecords> records = m_logWatch.recordsSince(logBefore)) {
+        std::string message = "the add-in's command '" + name + "' failed: ";
+        message += records->mayHoldOthers
+                       ? "the add-in logged errors while it ran; another session on the same profile may "
+                         "have written the log too, so these lines may hold its records:"
+                       : "the add-in logged while it ran:";
+        constexpr std::size_t shownLines = 20;
+        for (std::size_t i = 0; i < records->lines.size() && i < shownLines; ++i)
+            message += "\n  " + records->lines[i];
+        if (records->lines.size() > shownLines)
+            message += "\n  (" + std::to_string(records->lines.size() - shownLines) + " more lines)";
+        throw HostError(ExitStatus::CallbackFailed, message);
+    }
+    const auto command = creo_host::registeredCommand(name);
+    std::cerr << "vlr_host: pressed " << name;
+    if (command && !command->label.empty()) std::cerr << " (" << command->label << ")";
+    if (press.afterIterations > 0) std::cerr << " at " << press.afterIterations << " iterations";
+    std::cerr << "\n";
+    m_lastPressed = name;
+}
+
+void HostSession::checkRendering(int window) const
+{
+    if (creo_host::rendererBound(window)) return;
+    std::string message = "rendering was stopped";
+    if (!m_lastPressed.empty()) message += " (by the command '" + m_lastPressed + "')";
+    message += " and no later command starts it again: the add-in cannot save the image";
+    const std::vector<PressedCommand>& presses = m_options.pressedCommands;
+    for (std::size_t i = m_nextPress; i < presses.size(); ++i)
+        message += "\n  " + presses[i].name + "@" + std::to_string(presses[i].afterIterations) +
+                   " waits for iterations that no longer come";
+    throw HostError(ExitStatus::NoImage, message);
 }
 
 void HostSession::checkUiAnswered()
@@ -302,6 +358,8 @@ void HostSession::showImages(int window, RenderPassCounter& passes)
     const Clock::time_point start = Clock::now();
     std::uint64_t frames = 0;
     for (;;) {
+        // A window without its renderer shows the host's own picture.
+        checkRendering(window);
         const Clock::time_point requested = Clock::now();
         const creo_host::Image image = creo_host::requestImage(window);
         if (image.status != 0)
@@ -317,14 +375,28 @@ void HostSession::showImages(int window, RenderPassCounter& passes)
         passes.poll();
         std::optional<std::uint64_t> iterations;
         if (passes.available()) iterations = passes.passesShown();
+        const std::vector<PressedCommand>& presses = m_options.pressedCommands;
         if (creo_host::endRequested()) {
             m_savedPasses = passes.passesSaved();
             m_seconds = elapsed;
             progress.update(m_savedPasses.value_or(m_iterations), frames, elapsed);
             progress.finish();
+            // The image they waited for is the saved one: they run before
+            // the host ends.
+            pressCommandsDue(m_savedPasses.value_or(passes.passesShown()));
+            if (m_nextPress < presses.size())
+                throw HostError(ExitStatus::BadInput,
+                                "the add-in saved its image before --press " + presses[m_nextPress].name +
+                                    "@" + std::to_string(presses[m_nextPress].afterIterations) +
+                                    " was due: the command was not pressed");
             return;
         }
         progress.update(iterations, frames, elapsed);
+        if (iterations && m_nextPress < presses.size() &&
+            presses[m_nextPress].afterIterations <= *iterations) {
+            progress.finish();
+            pressCommandsDue(*iterations);
+        }
         if (m_options.frameLimit > 0 && frames >= m_options.frameLimit) {
             progress.finish();
             throw HostError(ExitStatus::LimitReached, "frame limit of " +

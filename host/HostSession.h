@@ -13,6 +13,8 @@
 
 #include "HostOptions.h"
 #include "RenderPassCounter.h"
+#include "SessionLogWatch.h"
+#include "UiScript.h"
 #include "creo_host/AddInLibrary.h"
 #include "creo_host/Scene.h"
 
@@ -22,7 +24,9 @@ class HostSession {
 public:
     // Embedded textures are written to textureDirectory, which the caller
     // removes (empty: there is none).
-    HostSession(HostOptions options, std::filesystem::path addInPath, std::filesystem::path textureDirectory);
+    // logWatch tells which log records the add-in wrote while a command ran.
+    HostSession(HostOptions options, std::filesystem::path addInPath, std::filesystem::path textureDirectory,
+                SessionLogWatch& logWatch);
 
     // Prints progress and messages; every failure is thrown as HostError.
     void run();
@@ -35,9 +39,13 @@ private:
     int renderingWindow() const;
     void push(int window, const creo_host::Scene& scene);
     void enableRendering(int window, bool enable);
-    // Reads the renderer's log after each command, so that it stays short
-    // however many commands run.
-    void pressCommands(RenderPassCounter& passes);
+    // Presses, in the given order, the commands whose iterations the image
+    // has reached.
+    void pressCommandsDue(std::uint64_t iterationsShown);
+    void pressCommand(const PressedCommand& press);
+    // Ends the run when the window no longer renders: nothing but a press
+    // could start it again.
+    void checkRendering(int window) const;
     // Ends the run when a dialog or surface pick was left without an answer
     // or a step of the UI script failed.
     void checkUiAnswered();
@@ -45,6 +53,12 @@ private:
     void showImages(int window, RenderPassCounter& passes);
 
     HostOptions m_options;
+    SessionLogWatch& m_logWatch;
+    std::size_t m_nextPress = 0;
+    // Until the last command has run; then its unused lines are checked.
+    std::optional<UiScript> m_uiScript;
+    // The last command pressed, which may have stopped the rendering.
+    std::string m_lastPressed;
     std::filesystem::path m_addInPath;
     std::filesystem::path m_textureDirectory;
     std::filesystem::path m_imagePath;

@@ -8,6 +8,10 @@ namespace vlr_host {
 
 namespace {
 
+// No new iteration for this long (and for three times the mean time an
+// iteration took): the estimate would only grow, so none is given.
+constexpr double kStalledSeconds = 2.0;
+
 std::string seconds(double value)
 {
     char text[32];
@@ -32,8 +36,17 @@ void ProgressDisplay::update(std::optional<std::uint64_t> iterations, std::uint6
         quarter = done * 4 / m_total;
         line = "rendering: " + std::to_string(done) + "/" + std::to_string(m_total) + " iterations, " +
                seconds(elapsedSeconds) + " elapsed";
-        if (done > 0 && done < m_total)
-            line += ", about " + seconds(elapsedSeconds * (m_total - done) / done) + " left";
+        if (*iterations != m_lastIterations) {
+            m_lastIterations = *iterations;
+            m_lastChange = elapsedSeconds;
+        }
+        const double sinceChange = elapsedSeconds - m_lastChange;
+        if (done > 0 && done < m_total) {
+            if (sinceChange <= std::max(kStalledSeconds, 3.0 * m_lastChange / done))
+                line += ", about " + seconds(elapsedSeconds * (m_total - done) / done) + " left";
+            else
+                line += ", no new iteration for " + seconds(sinceChange);
+        }
     } else {
         line = "rendering: " + std::to_string(frames) + " frames, " + seconds(elapsedSeconds) + " elapsed";
     }

@@ -1,5 +1,6 @@
 // Progress on the terminal while the add-in renders: iterations done of
-// the total, time elapsed and an estimate of the time left. On a terminal
+// the total, time elapsed and an estimate of the time left, which is left
+// out while no new iterations arrive (rendering held or stopped). On a terminal
 // one line is redrawn; otherwise a line is printed now and then.
 #pragma once
 
@@ -27,6 +28,9 @@ private:
     bool m_drawn = false;
     double m_lastShown = -1.0;
     std::uint64_t m_lastQuarter = 0;
+    // The iterations last counted and when they changed.
+    std::optional<std::uint64_t> m_lastIterations;
+    double m_lastChange = 0.0;
 };
 
 }  // namespace vlr_host

@@ -17,6 +17,7 @@
 #include "HostError.h"
 #include "HostSession.h"
 #include "ProfileDirectory.h"
+#include "SessionLogWatch.h"
 #include "SignalForwarder.h"
 #include "TemporaryDirectory.h"
 
@@ -31,16 +32,18 @@ using Clock = std::chrono::steady_clock;
 // stopped; and time it gets to end after a signal was passed on to it.
 constexpr std::chrono::seconds kGrace(3);
 
-// What the session process tells the program through a pipe as it ends.
-constexpr char kLogWritten = 'W';
-constexpr char kLogNotWritten = 'N';
+// What the session process tells the program through a pipe as it ends:
+// that it reported on the log itself.
+constexpr char kLogReported = 'R';
 
 int runSession(const HostOptions& options, const std::filesystem::path& addInPath,
                const std::filesystem::path& textureDirectory, const AddInLog& log, int reportPipe)
 {
     int status = static_cast<int>(ExitStatus::Success);
+    // Before the add-in is loaded: its first record opens the log.
+    SessionLogWatch logWatch(log.path());
     try {
-        HostSession(options, addInPath, textureDirectory).run();
+        HostSession(options, addInPath, textureDirectory, logWatch).run();
     } catch (const HostError& e) {
         std::cerr << "vlr_host: " << e.what() << std::endl;
         status = static_cast<int>(e.status());
@@ -48,9 +51,15 @@ int runSession(const HostOptions& options, const std::filesystem::path& addInPat
         std::cerr << "vlr_host: unexpected error: " << e.what() << std::endl;
         status = static_cast<int>(ExitStatus::Crashed);
     }
-    const char written = log.openInThisProcess() ? kLogWritten : kLogNotWritten;
-    if (write(reportPipe, &written, 1) != 1) {
-        // The program then cannot tell whose records the log holds, and says so.
+    // The add-in is gone; its log stays open until the process ends.
+    try {
+        log.report(std::cerr, logWatch.recordsSince(SessionLogWatch::Mark{}));
+        std::cerr.flush();
+        if (write(reportPipe, &kLogReported, 1) != 1) {
+            // The program then shows the file with a caveat.
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "vlr_host: cannot tell what the add-in logged: " << e.what() << std::endl;
     }
     close(reportPipe);
     return status;
@@ -97,13 +106,12 @@ int waitForSession(pid_t child, double timeoutSeconds, const SignalForwarder& si
     return crashed;
 }
 
-// The one byte the session wrote, if it got that far.
-std::optional<bool> sessionReport(int reportPipe)
+// Whether the session reported on the log before it ended.
+bool sessionReportedLog(int reportPipe)
 {
-    char written = 0;
+    char reported = 0;
     // The writing end is closed in both processes now: no read blocks.
-    if (read(reportPipe, &written, 1) != 1) return std::nullopt;
-    return written == kLogWritten;
+    return read(reportPipe, &reported, 1) == 1 && reported == kLogReported;
 }
 
 }  // namespace
@@ -148,9 +156,9 @@ int runSessionProcess(const HostOptions& options, const std::filesystem::path& a
     close(report[1]);
 
     const int status = waitForSession(child, options.timeoutSeconds, signals);
-    const std::optional<bool> logWritten = sessionReport(report[0]);
+    const bool logReported = sessionReportedLog(report[0]);
     close(report[0]);
-    log.report(std::cerr, logWritten);
+    if (!logReported) log.reportUnconfirmed(std::cerr);
     if (status == static_cast<int>(ExitStatus::AddInFailed) && log.linesWrittenSince().empty())
         std::cerr << "vlr_host: the add-in logged nothing (" << log.path().string()
                   << " is unchanged; start-up options are checked before the log starts)\n";

@@ -1,6 +1,7 @@
-// Runs a host session in a child process and reports on it. The add-in
-// writes its log only when it is unloaded, so the log can be shown once
-// the child has ended; an add-in that hangs inside a callback cannot keep
+// Runs a host session in a child process and reports on it. The child
+// reports the log records it wrote once the add-in is unloaded (the
+// program shows the file, with a caveat, when the child could not); an
+// add-in that hangs inside a callback cannot keep
 // the program past its time limit; and the files of the run are removed
 // whatever the child's fate. The child dies with the program, and the
 // signals that end the program end the child first.

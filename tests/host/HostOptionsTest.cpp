@@ -11,12 +11,18 @@ TEST(HostOptionsTest, OptionsTakeSeparateOrJoinedValuesAndPassPlusArgumentsOn)
 {
     const HostOptions options =
         HostOptions::parse({"--iterations=5", "model.glb", "--size", "64x48", "+display_frame_rate=60",
-                            "out.png", "+vlr_max_iterations_count=9"});
+                            "out.png", "+vlr_max_iterations_count=9", "--press", "StopRenderButtonName",
+                            "--press=SaveViewportScreeenshotButton@5"});
     EXPECT_EQ(options.modelPath, "model.glb");
     EXPECT_EQ(options.outputPath, "out.png");
     EXPECT_EQ(options.iterations, 5u);
     EXPECT_EQ(options.width, 64);
     EXPECT_EQ(options.height, 48);
+    ASSERT_EQ(options.pressedCommands.size(), 2u);
+    EXPECT_EQ(options.pressedCommands[0].name, "StopRenderButtonName");
+    EXPECT_EQ(options.pressedCommands[0].afterIterations, 0u);
+    EXPECT_EQ(options.pressedCommands[1].name, "SaveViewportScreeenshotButton");
+    EXPECT_EQ(options.pressedCommands[1].afterIterations, 5u);
     const std::vector<std::string> startup = options.startupArguments();
     ASSERT_EQ(startup.size(), 5u);
     EXPECT_EQ(startup[0], "+vlr_start_render");
@@ -41,6 +47,9 @@ TEST(HostOptionsTest, BadCommandLinesAreRefusedWithTheirReason)
         {{"--timeout", "-3", "m.gltf", "o.png"}, "positive number of seconds"},
         {{"--frames"}, "--frames wants a value"},
         {{"--colour", "red", "m.gltf", "o.png"}, "unknown option --colour"},
+        {{"--press", "@3", "m.gltf", "o.png"}, "--press wants a command name"},
+        {{"--press", "Stop@", "m.gltf", "o.png"}, "--press Stop@ wants a whole number"},
+        {{"--press", "Stop@-1", "m.gltf", "o.png"}, "--press Stop@ wants a whole number"},
     };
     for (const auto& c : cases) {
         try {

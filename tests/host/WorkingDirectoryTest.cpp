@@ -104,6 +104,62 @@ TEST_F(WorkingDirectoryTest, AnotherSessionsLogIsNotShownAsThisRunsOwn)
         << result.err;
 }
 
+// Another session's first record truncates the file this run's session
+// writes and puts its own lines there: the file is not shown as this run's.
+TEST_F(WorkingDirectoryTest, ALogAnotherSessionWroteOverIsNotShownAsThisRunsOwn)
+{
+    const std::filesystem::path profile = m_dir / "profile";
+    std::filesystem::create_directories(workingDirectory(profile));
+    std::ofstream(workingDirectory(profile) / "settings.txt") << "not a settings archive";
+    HostProcess host({"--profile", profile.string(), "--size", "64x48", "--iterations", "100000000",
+                      "--timeout", "3", "model.gltf", "out.png"},
+                     m_dir.path());
+    ASSERT_TRUE(host.waitForError("rendering:", std::chrono::seconds(60)));
+    ASSERT_TRUE(std::filesystem::exists(workingDirectory(profile) / "Log.txt")) << "this run logged";
+    // Kept open, as the add-in keeps its log.
+    std::ofstream other(workingDirectory(profile) / "Log.txt", std::ios::trunc);
+    other << "a record of another session\r\n" << std::flush;
+    const RunResult result = host.finish(std::chrono::seconds(60));
+    EXPECT_EQ(result.exitCode, 4) << result.err;
+    EXPECT_EQ(result.err.find("the add-in logged ("), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("may have written the file too, so these lines may hold its records"),
+              std::string::npos)
+        << result.err;
+}
+
+// Two sessions on one profile, each with an export that fails: neither
+// shows the other's record as its own, however their runs overlap.
+TEST_F(WorkingDirectoryTest, TwoSessionsOnOneProfileShowOnlyTheirOwnRecordsAsTheirs)
+{
+    const std::filesystem::path profile = m_dir / "profile";
+    for (const char* name : {"first", "second"})
+        std::ofstream(m_dir / (std::string(name) + ".txt"))
+            << "save-file " << name << "-missing/export.gltf\n";
+    std::vector<std::unique_ptr<HostProcess>> sessions;
+    for (const char* name : {"first", "second"})
+        sessions.push_back(std::make_unique<HostProcess>(
+            std::vector<std::string>{"--profile", profile.string(), "--size", "32x24", "--iterations",
+                                     "100000000", "--timeout", "60", "--press", "GltfExportButton@100",
+                                     "--ui-script", std::string(name) + ".txt", "model.gltf",
+                                     std::string(name) + ".png"},
+            m_dir.path()));
+    const RunResult runs[] = {sessions[0]->finish(std::chrono::seconds(90)),
+                              sessions[1]->finish(std::chrono::seconds(90))};
+    const char* const own[] = {"first-missing", "second-missing"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(own[i]);
+        EXPECT_EQ(runs[i].exitCode, 3) << runs[i].err;
+        EXPECT_NE(runs[i].err.find("the add-in's command 'GltfExportButton' failed"), std::string::npos)
+            << runs[i].err;
+        EXPECT_NE(runs[i].err.find(own[i]), std::string::npos) << runs[i].err;
+        // The other's record only ever after the caveat.
+        const std::size_t other = runs[i].err.find(own[1 - i]);
+        if (other != std::string::npos) {
+            EXPECT_NE(runs[i].err.rfind("may hold its records", other), std::string::npos) << runs[i].err;
+        }
+    }
+}
+
 TEST_F(WorkingDirectoryTest, RefusedStartUpOptionIsReported)
 {
     const RunResult result = run({"--profile", (m_dir / "profile").string(), "+display_frame_rate=0"});
