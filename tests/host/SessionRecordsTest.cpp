@@ -11,6 +11,7 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostTestSupport.h"
+#include "SessionLogWatch.h"
 #include "protk_testing/ProHostTesting.h"
 #include "protk_testing/ProUITesting.h"
 #include "vlrsdk/vlr_testing.h"
@@ -55,7 +56,9 @@ protected:
         arguments.push_back((m_dir / "part.gltf").string());
         arguments.push_back((m_dir / "out.png").string());
         protk::ui::onDialogShown(std::move(shown));
-        vlr_host::HostSession(vlr_host::HostOptions::parse(arguments), VLR_ADDIN_PATH, {}).run();
+        vlr_host::SessionLogWatch logWatch(m_dir / "profile" / "AppData" / "Local" / "VeltraLumora" /
+                                           "Creo2" / "Log.txt");
+        vlr_host::HostSession(vlr_host::HostOptions::parse(arguments), VLR_ADDIN_PATH, {}, logWatch).run();
     }
 
     TemporaryDirectory m_dir;
