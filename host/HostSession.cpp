@@ -204,7 +204,7 @@ void HostSession::run()
                                                       ": the iterations of this renderer cannot be counted");
     const FileState imageBefore = FileState::of(m_imagePath);
     push(window, scene);
-    pressCommandsDue(0);
+    pressCommandsDue(0, passes);
     showImages(window, passes);
     if (!FileState::of(m_imagePath).writtenSince(imageBefore))
         throw HostError(ExitStatus::NoImage,
@@ -250,13 +250,13 @@ void HostSession::enableRendering(int window, bool enable)
                                                         statusText(status));
 }
 
-void HostSession::pressCommandsDue(std::uint64_t iterationsShown)
+void HostSession::pressCommandsDue(std::uint64_t iterationsShown, RenderPassCounter& passes)
 {
     // As the user presses them on the ribbon, in the given order; each runs
     // to its end (dialogs included) before the next.
     const std::vector<PressedCommand>& presses = m_options.pressedCommands;
     while (m_nextPress < presses.size() && presses[m_nextPress].afterIterations <= iterationsShown)
-        pressCommand(presses[m_nextPress++]);
+        pressCommand(presses[m_nextPress++], passes);
     // Once the last command has run, a script line that nothing used is
     // a mistake in the script, not an answer to keep.
     if (m_nextPress == presses.size() && m_uiScript) {
@@ -266,16 +266,19 @@ void HostSession::pressCommandsDue(std::uint64_t iterationsShown)
     }
 }
 
-void HostSession::pressCommand(const PressedCommand& press)
+void HostSession::pressCommand(const PressedCommand& press, RenderPassCounter& passes)
 {
     const std::string& name = press.name;
     const SessionLogWatch::Mark logBefore = m_logWatch.mark();
     const int status = creo_host::runCommand(name);
+    // Reading the renderer's log after each command keeps it short however
+    // many commands run.
+    passes.poll();
     // What the command waited for explains its failure best.
     checkUiAnswered();
     if (status == PRO_TK_E_NOT_FOUND)
-        throw HostError(ExitStatus::BadInput,
-                        "unknown command " + quotedWord(name) + ": the add-in registered no command of that name");
+        throw HostError(ExitStatus::BadInput, "unknown command " + quotedWord(name) +
+                                                  ": the add-in registered no command of that name");
     if (status == PRO_TK_CANT_ACCESS)
         throw HostError(ExitStatus::CallbackFailed,
                         "the add-in reports the command '" + name + "' unavailable");
@@ -383,7 +386,7 @@ void HostSession::showImages(int window, RenderPassCounter& passes)
             progress.finish();
             // The image they waited for is the saved one: they run before
             // the host ends.
-            pressCommandsDue(m_savedPasses.value_or(passes.passesShown()));
+            pressCommandsDue(m_savedPasses.value_or(passes.passesShown()), passes);
             if (m_nextPress < presses.size())
                 throw HostError(ExitStatus::BadInput,
                                 "the add-in saved its image before --press " + presses[m_nextPress].name +
@@ -395,7 +398,7 @@ void HostSession::showImages(int window, RenderPassCounter& passes)
         if (iterations && m_nextPress < presses.size() &&
             presses[m_nextPress].afterIterations <= *iterations) {
             progress.finish();
-            pressCommandsDue(*iterations);
+            pressCommandsDue(*iterations, passes);
         }
         if (m_options.frameLimit > 0 && frames >= m_options.frameLimit) {
             progress.finish();

@@ -41,8 +41,8 @@ private:
     void enableRendering(int window, bool enable);
     // Presses, in the given order, the commands whose iterations the image
     // has reached.
-    void pressCommandsDue(std::uint64_t iterationsShown);
-    void pressCommand(const PressedCommand& press);
+    void pressCommandsDue(std::uint64_t iterationsShown, RenderPassCounter& passes);
+    void pressCommand(const PressedCommand& press, RenderPassCounter& passes);
     // Ends the run when the window no longer renders: nothing but a press
     // could start it again.
     void checkRendering(int window) const;
