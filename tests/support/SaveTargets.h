@@ -19,8 +19,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/BoundedChild.h"
 
 namespace test_support {
 
@@ -93,26 +96,20 @@ public:
     // 16 bytes (and the signal that would raise is ignored).
     static bool runInChild(const std::function<bool()>& save, bool fullDisk = false)
     {
-        const pid_t child = ::fork();
-        if (child < 0) return false;
-        if (child == 0) {
-            ::alarm(10);
+        const std::optional<std::string> outcome = test_support::runWithin(10, [&]() -> std::string {
             if (fullDisk) {
                 ::signal(SIGXFSZ, SIG_IGN);
                 const struct rlimit full = {16, 16};
                 ::setrlimit(RLIMIT_FSIZE, &full);
             }
-            bool saved = false;
             try {
-                saved = save();
+                return save() ? "saved" : "refused";
             } catch (...) {
+                return "refused";
             }
-            ::_exit(saved ? 0 : 1);
-        }
-        int status = 0;
-        if (::waitpid(child, &status, 0) != child) return false;
-        EXPECT_FALSE(WIFSIGNALED(status)) << "the save was ended by signal " << WTERMSIG(status);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        });
+        EXPECT_TRUE(outcome) << "the save blocked or died";
+        return outcome == "saved";
     }
 
     // The file that holds what a successful save wrote: the path, or the

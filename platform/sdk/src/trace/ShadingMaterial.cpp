@@ -12,7 +12,7 @@ namespace {
 constexpr float kUnbounded = 1e6f;
 constexpr float kMaxIor = 10.f;
 
-struct SlotSpec {
+struct SlotDescription {
     uint32_t id;
     bool colour;  // sRGB-decoded when read from an 8-bit image
     float defaults[4];
@@ -22,7 +22,7 @@ struct SlotSpec {
 
 // Parameter ids and the values that apply when a parameter is unset. They
 // follow the add-in's own default material; the diffuse layer alone is on.
-constexpr SlotSpec kSlots[] = {
+constexpr SlotDescription kSlots[] = {
     {0x100, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},                  // diffuse colour
     {0x101, false, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},                 // diffuse weight
     {0x102, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},                 // diffuse roughness
@@ -122,17 +122,17 @@ ShadingMaterial::ShadingMaterial(const Material& material, TextureCache& texture
     // Values from any source (typed by a user, say) are clamped here, once,
     // so that every flag and estimate below sees what shading will use.
     for (int s = 0; s < SlotCount; ++s) {
-        const SlotSpec& spec = kSlots[s];
+        const SlotDescription& slot = kSlots[s];
         const bool metalness = s == ReflectionIor && m_reflectionMetalness;
-        const float low = metalness ? 0.f : spec.low, high = metalness ? 1.f : spec.high;
+        const float low = metalness ? 0.f : slot.low, high = metalness ? 1.f : slot.high;
         Param& param = m_params[s];
-        const auto it = material.parameters.find(spec.id);
+        const auto it = material.parameters.find(slot.id);
         for (int c = 0; c < 4; ++c) {
-            const float v = it != material.parameters.end() ? it->second.value[size_t(c)] : spec.defaults[c];
-            param.value[c] = clamped(v, low, high, clamped(spec.defaults[c], low, high, low));
+            const float v = it != material.parameters.end() ? it->second.value[size_t(c)] : slot.defaults[c];
+            param.value[c] = clamped(v, low, high, clamped(slot.defaults[c], low, high, low));
         }
         if (it != material.parameters.end() && it->second.texture)
-            param.texture = textures.get(it->second.texture, spec.colour);
+            param.texture = textures.get(it->second.texture, slot.colour);
     }
     for (int layer = 0; layer < int(NormalLayer::Count); ++layer) {
         const auto it = material.parameters.find(kNormalIds[layer]);
