@@ -41,16 +41,23 @@ double parseSeconds(const std::string& option, const std::string& text)
     return value;
 }
 
-// "WxH": both sides must be given; zero is refused later with its own text.
+bool isZero(const std::string& digits)
+{
+    return !digits.empty() && digits.find_first_not_of('0') == std::string::npos;
+}
+
+// "WxH": both sides must be given; zero is refused with its own text.
 void parseSize(const std::string& text, int& width, int& height)
 {
     const std::size_t x = text.find_first_of("xX");
     if (x == std::string::npos) throw badArgument("--size wants WIDTHxHEIGHT, not " + quotedWord(text));
-    constexpr unsigned long long largest = 16384;
-    const unsigned long long w = parseCount("--size width", text.substr(0, x), 0, largest);
-    const unsigned long long h = parseCount("--size height", text.substr(x + 1), 0, largest);
-    if (w == 0 || h == 0)
+    const std::string widthText = text.substr(0, x);
+    const std::string heightText = text.substr(x + 1);
+    if (isZero(widthText) || isZero(heightText))
         throw badArgument("the window cannot have a zero size (--size " + quotedWord(text) + ")");
+    constexpr unsigned long long largest = 16384;
+    const unsigned long long w = parseCount("--size width", widthText, 1, largest);
+    const unsigned long long h = parseCount("--size height", heightText, 1, largest);
     // The add-in refuses frames beyond this many pixels; say so here rather
     // than as a failed view inside the session.
     constexpr unsigned long long largestPixels = 8192ull * 8192ull;
@@ -184,8 +191,10 @@ const char* usageText()
            "\n"
            "options:\n"
            "  --iterations N      render passes before the image is saved (default 64)\n"
-           "  --size WxH          window size in pixels (default 800x600)\n"
-           "  --environment FILE  an equirectangular image (.hdr) as image-based light\n"
+           "  --size WxH          window size in pixels (default 800x600): 1 to 16384 on a\n"
+           "                      side and at most 67108864 pixels (8192x8192) in all\n"
+           "  --environment FILE  an equirectangular image as image-based light: Radiance\n"
+           "                      HDR (.hdr), PNG, JPEG or BMP, at most 8192x8192 pixels\n"
            "  --frames N          stop after N image requests\n"
            "  --timeout SECONDS   stop after this time\n"
            "  --addin PATH        the add-in library (default: ../lib/vlr_creo.so\n"

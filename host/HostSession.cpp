@@ -255,8 +255,17 @@ void HostSession::pressCommandsDue(std::uint64_t iterationsShown, RenderPassCoun
     // As the user presses them on the ribbon, in the given order; each runs
     // to its end (dialogs included) before the next.
     const std::vector<PressedCommand>& presses = m_options.pressedCommands;
-    while (m_nextPress < presses.size() && presses[m_nextPress].afterIterations <= iterationsShown)
+    while (m_nextPress < presses.size() && presses[m_nextPress].afterIterations <= iterationsShown) {
+        const std::uint64_t restartsBefore = passes.restarts();
         pressCommand(presses[m_nextPress++], passes);
+        // A command that restarted the image (a new renderer or scene) leaves
+        // the window a new image: the presses after it wait for its
+        // iterations, not for those of the image before.
+        if (passes.restarts() != restartsBefore) {
+            iterationsShown = passes.passesShown();
+            m_lastRestartedBy = presses[m_nextPress - 1].name;
+        }
+    }
     // Once the last command has run, a script line that nothing used is
     // a mistake in the script, not an answer to keep.
     if (m_nextPress == presses.size() && m_uiScript) {
@@ -275,10 +284,16 @@ void HostSession::pressCommand(const PressedCommand& press, RenderPassCounter& p
     // many commands run.
     passes.poll();
     // What the command waited for explains its failure best.
-    checkUiAnswered();
-    if (status == PRO_TK_E_NOT_FOUND)
-        throw HostError(ExitStatus::BadInput, "unknown command " + quotedWord(name) +
-                                                  ": the add-in registered no command of that name");
+    checkUiAnswered(name);
+    if (status == PRO_TK_E_NOT_FOUND) {
+        std::string registered;
+        for (const std::string& command : creo_host::registeredCommandNames())
+            registered += (registered.empty() ? "" : ", ") + command;
+        throw HostError(ExitStatus::BadInput,
+                        "unknown command " + quotedWord(name) +
+                            ": the add-in registered no command of that name; its commands are " +
+                            (registered.empty() ? std::string("none") : registered));
+    }
     if (status == PRO_TK_CANT_ACCESS)
         throw HostError(ExitStatus::CallbackFailed,
                         "the add-in reports the command '" + name + "' unavailable");
@@ -321,14 +336,15 @@ void HostSession::checkRendering(int window) const
     throw HostError(ExitStatus::NoImage, message);
 }
 
-void HostSession::checkUiAnswered()
+void HostSession::checkUiAnswered(const std::string& command)
 {
     std::string unanswered;
+    std::vector<std::string> leftOpen;
     // Where the line's outcome starts, if it is one that left the user
     // waiting.
     const auto problemAt = [](const std::string& line) -> std::optional<std::size_t> {
-        for (const char* outcome : {": nothing left to do and no exit", ": refused, disabled",
-                                    ": refused, hidden", ": not found", ": wrong kind", ": invalid"}) {
+        for (const char* outcome :
+             {": refused, disabled", ": refused, hidden", ": not found", ": wrong kind", ": invalid"}) {
             const std::string end = outcome;
             if (line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0)
                 return line.size() - end.size();
@@ -337,7 +353,21 @@ void HostSession::checkUiAnswered()
             if (const std::size_t at = line.find(outcome); at != std::string::npos) return at;
         return std::nullopt;
     };
+    // "loop DIALOG: nothing left to do and no exit": the dialog stayed open
+    // with no answer left for it.
+    const auto dialogLeftOpen = [](const std::string& line) -> std::optional<std::string> {
+        const std::string start = "loop ";
+        const std::string end = ": nothing left to do and no exit";
+        if (line.size() < start.size() + end.size() || line.compare(0, start.size(), start) != 0 ||
+            line.compare(line.size() - end.size(), end.size(), end) != 0)
+            return std::nullopt;
+        return line.substr(start.size(), line.size() - start.size() - end.size());
+    };
     for (const std::string& line : protk::ui::operationLog()) {
+        if (std::optional<std::string> dialog = dialogLeftOpen(line)) {
+            leftOpen.push_back(std::move(*dialog));
+            continue;
+        }
         const std::optional<std::size_t> outcome = problemAt(line);
         // A typed text or an exception's message may be long or hold
         // control bytes: both halves are shortened on their own, so the
@@ -348,11 +378,34 @@ void HostSession::checkUiAnswered()
     }
     if (const int picks = ProTestSelectionUnanswered(); picks > 0)
         unanswered += "\n  " + std::to_string(picks) + " surface pick(s) without an answer";
-    if (!unanswered.empty())
-        throw HostError(ExitStatus::BadInput,
-                        "the UI script does not answer what the commands asked (a user would be left "
-                        "waiting):" +
-                            unanswered);
+    if (unanswered.empty() && leftOpen.empty()) return;
+
+    const auto howToAnswer = [](const std::string& dialog) {
+        return "lines \"dialog " + dialog +
+               " ...\" of the user's steps, ending with one that closes it, such as \"dialog " + dialog +
+               " close\" (--dump-dialogs shows the dialog's buttons, fields and tables)";
+    };
+    std::string message;
+    if (m_options.uiScriptPath.empty()) {
+        message = "the command '" + command +
+                  "' asks the user, and no UI script answers (a user would be left waiting):";
+        for (const std::string& dialog : leftOpen)
+            message += "\n  the dialog " + shortened(dialog, 2 * kQuotedCharacters) +
+                       " was left open: answer it with a UI script (--ui-script FILE) holding " +
+                       howToAnswer(shortened(dialog, 2 * kQuotedCharacters));
+    } else {
+        message = "the UI script " + quotedWord(m_options.uiScriptPath.filename().string()) +
+                  " does not answer what the commands asked (a user would be left waiting):";
+        for (const std::string& dialog : leftOpen) {
+            const std::string shown = shortened(dialog, 2 * kQuotedCharacters);
+            message += "\n  the dialog " + shown +
+                       " was left open with no line of the script left for it: add " + howToAnswer(shown);
+            if (m_uiScript)
+                for (const std::string& line : m_uiScript->linesForSimilarDialog(dialog))
+                    message += "\n    " + line + " (meant for " + shown + "?)";
+        }
+    }
+    throw HostError(ExitStatus::BadInput, message + unanswered);
 }
 
 void HostSession::showImages(int window, RenderPassCounter& passes)
@@ -386,12 +439,18 @@ void HostSession::showImages(int window, RenderPassCounter& passes)
             progress.finish();
             // The image they waited for is the saved one: they run before
             // the host ends.
+            const std::uint64_t restartsAtSave = passes.restarts();
             pressCommandsDue(m_savedPasses.value_or(passes.passesShown()), passes);
-            if (m_nextPress < presses.size())
-                throw HostError(ExitStatus::BadInput,
-                                "the add-in saved its image before --press " + presses[m_nextPress].name +
-                                    "@" + std::to_string(presses[m_nextPress].afterIterations) +
-                                    " was due: the command was not pressed");
+            if (m_nextPress < presses.size()) {
+                std::string message = "the add-in saved its image before --press " +
+                                      presses[m_nextPress].name + "@" +
+                                      std::to_string(presses[m_nextPress].afterIterations) + " was due";
+                if (passes.restarts() != restartsAtSave)
+                    message += " (the command '" + m_lastRestartedBy +
+                               "', pressed once the image was saved, started a new image that the "
+                               "session no longer renders)";
+                throw HostError(ExitStatus::BadInput, message + ": the command was not pressed");
+            }
             return;
         }
         progress.update(iterations, frames, elapsed);

@@ -47,8 +47,8 @@ private:
     // could start it again.
     void checkRendering(int window) const;
     // Ends the run when a dialog or surface pick was left without an answer
-    // or a step of the UI script failed.
-    void checkUiAnswered();
+    // or a step of the UI script failed, saying what to do about it.
+    void checkUiAnswered(const std::string& command);
     // Returns once the add-in asked the host to end.
     void showImages(int window, RenderPassCounter& passes);
 
@@ -59,6 +59,8 @@ private:
     std::optional<UiScript> m_uiScript;
     // The last command pressed, which may have stopped the rendering.
     std::string m_lastPressed;
+    // The last pressed command that started a new image.
+    std::string m_lastRestartedBy;
     std::filesystem::path m_addInPath;
     std::filesystem::path m_textureDirectory;
     std::filesystem::path m_imagePath;

@@ -54,6 +54,7 @@ void RenderPassCounter::poll()
                    startsWith(call, "vlrContextCreateFrameBuffer(")) {
             m_accumulated = 0;
             m_resolved = 0;
+            ++m_restarts;
         } else if (startsWith(call, "vlrFrameBufferSaveToFile(")) {
             m_saved = m_resolved;
         }

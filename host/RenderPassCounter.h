@@ -28,6 +28,9 @@ public:
     std::uint64_t passesShown() const { return m_resolved; }
     // Passes in the image last saved to a file, if one was.
     std::optional<std::uint64_t> passesSaved() const { return m_saved; }
+    // How often the image started again from no passes (its frame buffer
+    // made or cleared): a new scene, a new renderer, a restarted render.
+    std::uint64_t restarts() const { return m_restarts; }
 
 private:
     using CallCount = std::size_t (*)();
@@ -40,6 +43,7 @@ private:
     std::uint64_t m_accumulated = 0;
     std::uint64_t m_resolved = 0;
     std::optional<std::uint64_t> m_saved;
+    std::uint64_t m_restarts = 0;
 };
 
 }  // namespace vlr_host

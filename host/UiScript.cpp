@@ -184,6 +184,44 @@ ui::Operation dialogOperation(const std::vector<std::string>& words, const std::
     throw scriptError(where, "unknown dialog operation " + quotedWord(kind));
 }
 
+std::string lowerCase(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// Edits (a letter added, left out, changed, or two swapped) between two
+// names, counted up to a bound: longer names are not compared letter by
+// letter.
+std::size_t editsBetween(const std::string& a, const std::string& b)
+{
+    constexpr std::size_t kLongest = 256;
+    if (a.size() > kLongest || b.size() > kLongest) return kLongest;
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// Names a user may have written for one another: the same but for case, a
+// couple of letters off, or one the start of the other.
+bool similarNames(const std::string& written, const std::string& meant)
+{
+    const std::string a = lowerCase(written);
+    const std::string b = lowerCase(meant);
+    if (a.empty() || b.empty()) return false;
+    if (a.rfind(b, 0) == 0 || b.rfind(a, 0) == 0) return true;
+    return editsBetween(a, b) <= 2;
+}
+
 }  // namespace
 
 UiScript UiScript::load(const std::filesystem::path& path)
@@ -301,7 +339,7 @@ void UiScript::queueAnswers(const creo_host::Scene& scene) const
     }
 }
 
-void UiScript::requireAllUsed() const
+std::vector<const UiScript::Step*> UiScript::unusedSteps() const
 {
     // Each queue hands out its answers from the front, in the script's
     // order, so the answers still waiting are the last lines of their
@@ -315,14 +353,36 @@ void UiScript::requireAllUsed() const
         --waiting->second;
         unused.push_back(&*step);
     }
+    std::reverse(unused.begin(), unused.end());
+    return unused;
+}
+
+std::string UiScript::lineText(const Step& step)
+{
+    return step.where + ": " + shortened(step.line, 2 * kQuotedCharacters);
+}
+
+void UiScript::requireAllUsed() const
+{
+    const std::vector<const Step*> unused = unusedSteps();
     if (unused.empty()) return;
     std::string lines;
-    for (auto step = unused.rbegin(); step != unused.rend(); ++step)
-        lines += "\n  " + (*step)->where + ": " + shortened((*step)->line, 2 * kQuotedCharacters);
+    for (const Step* step : unused) lines += "\n  " + lineText(*step);
     throw HostError(ExitStatus::BadInput,
                     "the UI script has lines that nothing used (a misspelt dialog name, a dialog that "
                     "never opened, or an answer that no chooser or surface pick asked for):" +
                         lines);
+}
+
+std::vector<std::string> UiScript::linesForSimilarDialog(const std::string& dialog) const
+{
+    std::vector<std::string> lines;
+    for (const Step* step : unusedSteps()) {
+        const auto* answer = std::get_if<DialogStep>(&step->answer);
+        if (answer && answer->dialog != dialog && similarNames(answer->dialog, dialog))
+            lines.push_back(lineText(*step));
+    }
+    return lines;
 }
 
 std::string UiScript::queueOf(const Step& step)

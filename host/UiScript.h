@@ -31,6 +31,11 @@ public:
     // an answer no chooser or surface pick asked for), as FILE:LINE.
     void requireAllUsed() const;
 
+    // The lines still waiting for a dialog whose name is close to the given
+    // one (another case, a letter or two off, a part of it): what the user
+    // likely meant for that dialog, as "FILE:LINE: line".
+    std::vector<std::string> linesForSimilarDialog(const std::string& dialog) const;
+
 private:
     struct DialogStep {
         std::string dialog;
@@ -64,6 +69,9 @@ private:
     // that queue are still waiting.
     static std::string queueOf(const Step& step);
     static std::size_t answersLeft(const Step& step);
+    // The steps whose answers no one took yet, in the script's order.
+    std::vector<const Step*> unusedSteps() const;
+    static std::string lineText(const Step& step);
 
     std::vector<Step> m_steps;
 };

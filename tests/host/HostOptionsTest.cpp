@@ -43,6 +43,10 @@ TEST(HostOptionsTest, BadCommandLinesAreRefusedWithTheirReason)
         {{"--size", "64x0", "m.gltf", "o.png"}, "zero size"},
         {{"--size", "64", "m.gltf", "o.png"}, "WIDTHxHEIGHT"},
         {{"--size", "16384x16384", "m.gltf", "o.png"}, "at most 67108864 pixels"},
+        {{"--size", "0x600", "m.gltf", "o.png"}, "zero size"},
+        {{"--size", "16385x600", "m.gltf", "o.png"}, "--size width must be between 1 and 16384, not '16385'"},
+        {{"--size", "800x99999999999999999999", "m.gltf", "o.png"},
+         "--size height must be between 1 and 16384"},
         {{"--iterations", "0", "m.gltf", "o.png"}, "--iterations must be between 1"},
         {{"--timeout", "-3", "m.gltf", "o.png"}, "positive number of seconds"},
         {{"--frames"}, "--frames wants a value"},
@@ -60,6 +64,15 @@ TEST(HostOptionsTest, BadCommandLinesAreRefusedWithTheirReason)
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
     }
+}
+
+// What a user needs before the first run: the size limits and every image
+// format the environment light takes.
+TEST(HostOptionsTest, TheHelpGivesTheSizeLimitsAndTheEnvironmentFormats)
+{
+    const std::string help = usageText();
+    for (const char* text : {"1 to 16384", "67108864 pixels (8192x8192)", "HDR (.hdr), PNG, JPEG or BMP"})
+        EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
 }
 
 }  // namespace

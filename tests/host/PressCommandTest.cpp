@@ -61,6 +61,13 @@ TEST_F(PressCommandTest, AnUnknownCommandAmongThemEndsTheRunBeforeTheRest)
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("pressed StopRenderButtonName"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("unknown command 'NoSuchButton'"), std::string::npos) << run.err;
+    // What the user could have pressed instead.
+    EXPECT_NE(
+        run.err.find("its commands are StartRenderButtonName, StopRenderButtonName, ViewPortSettingsName, "
+                     "MaterialEditorActionName, AssignMaterialButton, GltfExportButton, "
+                     "SaveViewportScreeenshotButton\n"),
+        std::string::npos)
+        << run.err;
     EXPECT_EQ(run.err.find("pressed StartRenderButtonName"), std::string::npos) << run.err;
 }
 
@@ -152,6 +159,54 @@ TEST_F(PressCommandTest, AScreenshotPressedAtTheBatchsIterationsShowsTheBatchIma
     EXPECT_GT(screenshot.luminance(16, 12), 20.0) << "the lit part, not a black frame";
     EXPECT_TRUE(screenshot.rgb == expected.rgb);
     EXPECT_TRUE(readPicture(m_dir / "out.png").rgb == expected.rgb);
+}
+
+// A command that starts a new image (a new renderer, a new scene) sets the
+// iteration count back to 0: a later press @N waits for N iterations of the
+// new image instead of comparing N with the count before the command. The
+// batch renders far more than N, so the image the window showed when the
+// restarting command ran had more than N already.
+TEST_F(PressCommandTest, APressAfterACommandThatRestartsTheImageWaitsForTheNewImage)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> presses;
+        std::string script;
+    } cases[] = {
+        {"start after stop",
+         {"StopRenderButtonName@8", "StartRenderButtonName", "SaveViewportScreeenshotButton@8"},
+         "save-file shot.png\n"},
+        {"assign material",
+         {"AssignMaterialButton@8", "SaveViewportScreeenshotButton@8"},
+         "dialog MaterialSelectorDialog select MaterialsManagerViewTable white\npick part:1\n"
+         "save-file shot.png\n"},
+        {"material editor",
+         {"MaterialEditorActionName@8", "SaveViewportScreeenshotButton@8"},
+         "dialog VLR_MATERIAL_EDITOR press Close\nsave-file shot.png\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir / "shot.png");
+        const RunResult run =
+            runHost(arguments(c.presses, c.script,
+                              {"--iterations", "2000", "--timeout", "120", "model.gltf", "out.png"}),
+                    m_dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("pressed SaveViewportScreeenshotButton (Save Image) at 8 iterations"),
+                  std::string::npos)
+            << run.err;
+        // The part's middle: lit in the finished image, and the same in the
+        // screenshot; a frame taken before the new image had its passes is
+        // black there.
+        const Picture finished = readPicture(m_dir / "out.png");
+        const Picture screenshot = readPicture(m_dir / "shot.png");
+        ASSERT_EQ(screenshot.width, finished.width);
+        ASSERT_EQ(screenshot.height, finished.height);
+        ASSERT_GT(finished.luminance(16, 12), 20.0);
+        for (int y = 10; y <= 14; ++y)
+            for (int x = 13; x <= 19; ++x)
+                EXPECT_NEAR(screenshot.luminance(x, y), finished.luminance(x, y), 4.0) << x << ", " << y;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "HostTestSupport.h"
 #include "tests/support/GltfValidation.h"
@@ -88,13 +89,68 @@ TEST_F(UiScriptTest, ADialogTheScriptDoesNotAnswerEndsTheRunWithAnError)
     writeTwoParts();
     const RunResult result = run("# nothing\n", {"AssignMaterialButton"}, {"--dump-dialogs"});
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find("the UI script does not answer"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("loop MaterialSelectorDialog: nothing left to do and no exit"),
-              std::string::npos)
+    EXPECT_NE(result.err.find("the UI script 'answers.txt' does not answer"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("the dialog MaterialSelectorDialog was left open"), std::string::npos)
         << result.err;
     // The dialog's tree was printed as it opened.
     EXPECT_NE(result.out.find("dialog MaterialSelectorDialog opens:"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Table MaterialsManagerViewTable"), std::string::npos) << result.out;
+}
+
+// A dialog left open says which one and how to answer it; the script's
+// lines that name a dialog of a similar name are named as what was meant.
+TEST_F(UiScriptTest, ADialogLeftOpenIsNamedWithHowToAnswerIt)
+{
+    writeTwoParts();
+    const struct {
+        const char* name;
+        const char* command;
+        std::optional<std::string> script;
+        std::vector<std::string> said;
+        std::string notSaid;
+    } cases[] = {
+        {"settings without a script",
+         "ViewPortSettingsName",
+         std::nullopt,
+         {"the command 'ViewPortSettingsName' asks the user, and no UI script answers",
+          "the dialog SettingsDialog was left open: answer it with a UI script (--ui-script FILE)",
+          "such as \"dialog SettingsDialog close\"", "--dump-dialogs shows"},
+         "nothing left to do"},
+        {"material editor without a script",
+         "MaterialEditorActionName",
+         std::nullopt,
+         {"the dialog VLR_MATERIAL_EDITOR was left open", "\"dialog VLR_MATERIAL_EDITOR close\""},
+         "nothing left to do"},
+        {"a misspelt name as the only line",
+         "ViewPortSettingsName",
+         "dialog SettingDialog close\n",
+         {"the UI script 'answers.txt' does not answer",
+          "the dialog SettingsDialog was left open with no line of the script left for it",
+          "\n    answers.txt:1: dialog SettingDialog close (meant for SettingsDialog?)"},
+         "nothing left to do"},
+        {"another case and another dialog",
+         "MaterialEditorActionName",
+         "dialog MaterialSelectorDialog close\n# the editor\ndialog vlr_material_editor press Close\n",
+         {"answers.txt:3: dialog vlr_material_editor press Close (meant for VLR_MATERIAL_EDITOR?)"},
+         "answers.txt:1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {
+            "--profile", (m_dir / "profile").string(), "--size", "32x24", "--timeout", "120", "--press",
+            c.command};
+        if (c.script) {
+            std::ofstream(m_dir / "answers.txt", std::ios::binary) << *c.script;
+            arguments.insert(arguments.end(), {"--ui-script", "answers.txt"});
+        }
+        arguments.insert(arguments.end(), {"parts.gltf", "out.png"});
+        const RunResult result = runHost(arguments, m_dir.path());
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        for (const std::string& text : c.said)
+            EXPECT_NE(result.err.find(text), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find(c.notSaid), std::string::npos) << result.err;
+    }
 }
 
 TEST_F(UiScriptTest, AnUnansweredSurfacePickEndsTheRunWithAnError)

@@ -42,6 +42,16 @@ std::optional<RegisteredCommand> registeredCommand(const std::string& name)
     return command;
 }
 
+std::vector<std::string> registeredCommandNames()
+{
+    std::vector<std::string> names(ProTestCommandCount());
+    for (size_t index = 0; index < names.size(); ++index) {
+        names[index].resize(ProTestCommandNameAt(index, nullptr, 0));
+        ProTestCommandNameAt(index, names[index].data(), names[index].size() + 1);
+    }
+    return names;
+}
+
 std::vector<std::string> ribbonButtons()
 {
     std::vector<std::string> buttons(ProTestRibbonButtonCount());

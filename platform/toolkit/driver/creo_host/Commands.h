@@ -29,6 +29,8 @@ struct RegisteredCommand {
 void setTextDirectory(const std::filesystem::path& directory);
 
 std::optional<RegisteredCommand> registeredCommand(const std::string& name);
+// The names of the registered commands, in the order they were registered.
+std::vector<std::string> registeredCommandNames();
 
 // "TAB/GROUP/COMMAND" for each button the loaded ribbon files placed.
 std::vector<std::string> ribbonButtons();

@@ -108,6 +108,20 @@ std::optional<Command> CommandTable::command(const std::string& name)
     return found->second;
 }
 
+std::vector<std::string> CommandTable::commandNames()
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<const Command*> commands;
+    for (const auto& [name, command] : m_commands) commands.push_back(&command);
+    // Ids count up as commands are registered.
+    std::sort(commands.begin(), commands.end(), [](const Command* a, const Command* b) {
+        return reinterpret_cast<std::uintptr_t>(a->id) < reinterpret_cast<std::uintptr_t>(b->id);
+    });
+    std::vector<std::string> names;
+    for (const Command* command : commands) names.push_back(command->name);
+    return names;
+}
+
 std::vector<RibbonButton> CommandTable::ribbonButtons()
 {
     std::lock_guard lock(m_mutex);

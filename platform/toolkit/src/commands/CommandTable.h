@@ -54,6 +54,8 @@ public:
     void loadRibbon(const std::filesystem::path& file);
 
     std::optional<Command> command(const std::string& name);
+    // The registered names, in the order they were registered.
+    std::vector<std::string> commandNames();
     std::vector<RibbonButton> ribbonButtons();
 
     // As the user runs the command: asks its access callback and runs its

@@ -63,6 +63,20 @@ ProError ProTestCommandGet(const char* name, ProTestCommand* command)
     });
 }
 
+size_t ProTestCommandCount(void)
+{
+    return hookValue(size_t{0}, [] { return host().commands().commandNames().size(); });
+}
+
+size_t ProTestCommandNameAt(size_t index, char* buffer, size_t size)
+{
+    if (buffer && size > 0) buffer[0] = '\0';
+    return hookValue(size_t{0}, [&] {
+        const auto names = host().commands().commandNames();
+        return index < names.size() ? copyText(names[index], buffer, size) : size_t{0};
+    });
+}
+
 size_t ProTestCommandTextGet(const char* name, ProTestCommandText which, char* buffer, size_t size)
 {
     if (buffer && size > 0) buffer[0] = '\0';

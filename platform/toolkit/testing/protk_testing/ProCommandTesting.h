@@ -33,6 +33,11 @@ typedef struct ProTestCommand {
 /* PRO_TK_E_NOT_FOUND for a name not registered. */
 PROTK_API ProError ProTestCommandGet(const char* name, ProTestCommand* command);
 
+/* The registered commands' names, in the order they were registered: the
+   name at index copied as by ProTestCommandTextGet. */
+PROTK_API size_t ProTestCommandCount(void);
+PROTK_API size_t ProTestCommandNameAt(size_t index, char* buffer, size_t size);
+
 /* Texts of a registered command. */
 typedef enum ProTestCommandText {
     PRO_TEST_COMMAND_LABEL, /* the message file's texts */
