@@ -32,12 +32,14 @@ TEST_F(RenderPassCounterTest, CountsPassesAndTakesWhatItReadOutOfTheLog)
     }
     EXPECT_EQ(passes.passesShown(), 5000u);
     EXPECT_FALSE(passes.passesSaved());
+    EXPECT_EQ(passes.restarts(), 0u);
     vlrFrameBufferSaveToFile(nullptr, "out.png");
     vlrFrameBufferClear(nullptr);
     vlrContextRender(nullptr);
     passes.poll();
     EXPECT_EQ(passes.passesSaved(), 5000u);
     EXPECT_EQ(passes.passesShown(), 0u) << "cleared, not yet resolved";
+    EXPECT_EQ(passes.restarts(), 1u) << "the clear started a new image";
 }
 
 }  // namespace
