@@ -387,8 +387,8 @@ void HostSession::checkUiAnswered(const std::string& command)
     };
     std::string message;
     if (m_options.uiScriptPath.empty()) {
-        message = "the command '" + command +
-                  "' asks the user, and no UI script answers (a user would be left waiting):";
+        message = "the command " + quotedWord(command) +
+                  " asks the user, and no UI script answers (a user would be left waiting):";
         for (const std::string& dialog : leftOpen)
             message += "\n  the dialog " + shortened(dialog, 2 * kQuotedCharacters) +
                        " was left open: answer it with a UI script (--ui-script FILE) holding " +
