@@ -1,5 +1,8 @@
 #include "RequiredExtensions.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "HostError.h"
@@ -28,25 +31,98 @@ HostError malformed(const std::string& what)
     return HostError(ExitStatus::BadInput, "malformed model: " + what);
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::size_t skipBlanks(std::string_view text, std::size_t i)
+{
+    while (i < text.size() && isBlank(text[i])) ++i;
+    return i;
+}
+
+// The index of the quote that closes the string whose text starts at i.
+std::size_t stringEnd(std::string_view text, std::size_t i)
+{
+    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+    return i;
+}
+
+// Where the value that starts at i ends: at the comma or bracket after it
+// on its own level.
+std::size_t valueEnd(std::string_view text, std::size_t i)
+{
+    std::size_t depth = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            i = stringEnd(text, i + 1);
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (depth == 0) break;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            break;
+        }
+    }
+    return std::min(i, text.size());
+}
+
+// The text of the root object's member of the name (the last one, as the
+// reader takes it), found by a scan like the nesting check's: a model's
+// data URIs can make its JSON hundreds of megabytes, which a second parse
+// would take seconds over.
+std::optional<std::string_view> rootMember(std::string_view text, std::string_view name)
+{
+    std::size_t i = skipBlanks(text, 0);
+    if (i == text.size() || text[i] != '{') return std::nullopt;
+    std::optional<std::string_view> found;
+    std::size_t depth = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        } else if (c == '"') {
+            const std::size_t start = i + 1;
+            i = stringEnd(text, start);
+            if (depth != 1 || i >= text.size()) continue;
+            const std::size_t colon = skipBlanks(text, i + 1);
+            if (colon == text.size() || text[colon] != ':') continue;
+            std::string_view key = text.substr(start, i - start);
+            std::string decoded;
+            if (key.find('\\') != std::string_view::npos) {
+                // A key written with escapes names what it decodes to.
+                const nlohmann::json word =
+                    nlohmann::json::parse(text.begin() + start - 1, text.begin() + i + 1, nullptr, false);
+                if (!word.is_string()) continue;
+                decoded = word.get<std::string>();
+                key = decoded;
+            }
+            if (key != name) continue;
+            const std::size_t value = skipBlanks(text, colon + 1);
+            found = text.substr(value, valueEnd(text, value) - value);
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 std::vector<std::string> requiredExtensions(std::string_view json)
 {
-    // Only the one member is kept: the rest of the file (its data URIs
-    // among it) is scanned, never stored.
-    const nlohmann::json::parser_callback_t keepOnlyTheList =
-        [](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-            return !(depth == 1 && event == nlohmann::json::parse_event_t::key && parsed != kMember);
-        };
-    const nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), keepOnlyTheList, false);
     std::vector<std::string> names;
-    if (!root.is_object()) return names;
-    const auto list = root.find(kMember);
-    if (list == root.end()) return names;
-    if (!list->is_array())
-        throw malformed(std::string(kMember) + " is " + kindOf(*list) + ", not an array of extension names");
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& entry = (*list)[i];
+    const std::optional<std::string_view> member = rootMember(json, kMember);
+    if (!member) return names;
+    const nlohmann::json list = nlohmann::json::parse(member->begin(), member->end(), nullptr, false);
+    if (list.is_discarded()) return names;
+    if (!list.is_array())
+        throw malformed(std::string(kMember) + " is " + kindOf(list) + ", not an array of extension names");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& entry = list[i];
         if (!entry.is_string() || entry.get_ref<const std::string&>().empty())
             throw malformed(std::string(kMember) + "[" + std::to_string(i) + "] is " + kindOf(entry) +
                             ", not an extension name");
