@@ -1,6 +1,7 @@
 #include "RequiredExtensions.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -42,11 +43,22 @@ std::size_t skipBlanks(std::string_view text, std::size_t i)
     return i;
 }
 
-// The index of the quote that closes the string whose text starts at i.
+// The index of the quote that closes the string whose text starts at i
+// (the text's end when none does). Strings make most of a large file (its
+// data URIs): the quotes are looked for, not every byte.
 std::size_t stringEnd(std::string_view text, std::size_t i)
 {
-    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
-    return i;
+    while (i < text.size()) {
+        const void* quote = std::memchr(text.data() + i, '"', text.size() - i);
+        if (!quote) break;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
+        // A quote after an odd number of backslashes is part of the string.
+        std::size_t backslashes = 0;
+        while (at - backslashes > i && text[at - backslashes - 1] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) return at;
+        i = at + 1;
+    }
+    return text.size();
 }
 
 // Where the value that starts at i ends: at the comma or bracket after it

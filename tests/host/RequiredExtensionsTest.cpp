@@ -20,6 +20,9 @@ TEST(RequiredExtensionsTest, OnlyTheRootsMemberIsReadAndMustListNames)
         // Elsewhere than in the root, or inside a string, it is no list.
         {R"({"extras": {"extensionsRequired": 5}, "x": ["extensionsRequired"]})", {}, nullptr},
         {R"({"uri": "\"extensionsRequired\": 5"})", {}, nullptr},
+        {R"({"uri": "ends in a backslash\\", "extensionsRequired": 5})",
+         {},
+         "extensionsRequired is a number"},
         // The reader takes the last of repeated members, and decodes keys.
         {R"({"extensionsRequired": 5, "extensionsRequired": ["A"]})", {"A"}, nullptr},
         {R"({"extensions\u0052equired": "A"})", {}, "extensionsRequired is a string"},
