@@ -39,6 +39,23 @@ AddInLog::State AddInLog::state() const
     return result;
 }
 
+std::optional<std::string> AddInLog::specialFile() const
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(m_path, error);
+    std::string kind;
+    switch (status.type()) {
+    case std::filesystem::file_type::fifo: kind = "a FIFO"; break;
+    case std::filesystem::file_type::character: kind = "a character device"; break;
+    case std::filesystem::file_type::block: kind = "a block device"; break;
+    case std::filesystem::file_type::socket: kind = "a socket"; break;
+    default: return std::nullopt;
+    }
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(m_path, error)))
+        return "a link to " + kind;
+    return kind;
+}
+
 std::optional<std::string> AddInLog::unwritable() const
 {
     std::error_code error;

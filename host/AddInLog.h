@@ -24,6 +24,10 @@ public:
     explicit AddInLog(std::filesystem::path workingDirectory);
 
     const std::filesystem::path& path() const { return m_path; }
+    // What stands at the path when it is a FIFO, a device or a socket, or a
+    // link to one ("a FIFO", "a link to a character device", ...): the
+    // add-in would block on it for ever or write its records into it.
+    std::optional<std::string> specialFile() const;
     // Why the add-in could not write the file, if it could not.
     std::optional<std::string> unwritable() const;
     // In the session process: what the run did to the file, from the

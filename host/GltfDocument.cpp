@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "GlbChunks.h"
@@ -9,7 +10,9 @@
 #include "HostError.h"
 #include "HostLimits.h"
 #include "JsonNesting.h"
+#include "QuotedWord.h"
 #include "RegularFile.h"
+#include "RequiredExtensions.h"
 
 namespace vlr_host {
 
@@ -89,15 +92,28 @@ void refuseUnreadRequiredExtensions(const std::filesystem::path& path,
                                     const std::vector<std::string>& required)
 {
     std::vector<std::string> unread;
+    std::set<std::string> listed;
     for (const std::string& name : required)
-        if (!isReadExtension(name) && std::find(unread.begin(), unread.end(), name) == unread.end())
-            unread.push_back(name);
+        if (!isReadExtension(name) && listed.insert(name).second) unread.push_back(name);
     if (unread.empty()) return;
+    // Names come from the file: each is shown escaped and cut, and a file
+    // listing thousands is not listed whole.
+    constexpr std::size_t kShownNames = 10;
     std::string names;
-    for (const std::string& name : unread) names += (names.empty() ? "" : ", ") + name;
+    for (std::size_t i = 0; i < unread.size() && i < kShownNames; ++i)
+        names += (i == 0 ? "" : ", ") + shortened(unread[i], kQuotedCharacters);
+    if (unread.size() > kShownNames) names += " and " + std::to_string(unread.size() - kShownNames) + " more";
     throw HostError(ExitStatus::BadInput, "cannot read model " + path.string() + ": it requires " +
                                               (unread.size() == 1 ? "extension " : "extensions ") + names +
                                               ", which vlr_host does not read");
+}
+
+// A line of the reader's names what the model names (URIs, names): escaped
+// and cut as a quoted word is, with room for the reader's own words and
+// the path around it.
+std::string readerLine(const std::string& line)
+{
+    return shortened(line, 3 * kQuotedCharacters);
 }
 
 }  // namespace
@@ -128,25 +144,28 @@ GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
         throw HostError(ExitStatus::BadInput, cannotRead + "its JSON nests arrays and objects more than " +
                                                   std::to_string(kDeepestJsonNesting) + " levels deep");
 
+    // Before the reader: it would fail on data a required extension
+    // encodes, and say less.
+    refuseUnreadRequiredExtensions(path, requiredExtensions(json));
+
     tinygltf::TinyGLTF reader;
     reader.SetImageLoader(keepEncodedImage, &m_model);
-    reader.SetFsCallbacks(boundedFileSystem());
+    GltfFileSystem files(path.parent_path());
+    reader.SetFsCallbacks(files.callbacks());
     std::string errors;
     std::string warnings;
-    const std::string baseDirectory = path.parent_path().string();
     const bool loaded =
         binary ? reader.LoadBinaryFromMemory(&m_model, &errors, &warnings, bytes.data(),
-                                             static_cast<unsigned int>(length), baseDirectory)
+                                             static_cast<unsigned int>(length), files.baseDirectory())
                : reader.LoadASCIIFromString(&m_model, &errors, &warnings, json.data(),
-                                            static_cast<unsigned int>(json.size()), baseDirectory);
-    // The reader takes the required extensions in before anything they
-    // change, so they are known even when it failed on data they encode.
-    refuseUnreadRequiredExtensions(path, m_model.extensionsRequired);
+                                            static_cast<unsigned int>(json.size()), files.baseDirectory());
+    m_filesRead.push_back(path);
+    m_filesRead.insert(m_filesRead.end(), files.filesRead().begin(), files.filesRead().end());
     for (const std::string& warning : lines(warnings))
-        if (!isAboutImageFile(warning)) m_warnings.push_back(warning);
+        if (!isAboutImageFile(warning)) m_warnings.push_back(readerLine(warning));
     if (!loaded) {
         std::string message = "cannot read model " + path.string();
-        for (const std::string& line : lines(errors)) message += "\n  " + line;
+        for (const std::string& line : lines(errors)) message += "\n  " + readerLine(line);
         if (errors.empty()) message += ": not a glTF file";
         throw HostError(ExitStatus::BadInput, message);
     }

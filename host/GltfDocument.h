@@ -18,7 +18,8 @@ public:
     // Throws HostError (BadInput) with the reader's message when the file is
     // missing or is not valid glTF, and for a node tree that is not a strict
     // tree (a node listed as a child twice or by two parents, a scene root
-    // that is a child).
+    // that is a child), and for a malformed list of required extensions.
+    // Relative URIs name files in the model's folder only.
     explicit GltfDocument(const std::filesystem::path& path);
 
     const tinygltf::Model& model() const { return m_model; }
@@ -27,6 +28,8 @@ public:
     std::filesystem::path baseDirectory() const { return m_path.parent_path(); }
     // The reader's warnings (missing external images among them).
     const std::vector<std::string>& warnings() const { return m_warnings; }
+    // The model file and the buffer and image files it names that were read.
+    const std::vector<std::filesystem::path>& filesRead() const { return m_filesRead; }
 
     // The root nodes of the file's scene: the default scene, else the first,
     // else every node that is no other node's child.
@@ -38,6 +41,7 @@ private:
     std::filesystem::path m_path;
     tinygltf::Model m_model;
     std::vector<std::string> m_warnings;
+    std::vector<std::filesystem::path> m_filesRead;
 };
 
 }  // namespace vlr_host

@@ -1,33 +1,57 @@
 #include "GltfFileSystem.h"
 
 #include <exception>
-#include <filesystem>
 
 #include "HostLimits.h"
 #include "RegularFile.h"
 
 namespace vlr_host {
 
-namespace {
+GltfFileSystem::GltfFileSystem(const std::filesystem::path& modelDirectory)
+    : m_baseDirectory(modelDirectory.empty() ? std::string(".") : modelDirectory.string()),
+      m_prefix(m_baseDirectory.back() == '/' ? m_baseDirectory : m_baseDirectory + "/")
+{
+}
+
+tinygltf::FsCallbacks GltfFileSystem::callbacks()
+{
+    return tinygltf::FsCallbacks{fileExists, expandFilePath, readWholeFile, refuseToWrite, this};
+}
+
+bool GltfFileSystem::isBesideModel(const std::string& path) const
+{
+    // The reader joins each URI to the base directory and then to "."; only
+    // the first names a file beside the model (for a model in the working
+    // folder, both name the same file).
+    return path.compare(0, m_prefix.size(), m_prefix) == 0;
+}
 
 // Anything that exists counts: reading it then says what is wrong with it,
 // where "not found" would mislead.
-bool fileExists(const std::string& path, void*)
+bool GltfFileSystem::fileExists(const std::string& path, void* self)
 {
+    if (!static_cast<const GltfFileSystem*>(self)->isBesideModel(path)) return false;
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 // URIs are paths as they stand: no home folder or variable is expanded.
-std::string expandFilePath(const std::string& path, void*)
+std::string GltfFileSystem::expandFilePath(const std::string& path, void*)
 {
     return path;
 }
 
-bool readWholeFile(std::vector<unsigned char>* out, std::string* error, const std::string& path, void*)
+bool GltfFileSystem::readWholeFile(std::vector<unsigned char>* out, std::string* error,
+                                   const std::string& path, void* self)
 {
+    auto& files = *static_cast<GltfFileSystem*>(self);
+    if (!files.isBesideModel(path)) {
+        if (error) *error = "not in the model's folder";
+        return false;
+    }
     try {
         *out = readRegularFile(path, kLargestModelFile);
+        files.m_filesRead.push_back(path);
         return true;
     } catch (const std::exception& e) {
         if (error) *error = e.what();
@@ -35,17 +59,11 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* error, const st
     }
 }
 
-bool refuseToWrite(std::string* error, const std::string&, const std::vector<unsigned char>&, void*)
+bool GltfFileSystem::refuseToWrite(std::string* error, const std::string&, const std::vector<unsigned char>&,
+                                   void*)
 {
     if (error) *error = "the host program writes no model files";
     return false;
-}
-
-}  // namespace
-
-tinygltf::FsCallbacks boundedFileSystem()
-{
-    return tinygltf::FsCallbacks{fileExists, expandFilePath, readWholeFile, refuseToWrite, nullptr};
 }
 
 }  // namespace vlr_host

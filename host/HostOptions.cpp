@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -155,8 +157,16 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
     if (options.modelPath.empty()) throw badArgument("the model path is empty");
     if (options.outputPath.empty()) throw badArgument("the output path is empty");
     // The last image path the add-in is given is the one it writes.
-    if (options.addInOption("vlr_save_image_path")->empty())
+    const std::string imagePath = *options.addInOption("vlr_save_image_path");
+    if (imagePath.empty())
         throw badArgument("+vlr_save_image_path names no file: the add-in would write no image");
+    // The add-in writes PNG whatever the name says.
+    std::string extension = std::filesystem::path(imagePath).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".png")
+        throw badArgument("the image is always saved as PNG: its file name must end in .png, not " +
+                          quotedWord(std::filesystem::path(imagePath).filename().string()));
     return options;
 }
 

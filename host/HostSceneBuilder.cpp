@@ -15,6 +15,7 @@
 #include "HostLimits.h"
 #include "ImageCheck.h"
 #include "MaterialAppearance.h"
+#include "QuotedWord.h"
 #include "Stripifier.h"
 #include "WideText.h"
 #include "protk/ProAppearance.h"
@@ -58,7 +59,7 @@ std::optional<double> outOfRange(const creo_host::Matrix& matrix)
 std::string nodeLabel(const tinygltf::Model& model, int node)
 {
     const std::string& name = model.nodes[node].name;
-    return "node " + std::to_string(node) + (name.empty() ? "" : " ('" + name + "')");
+    return "node " + std::to_string(node) + (name.empty() ? "" : " (" + quotedWord(name) + ")");
 }
 
 std::size_t elementCount(const tinygltf::Model& model, int accessor)
@@ -102,7 +103,7 @@ int lightOfNode(const tinygltf::Node& node)
 std::string meshLabel(const tinygltf::Model& model, int mesh, std::size_t primitive)
 {
     const std::string& name = model.meshes[mesh].name;
-    return "mesh " + (name.empty() ? std::to_string(mesh) : "'" + name + "'") + " primitive " +
+    return "mesh " + (name.empty() ? std::to_string(mesh) : quotedWord(name)) + " primitive " +
            std::to_string(primitive);
 }
 
@@ -489,7 +490,8 @@ std::optional<std::filesystem::path> HostSceneBuilder::textureFile(int texture)
     if (texture < 0) return std::nullopt;
     std::optional<std::filesystem::path> file = m_textures.fileOf(texture);
     if (file && wideFromUtf8(file->string()).size() >= PRO_AR_TEXT_SIZE) {
-        warn("texture path " + file->string() + " is too long for the host; ignored");
+        warn("texture path " + shortened(file->string(), PRO_AR_TEXT_SIZE) +
+             " is too long for the host; ignored");
         return std::nullopt;
     }
     return file;
@@ -514,7 +516,7 @@ std::vector<creo_host::Light> HostSceneBuilder::fileLights()
             light.type = PRO_AR_LIGHT_SPOT;
             light.spotAngle = gltfLight.spot.outerConeAngle;  // half-angle, radians, as the host takes it
         } else {
-            warn("light " + std::to_string(index) + " of type '" + gltfLight.type + "' ignored");
+            warn("light " + std::to_string(index) + " of type " + quotedWord(gltfLight.type) + " ignored");
             continue;
         }
         std::wstring name = wideFromUtf8(gltfLight.name);
@@ -524,7 +526,8 @@ std::vector<creo_host::Light> HostSceneBuilder::fileLights()
             light.color[k] = std::max(0.0, gltfLight.color[k]);
         light.intensity = std::max(0.0, gltfLight.intensity) / kLumensPerWatt;
         const std::string lightLabel =
-            "light " + std::to_string(index) + (gltfLight.name.empty() ? "" : " ('" + gltfLight.name + "')");
+            "light " + std::to_string(index) +
+            (gltfLight.name.empty() ? "" : " (" + quotedWord(gltfLight.name) + ")");
         for (double value :
              {light.color[0], light.color[1], light.color[2], light.intensity, light.spotAngle})
             if (!fitsFloat(value))

@@ -11,6 +11,7 @@
 #include "GltfDocument.h"
 #include "HostError.h"
 #include "HostSceneBuilder.h"
+#include "ImageOutput.h"
 #include "ProfileDirectory.h"
 #include "ProgressDisplay.h"
 #include "QuotedWord.h"
@@ -137,6 +138,8 @@ void HostSession::run()
                                                       std::to_string(press.afterIterations) +
                                                       " waits for more iterations than the add-in renders (" +
                                                       std::to_string(m_iterations) + ")");
+    const ImageOutput output(m_imagePath);
+    output.checkFolder();
     // Everything about the model is settled before the add-in is touched, so
     // a bad model leaves nothing behind.
     const GltfDocument document(m_options.modelPath);
@@ -149,6 +152,11 @@ void HostSession::run()
         m_uiScript = UiScript::load(m_options.uiScriptPath);
         m_uiScript->queueAnswers(scene);
     }
+    for (std::size_t i = 0; i < document.filesRead().size(); ++i)
+        output.checkNotInput(i == 0 ? "the model" : "the model's file", document.filesRead()[i]);
+    if (!m_options.environmentPath.empty())
+        output.checkNotInput("the environment image", m_options.environmentPath);
+    if (!m_options.uiScriptPath.empty()) output.checkNotInput("the UI script", m_options.uiScriptPath);
     if (m_options.dumpDialogs)
         protk::ui::onDialogShown([](const std::string& dialog) {
             std::cout << "vlr_host: dialog " << dialog << " opens:\n"

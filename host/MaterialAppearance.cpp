@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "QuotedWord.h"
 #include "WideText.h"
 
 namespace vlr_host {
@@ -39,7 +40,8 @@ constexpr std::size_t kLongestName = 200;
 
 MaterialValues MaterialValues::of(const tinygltf::Material& material, std::vector<std::string>& warnings)
 {
-    const std::string label = "material " + (material.name.empty() ? "(unnamed)" : material.name);
+    const std::string label =
+        "material " + (material.name.empty() ? "(unnamed)" : shortened(material.name, kQuotedCharacters));
     const tinygltf::PbrMetallicRoughness& pbr = material.pbrMetallicRoughness;
     MaterialValues values;
     for (int i = 0; i < 3 && i < static_cast<int>(pbr.baseColorFactor.size()); ++i)

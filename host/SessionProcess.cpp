@@ -120,6 +120,11 @@ int runSessionProcess(const HostOptions& options, const std::filesystem::path& a
 {
     const ProfileDirectory profile = ProfileDirectory::locate(options.profileDirectory);
     const AddInLog log(profile.workingDirectory(options.addInOption("workdir_path")));
+    if (const std::optional<std::string> kind = log.specialFile()) {
+        std::cerr << "vlr_host: the add-in's log " << log.path().string() << " is " << *kind
+                  << ", not a file: the add-in would block on it or write into it; remove it and run again\n";
+        return static_cast<int>(ExitStatus::BadInput);
+    }
     if (const std::optional<std::string> reason = log.unwritable())
         std::cerr << "vlr_host: warning: the add-in cannot write its log " << log.path().string() << " ("
                   << *reason << "): the errors it logs are lost\n";

@@ -6,6 +6,7 @@
 
 #include "HostError.h"
 #include "ImageCheck.h"
+#include "QuotedWord.h"
 
 namespace vlr_host {
 
@@ -73,19 +74,23 @@ std::optional<std::filesystem::path> TextureFiles::fileOf(int textureIndex)
 std::optional<std::filesystem::path> TextureFiles::resolveImage(int imageIndex)
 {
     const tinygltf::Image& image = m_document.model().images[imageIndex];
+    // Names and URIs come from the model: they are shown escaped and cut.
     const std::string label =
-        "image " + std::to_string(imageIndex) + (image.name.empty() ? "" : " (" + image.name + ")");
+        "image " + std::to_string(imageIndex) +
+        (image.name.empty() ? "" : " (" + shortened(image.name, kQuotedCharacters) + ")");
     if (!image.uri.empty()) {
-        const std::filesystem::path file = m_document.baseDirectory() / decodeUri(image.uri);
+        const std::string uri = decodeUri(image.uri);
+        const std::filesystem::path file = m_document.baseDirectory() / uri;
+        const std::string shown = (m_document.baseDirectory() / shortened(uri, kQuotedCharacters)).string();
         if (!isReadableExtension(file.extension().string())) {
-            warn(label + ": " + file.string() + " is not a PNG, JPEG, BMP or HDR file; ignored");
+            warn(label + ": " + shown + " is not a PNG, JPEG, BMP or HDR file; ignored");
             return std::nullopt;
         }
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
-            warn("texture file '" + file.string() + "' not found; the surface renders without it");
+            warn("texture file '" + shown + "' not found; the surface renders without it");
         } else if (const std::optional<std::string> problem = imageFileProblem(file)) {
-            warn("texture file '" + file.string() + "': " + *problem + "; the surface renders without it");
+            warn("texture file '" + shown + "': " + *problem + "; the surface renders without it");
             return std::nullopt;
         }
         return std::filesystem::absolute(file, error);
@@ -93,7 +98,7 @@ std::optional<std::filesystem::path> TextureFiles::resolveImage(int imageIndex)
     // Embedded: a data URI or a buffer view, kept as encoded bytes.
     const std::optional<std::string> extension = extensionOfMimeType(image.mimeType);
     if (!extension) {
-        warn(label + ": embedded image of type '" + image.mimeType + "' cannot be read; ignored");
+        warn(label + ": embedded image of type " + quotedWord(image.mimeType) + " cannot be read; ignored");
         return std::nullopt;
     }
     if (image.image.empty()) {

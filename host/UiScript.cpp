@@ -238,7 +238,12 @@ UiScript UiScript::load(const std::filesystem::path& path)
 UiScript UiScript::parse(const std::string& text, const std::string& origin)
 {
     UiScript script;
-    std::istringstream lines(text);
+    // Editors that save UTF-8 with a byte order mark put it before the
+    // first line's first word.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                                 ? text.substr(kByteOrderMark.size())
+                                 : text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         const std::string where = origin + ":" + std::to_string(number);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
 
 #include "HostTestSupport.h"
 
@@ -23,6 +24,28 @@ namespace {
 void writeText(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The file's bytes; none when there is no file.
+std::optional<std::string> contentOf(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::string exampleLabelPng()
+{
+    return *contentOf(std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples" / "workbench_label.png");
+}
+
+// The one-part model with a texture of its own read from the file uri.
+void quadWithTexture(const std::filesystem::path& dir, const std::string& uri)
+{
+    GltfBuilder builder;
+    const int material = builder.material("label", {1, 1, 1}, 0.0, 1.0, builder.texture(uri));
+    builder.node("part", -1, builder.quadMesh("quad", 0.5, material));
+    builder.write(dir / "model.gltf");
 }
 
 // The triangle with its buffer in an external file.
@@ -89,6 +112,7 @@ TEST_P(BadInputTest, EndsWithItsMessageAndLeavesNothingBehind)
     }
     if (c.prepare) c.prepare(dir.path());
     const std::vector<std::string> before = listing(dir.path());
+    const std::optional<std::string> imageBefore = contentOf(dir / "out.png");
 
     std::vector<std::string> arguments = {
         "--profile", profile.path().string(), "--size", "64x48", "--iterations", "4", "--timeout", "60"};
@@ -98,7 +122,7 @@ TEST_P(BadInputTest, EndsWithItsMessageAndLeavesNothingBehind)
 
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+    EXPECT_EQ(contentOf(dir / "out.png"), imageBefore) << "the image path was written";
     EXPECT_EQ(listing(dir.path()), before);
     EXPECT_TRUE(listing(temporary.path()).empty());
 }
@@ -208,6 +232,68 @@ INSTANTIATE_TEST_SUITE_P(
                          triangleWithExternalBuffer(dir, "pipe.bin");
                          mkfifo((dir / "pipe.bin").c_str(), 0600);
                      }},
+        // Files the run reads, whatever their names, are never its output.
+        BadInputCase{"ImageIsTheModelsBuffer",
+                     {},
+                     nullptr,
+                     1,
+                     "would replace the model's file ./out.png, which this run reads",
+                     [](const std::filesystem::path& dir) {
+                         triangleWithExternalBuffer(dir, "out.png");
+                         writeText(dir / "out.png", std::string(48, '\0'));
+                     }},
+        BadInputCase{"ImageLinksToTheModel",
+                     {},
+                     nullptr,
+                     1,
+                     "would replace the model model.gltf, which this run reads",
+                     [](const std::filesystem::path& dir) {
+                         std::filesystem::create_symlink("model.gltf", dir / "out.png");
+                     }},
+        BadInputCase{"ImageIsATextureOfTheModel",
+                     {},
+                     nullptr,
+                     1,
+                     "would replace the model's file ./label.png, which this run reads",
+                     [](const std::filesystem::path& dir) {
+                         quadWithTexture(dir, "label.png");
+                         writeText(dir / "label.png", exampleLabelPng());
+                         std::filesystem::create_hard_link(dir / "label.png", dir / "out.png");
+                     }},
+        BadInputCase{"ImageIsTheEnvironmentImage",
+                     {"--environment", "sky.hdr"},
+                     nullptr,
+                     1,
+                     "would replace the environment image sky.hdr, which this run reads",
+                     [](const std::filesystem::path& dir) {
+                         writeUniformHdr(dir / "sky.hdr", {1, 1, 1});
+                         std::filesystem::create_hard_link(dir / "sky.hdr", dir / "out.png");
+                     }},
+        BadInputCase{"ImageIsTheUiScript",
+                     {"--ui-script", "answers.txt"},
+                     nullptr,
+                     1,
+                     "would replace the UI script answers.txt, which this run reads",
+                     [](const std::filesystem::path& dir) {
+                         writeText(dir / "answers.txt", "# nothing to answer\n");
+                         std::filesystem::create_symlink("answers.txt", dir / "out.png");
+                     }},
+        // The image is saved at the end: what stops the save is found first.
+        BadInputCase{"ImageFolderMissing",
+                     {"+vlr_save_image_path=missing/out.png"},
+                     nullptr,
+                     1,
+                     "cannot save the image missing/out.png: its folder missing does not exist"},
+        BadInputCase{"ImageFolderIsAFile",
+                     {"+vlr_save_image_path=model.gltf/out.png"},
+                     nullptr,
+                     1,
+                     "cannot save the image model.gltf/out.png: its folder model.gltf is not a folder"},
+        BadInputCase{"ImageNotPng",
+                     {"+vlr_save_image_path=out.jpg"},
+                     nullptr,
+                     1,
+                     "the image is always saved as PNG: its file name must end in .png, not 'out.jpg'"},
         BadInputCase{"BufferIsAFolder",
                      {},
                      nullptr,
@@ -429,6 +515,73 @@ TEST(BadInputTest, MissingModelFileIsNamed)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("absent.gltf: no such file"), std::string::npos) << run.err;
     EXPECT_TRUE(listing(dir.path()).empty());
+}
+
+// A URI names a file beside the model: a file of that name in the working
+// folder is not read in its place.
+TEST(BadInputTest, AModelsBufferIsReadOnlyFromTheModelsFolder)
+{
+    TemporaryDirectory dir;
+    std::filesystem::create_directory(dir / "models");
+    triangleWithExternalBuffer(dir / "models", "triangle.bin");
+    writeText(dir / "triangle.bin", std::string(48, '\0'));
+    const std::vector<std::string> arguments = {
+        "--profile", (dir / "profile").string(), "--size", "64x48", "--iterations", "2", "--timeout",
+        "60",        "models/model.gltf",        "out.png"};
+    const RunResult missing = runHost(arguments, dir.path());
+    EXPECT_EQ(missing.exitCode, 1) << missing.err;
+    EXPECT_NE(missing.err.find("cannot read model models/model.gltf\n  File not found : triangle.bin"),
+              std::string::npos)
+        << missing.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+
+    std::filesystem::rename(dir / "triangle.bin", dir / "models" / "triangle.bin");
+    const RunResult beside = runHost(arguments, dir.path());
+    EXPECT_EQ(beside.exitCode, 0) << beside.err;
+}
+
+// Names, URIs and extension names are the file's: on the terminal they are
+// cut and escaped as a quoted word is, so that none clears the screen or
+// floods it.
+TEST(BadInputTest, TextFromTheModelIsShownShortAndEscaped)
+{
+    const std::string hostile = "\x1b[2J" + std::string(5000, 'x');
+    const std::string hostileJson = "\\u001b[2J" + std::string(5000, 'x');
+    const std::string shown = "\\x1B[2J" + std::string(76, 'x') + "...";
+    const struct {
+        const char* name;
+        std::string model;  // "": the textured quad
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"required extension",
+         R"({"asset": {"version": "2.0"}, "extensionsRequired": [")" + hostileJson + R"("]})", 1,
+         "it requires extension " + shown + ", which"},
+        {"buffer URI",
+         R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": ")" + hostileJson + R"("}]})",
+         1, "File not found : \\x1B[2Jxxxxxxxx"},
+        {"node name",
+         R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
+             "nodes": [{"name": ")" +
+             hostileJson + R"(", "mesh": 0, "translation": [1e300, 0, 0]}], )" TRIANGLE_MESH "}",
+         1, "node 0 ('" + shown + "') is placed"},
+        {"texture URI", "", 0, "texture file '" + shown + "' not found"},
+    };
+    for (const auto& c : cases) {
+        TemporaryDirectory dir;
+        if (c.model.empty())
+            quadWithTexture(dir.path(), hostile + ".png");
+        else
+            writeText(dir / "model.gltf", c.model);
+        const RunResult run = runHost({"--profile", (dir / "profile").string(), "--size", "64x48",
+                                       "--iterations", "2", "--timeout", "60", "model.gltf", "out.png"},
+                                      dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos)
+            << c.name << ": an escape byte reached the terminal";
+        EXPECT_LT(run.err.size(), 2000u) << c.name << ": " << run.err;
+    }
 }
 
 TEST(BadInputTest, UnknownCommandIsReported)

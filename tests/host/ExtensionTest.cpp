@@ -35,6 +35,12 @@ void require(GltfBuilder& builder, const std::vector<std::string>& names)
     }
 }
 
+// A model whose required extensions are the JSON given.
+void requiring(const std::filesystem::path& dir, const std::string& list)
+{
+    writeText(dir / "model.gltf", R"({"asset": {"version": "2.0"}, "extensionsRequired": )" + list + "}");
+}
+
 // A white quad used by two parts, seen by a camera and lit.
 struct TwoParts {
     GltfBuilder builder;
@@ -136,6 +142,23 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       "it requires extensions KHR_materials_pbrSpecularGlossiness, KHR_texture_basisu, which "
                       "vlr_host does not read"},
+        // A list the reader would skip, or take as empty names.
+        ExtensionCase{
+            "RequiredListIsAString",
+            [](const std::filesystem::path& dir) { requiring(dir, R"("KHR_draco_mesh_compression")"); }, 1,
+            "malformed model: extensionsRequired is a string, not an array of extension names"},
+        ExtensionCase{"RequiredListIsAnObject",
+                      [](const std::filesystem::path& dir) { requiring(dir, "{}"); }, 1,
+                      "malformed model: extensionsRequired is an object, not an array"},
+        ExtensionCase{"RequiredListIsNull", [](const std::filesystem::path& dir) { requiring(dir, "null"); },
+                      1, "malformed model: extensionsRequired is null, not an array"},
+        ExtensionCase{
+            "RequiredNameIsANumber",
+            [](const std::filesystem::path& dir) { requiring(dir, R"(["KHR_lights_punctual", 7])"); }, 1,
+            "malformed model: extensionsRequired[1] is a number, not an extension name"},
+        ExtensionCase{"RequiredNameIsEmpty",
+                      [](const std::filesystem::path& dir) { requiring(dir, R"([""])"); }, 1,
+                      "malformed model: extensionsRequired[0] is an empty string, not an extension name"},
         ExtensionCase{"ReadExtensionsRequired",
                       [](const std::filesystem::path& dir) {
                           TwoParts parts;

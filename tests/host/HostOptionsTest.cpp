@@ -54,6 +54,10 @@ TEST(HostOptionsTest, BadCommandLinesAreRefusedWithTheirReason)
         {{"--press", "@3", "m.gltf", "o.png"}, "--press wants a command name"},
         {{"--press", "Stop@", "m.gltf", "o.png"}, "--press Stop@ wants a whole number"},
         {{"--press", "Stop@-1", "m.gltf", "o.png"}, "--press Stop@ wants a whole number"},
+        {{"m.gltf", "m.gltf"},
+         "the image is always saved as PNG: its file name must end in .png, not 'm.gltf'"},
+        {{"m.gltf", "o.png", "+vlr_save_image_path=dir/o.jpg"}, "must end in .png, not 'o.jpg'"},
+        {{"m.gltf", "png"}, "must end in .png, not 'png'"},
     };
     for (const auto& c : cases) {
         try {

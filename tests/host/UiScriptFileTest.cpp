@@ -62,6 +62,14 @@ TEST(UiScriptFileTest, EveryKindOfFileIsReadOrRefusedAtOnce)
              return dir / "damaged.txt";
          },
          "damaged.txt:2"},
+        // As editors that mark UTF-8 save it: the mark is no part of the
+        // first line.
+        {"byte order mark",
+         [&] {
+             std::ofstream(dir / "marked.txt", std::ios::binary) << "\xEF\xBB\xBF" << line;
+             return dir / "marked.txt";
+         },
+         "read"},
         {"largest",
          [&] {
              std::ofstream(dir / "full.txt", std::ios::binary)

@@ -1,7 +1,12 @@
 // End to end: the add-in's per-user working directory on a fresh profile,
 // and its log after runs with and without errors.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "HostTestSupport.h"
@@ -84,6 +89,63 @@ TEST_F(WorkingDirectoryTest, UnwritableLogIsReported)
                               " (it is not a regular file): the errors it logs are lost"),
               std::string::npos)
         << result.err;
+}
+
+// A log the add-in would block on for ever (a FIFO nobody reads) or write
+// into (a device, a socket) ends the run before the add-in is loaded; one it
+// merely cannot write keeps the warning. A damaged settings file makes the
+// add-in log at start-up, and a short time limit bounds a run that blocks.
+TEST_F(WorkingDirectoryTest, ALogThatIsNoFileEndsTheRunBeforeTheAddInLoads)
+{
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path& log);
+        int exitCode;
+        const char* message;  // after the log's path
+    } cases[] = {
+        {"FIFO", [](const std::filesystem::path& log) { ASSERT_EQ(mkfifo(log.c_str(), 0600), 0); }, 1,
+         " is a FIFO, not a file"},
+        {"link to a FIFO",
+         [](const std::filesystem::path& log) {
+             ASSERT_EQ(mkfifo((log.parent_path() / "fifo").c_str(), 0600), 0);
+             std::filesystem::create_symlink("fifo", log);
+         },
+         1, " is a link to a FIFO, not a file"},
+        {"link to a device",
+         [](const std::filesystem::path& log) { std::filesystem::create_symlink("/dev/null", log); }, 1,
+         " is a link to a character device, not a file"},
+        {"socket",
+         [](const std::filesystem::path& log) {
+             const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(log.string().size(), sizeof address.sun_path);
+             std::strcpy(address.sun_path, log.c_str());
+             ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             close(listening);
+         },
+         1, " is a socket, not a file"},
+        {"dangling link",
+         [](const std::filesystem::path& log) { std::filesystem::create_symlink("nowhere/Log.txt", log); }, 0,
+         " (it is not a regular file): the errors it logs are lost"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path profile = m_dir / c.name;
+        const std::filesystem::path log = workingDirectory(profile) / "Log.txt";
+        std::filesystem::create_directories(log.parent_path());
+        std::ofstream(log.parent_path() / "settings.txt") << "not a settings archive";
+        c.make(log);
+        std::filesystem::remove(m_dir / "out.png");
+        const RunResult result = run({"--profile", profile.string(), "--timeout", "10"});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find(log.string() + c.message), std::string::npos)
+            << c.name << ": " << result.err;
+        EXPECT_EQ(std::filesystem::exists(m_dir / "out.png"), c.exitCode == 0) << c.name;
+        if (c.exitCode != 0) {
+            EXPECT_FALSE(std::filesystem::exists(workingDirectory(profile) / "shaders"))
+                << c.name << ": the add-in was loaded";
+        }
+    }
 }
 
 // Another session on the same profile writes the log while this run renders
