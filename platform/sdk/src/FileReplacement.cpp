@@ -153,6 +153,11 @@ void FileReplacement::keepOld()
     if (!S_ISREG(old.st_mode)) return;  // the commit refuses it
     // A second name for the old file keeps it at no cost, while the
     // target's own name never goes missing.
+    // Tests refuse the link to see the copy kept instead.
+    if (FailureInjector::instance().check("FileReplacement::keepOld")) {
+        copyOld();
+        return;
+    }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = temporaryName(m_name);
         if (::linkat(m_folder, m_name.c_str(), m_folder, name.c_str(), 0) == 0) {

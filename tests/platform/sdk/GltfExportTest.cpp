@@ -353,9 +353,10 @@ TEST_F(GltfExport, EveryNameReadsBackThroughItsBufferUri)
     }
 }
 
-// The old .bin is kept until the .gltf is in place: whichever rename fails,
-// the old pair stays byte for byte and nothing else is left; without an old
-// pair nothing is left at all.
+// The old .bin is kept until the .gltf is in place (by a second hard link,
+// or a copy where links fail): whichever rename fails, the old pair stays
+// byte for byte and nothing else is left; without an old pair nothing is
+// left at all.
 TEST_F(GltfExport, AFailedRenameLeavesTheOldPair)
 {
     using test_support::SaveTargetRow;
@@ -364,10 +365,12 @@ TEST_F(GltfExport, AFailedRenameLeavesTheOldPair)
         const char* name;
         unsigned failingRename;  // 1: the .bin's, 2: the .gltf's
         bool oldPair;
+        bool copied;  // the old .bin is kept as a copy
     } cases[] = {
-        {"bin", 1, true},
-        {"gltf", 2, true},
-        {"new", 2, false},
+        {"bin", 1, true, false},
+        {"gltf", 2, true, false},
+        {"gltf, old .bin copied", 2, true, true},
+        {"new", 2, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,6 +383,7 @@ TEST_F(GltfExport, AFailedRenameLeavesTheOldPair)
             std::ofstream(bin) << SaveTargetRow::kOldBytes;
         }
         vlrTestInjectFailure("FileReplacement::commit", c.failingRename, VLR_ERROR_IO_ERROR, 1);
+        if (c.copied) vlrTestInjectFailure("FileReplacement::keepOld", 1, VLR_ERROR_IO_ERROR, 1);
         EXPECT_EQ(VLR_ERROR_IO_ERROR, exportTo(file.string()));
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
