@@ -1,6 +1,7 @@
 // vlr_host: a headless stand-in for the CAD host that loads the render
 // add-in, shows it a glTF model in a graphics window and lets it render the
 // model to a PNG in batch mode.
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,6 +28,11 @@ std::filesystem::path defaultAddInPath()
 int main(int argc, char** argv)
 {
     using namespace vlr_host;
+    // Under a file-size limit (ulimit -f) a write past it must fail with
+    // EFBIG, so that the save fails and keeps the old file, rather than end
+    // the program by SIGXFSZ with a temporary file left behind. The session
+    // process inherits this.
+    ::signal(SIGXFSZ, SIG_IGN);
     try {
         const HostOptions options = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {

@@ -1,10 +1,15 @@
 #include "vlr/Error.h"
 
+#include <system_error>
 #include <unordered_map>
 
 namespace vlr {
 
 Error::Error(int status) : std::runtime_error(errorMessage(status)), m_status(status)
+{
+}
+
+Error::Error(int status, int cause) : std::runtime_error(errorMessage(status, cause)), m_status(status)
 {
 }
 
@@ -49,6 +54,13 @@ const char* errorMessage(int status)
     };
     const auto it = messages.find(status);
     return it != messages.end() ? it->second : "VeltraLumora: Unkown Error";
+}
+
+std::string errorMessage(int status, int cause)
+{
+    std::string message = errorMessage(status);
+    if (cause != 0) message += ": " + std::generic_category().message(cause);
+    return message;
 }
 
 }  // namespace vlr

@@ -1,5 +1,7 @@
 #include "vlr/FrameBuffer.h"
 
+#include <cerrno>
+
 #include "vlr/Assert.h"
 #include "vlr/Context.h"
 #include "vlr/Utf8.h"
@@ -41,7 +43,12 @@ void FrameBuffer::clear()
 
 void FrameBuffer::saveToFile(const std::wstring& path)
 {
-    checkStatus(vlrFrameBufferSaveToFile(m_handle, toUtf8(path).c_str()));
+    const std::string narrowPath = toUtf8(path);
+    // The SDK leaves the system's cause of an I/O error in errno.
+    errno = 0;
+    const int status = vlrFrameBufferSaveToFile(m_handle, narrowPath.c_str());
+    const int cause = errno;
+    if (status != 0) throw Error(status, status == VLR_ERROR_IO_ERROR ? cause : 0);
 }
 
 }  // namespace vlr

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <locale>
@@ -240,23 +242,91 @@ std::string errorText(int error)
                                      reason.c_str());
 }
 
-// Every byte must have reached the disk before the file may replace the old
-// one: a full disk shows only at a write, fsync or close.
-void writeFile(const boost::filesystem::path& path, const std::string& bytes)
+const char* kindOf(mode_t mode)
 {
-    // A leftover temporary is overwritten, but only a regular file: a FIFO
-    // would block the open, a link lead the bytes elsewhere.
-    const SaveTarget leftover(path);
-    if (!leftover.refusal().empty()) refuseOutput(path, leftover.refusal());
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (fd < 0) refuseOutput(path, errorText(errno));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        refuseOutput(path, "not a regular file");
+    if (S_ISDIR(mode)) return "a folder, not a regular file";
+    if (S_ISFIFO(mode)) return "a FIFO, not a regular file";
+    if (S_ISCHR(mode)) return "a character device, not a regular file";
+    if (S_ISBLK(mode)) return "a block device, not a regular file";
+    if (S_ISSOCK(mode)) return "a socket, not a regular file";
+    if (S_ISLNK(mode)) return "a symbolic link, not a regular file";
+    return "not a regular file";
+}
+
+// The folder of the file that a save replaces, open, so that the temporary
+// file is made and moved relative to it: a path near PATH_MAX still works.
+class OpenFolder {
+public:
+    explicit OpenFolder(const boost::filesystem::path& file)
+    {
+        const boost::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        m_fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0) refuseOutput(file, errorText(errno));
     }
+    ~OpenFolder() { ::close(m_fd); }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
+// The temporary file beside `name` in the folder, made afresh: the
+// documented name + "_" (a regular file left there by an earlier failed
+// save is removed first: unlinking it never touches another link's bytes;
+// anything else there is refused), or, where that name would be too long,
+// a short one of its own. Returns the descriptor and sets `temporary`.
+int createTemporary(const OpenFolder& folder, const std::string& name, const boost::filesystem::path& file,
+                    mode_t mode, std::string& temporary)
+{
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    if (name.size() < NAME_MAX) {
+        temporary = name + "_";
+        struct stat leftover {};
+        if (::fstatat(folder.fd(), temporary.c_str(), &leftover, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (!S_ISREG(leftover.st_mode)) refuseOutput(file.string() + "_", kindOf(leftover.st_mode));
+            if (::unlinkat(folder.fd(), temporary.c_str(), 0) != 0 && errno != ENOENT)
+                refuseOutput(file.string() + "_", errorText(errno));
+        }
+        const int fd = ::openat(folder.fd(), temporary.c_str(), kFlags, mode);
+        if (fd < 0) refuseOutput(file.string() + "_", errorText(errno));
+        return fd;
+    }
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = "settings." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        const int fd = ::openat(folder.fd(), temporary.c_str(), kFlags, mode);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) refuseOutput(file, "no temporary file beside it: " + errorText(errno));
+    }
+    refuseOutput(file, "no free temporary file name beside it");
+}
+
+// Writes the bytes to a new temporary file beside `file` and moves it over
+// `file`. Every byte must have reached the disk before the file may replace
+// the old one: a full disk shows only at a write, fsync or close. A replaced
+// file keeps its permission bits, and its owner and group where the process
+// may set them.
+void replaceFile(const boost::filesystem::path& file, const std::string& bytes)
+{
+    const OpenFolder folder(file);
+    const std::string name = file.filename().string();
+    struct stat old {};
+    const bool replacing =
+        ::fstatat(folder.fd(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    std::string temporary;
+    // Private until it has the old file's bits, never readable by more.
+    const int fd = createTemporary(folder, name, file, replacing ? 0600 : 0666, temporary);
     int error = 0;
+    if (replacing) {
+        // The owner first: a change of owner cuts the set-ID bits.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+            // Not ours to give: the file belongs to the saving account.
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    }
     for (std::size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno != EINTR) error = errno;
@@ -267,8 +337,15 @@ void writeFile(const boost::filesystem::path& path, const std::string& bytes)
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         // A cut file is of no use to anyone, and on a full disk it holds space.
-        ::unlink(path.c_str());
-        refuseOutput(path, errorText(error));
+        ::unlinkat(folder.fd(), temporary.c_str(), 0);
+        refuseOutput(file.parent_path() / temporary, errorText(error));
+    }
+    if (::renameat(folder.fd(), temporary.c_str(), folder.fd(), name.c_str()) != 0) {
+        const boost::system::error_code cause(errno, boost::system::system_category());
+        // The whole file stays beside the old one under the documented name
+        // (the next save replaces it); a name of its own would stay for ever.
+        if (temporary != name + "_") ::unlinkat(folder.fd(), temporary.c_str(), 0);
+        throw boost::filesystem::filesystem_error("rename", file.parent_path() / temporary, file, cause);
     }
 }
 
@@ -320,10 +397,7 @@ void saveRendererSettings(const std::wstring& path, const RendererSettings& sett
     if (!target.refusal().empty()) refuseOutput(given, target.refusal());
     // A link stays and the file it leads to is replaced: the temporary goes
     // beside that file, so the move stays within one folder.
-    boost::filesystem::path temporary = target.file();
-    temporary += "_";
-    writeFile(temporary, bytes);
-    boost::filesystem::rename(temporary, target.file());
+    replaceFile(target.file(), bytes);
 }
 
 }  // namespace vlr

@@ -41,10 +41,15 @@ struct RendererSettings {
 std::pair<RendererSettings, bool> loadRendererSettings(const std::wstring& path);
 
 // Writes path + "_" and moves it over path only once every byte is written,
-// so a failed save never replaces the old file. Only nothing or a regular
-// file is replaced: anything else at path throws the archive library's
-// output-stream exception naming the path and what is there. A symbolic
-// link stays; the file it leads to is replaced (its own "_" file beside it).
+// so a failed save never replaces the old file. The "_" file is made afresh:
+// a regular file left there by a failed save is removed first (other links
+// to it keep their bytes), anything else there refuses the save, and where
+// the name + "_" would be too long a short name of its own is used. Only
+// nothing or a regular file is replaced: anything else at path throws the
+// archive library's output-stream exception naming the path and what is
+// there. A symbolic link stays; the file it leads to is replaced (its own
+// "_" file beside it). A replaced file keeps its permission bits, and its
+// owner and group where the process may set them.
 void saveRendererSettings(const std::wstring& path, const RendererSettings& settings);
 
 }  // namespace vlr

@@ -3,6 +3,7 @@
 // nothing is left behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
@@ -616,6 +617,53 @@ TEST(BadInputTest, ABatchImageOntoAFifoEndsWithThreeAndNamesIt)
               std::string::npos)
         << run.err;
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "out.png"));
+}
+
+// A batch image that cannot be written ends the run with 3 and the add-in's
+// record saying why, in the system's words; the old image stays whole and
+// no temporary file is left. The file-size limit is set as `ulimit -f` sets
+// it, the signal it raises left at its default: the program must not die by
+// it.
+TEST(BadInputTest, AnImageThatCannotBeWrittenEndsWithThreeAndSaysWhy)
+{
+    const struct Case {
+        const char* name;
+        std::string out;
+        std::uint64_t fileSizeLimit;
+        std::string reason;
+    } cases[] = {
+        // The image takes about 40 KB; Log.txt and the captured output fit.
+        {"full disk", "out.png", 16 * 1024, "I/O error: File too large"},
+        {"name too long", std::string(252, 'n') + ".png", 0, "File name too long"},
+        {"missing folder", "missing/out.png", 0, "I/O error: No such file or directory"},
+        {"read-only folder", "ro/out.png", 0, "I/O error: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Permission checks do not hold back root.
+        if (c.out.rfind("ro/", 0) == 0 && ::geteuid() == 0) continue;
+        TemporaryDirectory dir;
+        GltfBuilder builder;
+        builder.node("part", -1, builder.quadMesh("quad", 0.5, builder.material("white", {1, 1, 1})));
+        builder.write(dir / "model.gltf");
+        std::filesystem::create_directory(dir / "ro");
+        std::ofstream(dir / "out.png") << "the old image";
+        std::filesystem::permissions(dir / "ro",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        const RunResult run = runHost({"--profile", (dir / "profile").string(), "--size", "512x384",
+                                       "--iterations", "2", "--timeout", "60", "model.gltf", c.out},
+                                      dir.path(), {}, c.fileSizeLimit);
+        std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
+        EXPECT_EQ(run.exitCode, 3) << run.err;
+        EXPECT_NE(run.err.find("The image could not be saved to " + (dir / c.out).string() + ": " + c.reason),
+                  std::string::npos)
+            << run.err;
+        std::ifstream old(dir / "out.png");
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(old), {}) == "the old image")
+            << "the old image is whole";
+        for (const std::string& entry : listing(dir.path()))
+            EXPECT_EQ(entry.find(".tmp"), std::string::npos) << "a temporary file is left: " << entry;
+    }
 }
 
 // A session that hangs before the image loop ends at the time limit, not

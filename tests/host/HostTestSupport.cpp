@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stb_image.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,7 +75,7 @@ std::vector<std::string> listing(const std::filesystem::path& folder)
 
 HostProcess::HostProcess(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingDirectory,
-                         const std::map<std::string, std::string>& environment)
+                         const std::map<std::string, std::string>& environment, std::uint64_t fileSizeLimit)
 {
     // Output goes to files outside the working folder, which tests inspect.
     const std::string outPath = (m_capture / "out.txt").string();
@@ -107,6 +108,11 @@ HostProcess::HostProcess(const std::vector<std::string>& arguments,
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(directory.c_str()) != 0)
             _exit(127);
+        if (fileSizeLimit != 0) {
+            const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+            signal(SIGXFSZ, SIG_DFL);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -163,9 +169,9 @@ RunResult HostProcess::finish(std::chrono::seconds within)
 }
 
 RunResult runHost(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
-                  const std::map<std::string, std::string>& environment)
+                  const std::map<std::string, std::string>& environment, std::uint64_t fileSizeLimit)
 {
-    return HostProcess(arguments, workingDirectory, environment).finish();
+    return HostProcess(arguments, workingDirectory, environment, fileSizeLimit).finish();
 }
 
 std::vector<pid_t> processesWorkingIn(const std::filesystem::path& folder)

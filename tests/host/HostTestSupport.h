@@ -33,10 +33,12 @@ struct RunResult {
 
 // vlr_host running in its own process group, with stdout and stderr
 // captured in files. environment entries are set (an empty value unsets).
+// A fileSizeLimit other than 0 is the largest file in bytes the program may
+// write (as `ulimit -f` sets it; the signal it raises left at its default).
 class HostProcess {
 public:
     HostProcess(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
-                const std::map<std::string, std::string>& environment = {});
+                const std::map<std::string, std::string>& environment = {}, std::uint64_t fileSizeLimit = 0);
     // Kills what is left of the process group.
     ~HostProcess();
     HostProcess(const HostProcess&) = delete;
@@ -58,7 +60,8 @@ private:
 
 // Runs vlr_host to its end (see HostProcess).
 RunResult runHost(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
-                  const std::map<std::string, std::string>& environment = {});
+                  const std::map<std::string, std::string>& environment = {},
+                  std::uint64_t fileSizeLimit = 0);
 
 // Processes whose working folder is the folder (or below it), seen in /proc.
 std::vector<pid_t> processesWorkingIn(const std::filesystem::path& folder);

@@ -3,7 +3,9 @@
 // save in a child process (so a FIFO that blocks it ends by an alarm instead
 // of stalling the test, and a file-size limit stays in the child) and then
 // checks that only nothing, a regular file or the file behind a link was
-// replaced, and that a refused save left everything as it was.
+// replaced, that a replaced file kept its permission bits and owner (a new
+// one has the default mode), and that a refused save left everything as it
+// was. Names of 255 bytes and paths of PATH_MAX - 1 bytes can be saved.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,7 +31,21 @@
 namespace test_support {
 
 struct SaveTargetCase {
-    enum Kind { Absent, Regular, LinkToRegular, DanglingLink, Folder, Fifo, Device, FullDisk };
+    enum Kind {
+        Absent,
+        Regular,
+        PrivateFile,
+        OtherOwner,
+        HardLinked,
+        LongName,
+        LongPath,
+        LinkToRegular,
+        DanglingLink,
+        Folder,
+        Fifo,
+        Device,
+        FullDisk
+    };
     Kind kind;
     const char* name;
     bool saved;  // the save succeeds and replaces the file
@@ -39,6 +56,11 @@ inline const std::vector<SaveTargetCase>& saveTargetCases()
     static const std::vector<SaveTargetCase> cases = {
         {SaveTargetCase::Absent, "absent", true},
         {SaveTargetCase::Regular, "regular file", true},
+        {SaveTargetCase::PrivateFile, "file of mode 600", true},
+        {SaveTargetCase::OtherOwner, "file of another account", true},
+        {SaveTargetCase::HardLinked, "file with a second hard link", true},
+        {SaveTargetCase::LongName, "name of 255 bytes", true},
+        {SaveTargetCase::LongPath, "path of PATH_MAX - 1 bytes", true},
         {SaveTargetCase::LinkToRegular, "link to a regular file", true},
         {SaveTargetCase::DanglingLink, "dangling link", false},
         {SaveTargetCase::Folder, "folder", false},
@@ -52,19 +74,38 @@ inline const std::vector<SaveTargetCase>& saveTargetCases()
 class SaveTargetRow {
 public:
     static constexpr const char* kOldBytes = "the previous file";
+    static constexpr uid_t kOtherAccount = 4321;
 
-    // Makes the row's kind at path; the file a link leads to lies in a
-    // folder of its own beside it, with the same extension.
-    SaveTargetRow(const SaveTargetCase& row, std::filesystem::path path)
+    // Makes the row's kind at path (a name of 255 bytes or a path of
+    // PATH_MAX - 1 bytes in path's folder, with its extension, for those
+    // rows: see path()); the file a link leads to, or a second hard link,
+    // lies in a folder of its own beside it, with the same extension.
+    SaveTargetRow(const SaveTargetCase& row, const std::filesystem::path& path)
         : m_row(row),
-          m_path(std::move(path)),
+          m_path(longVariant(row.kind, path)),
           m_linked(m_path.parent_path() / "elsewhere" / ("linked" + m_path.extension().string()))
     {
         namespace fs = std::filesystem;
         switch (m_row.kind) {
         case SaveTargetCase::Absent: break;
         case SaveTargetCase::Regular:
+        case SaveTargetCase::LongName:
+        case SaveTargetCase::LongPath:
         case SaveTargetCase::FullDisk: writeOld(m_path); break;
+        case SaveTargetCase::PrivateFile:
+            writeOld(m_path);
+            fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+            break;
+        case SaveTargetCase::OtherOwner:
+            // Giving a file away needs the right to (root).
+            writeOld(m_path);
+            m_available = ::chown(m_path.c_str(), kOtherAccount, kOtherAccount) == 0;
+            break;
+        case SaveTargetCase::HardLinked:
+            writeOld(m_path);
+            fs::create_directories(m_linked.parent_path());
+            fs::create_hard_link(m_path, m_linked);
+            break;
         case SaveTargetCase::LinkToRegular:
             fs::create_directories(m_linked.parent_path());
             writeOld(m_linked);
@@ -83,6 +124,8 @@ public:
 
     // False when this machine does not let the test make the row's kind.
     bool available() const { return m_available; }
+    // Where the save goes: the path given, or its long variant.
+    const std::filesystem::path& path() const { return m_path; }
 
     // Runs save in a child process, under a 16-byte file-size limit for the
     // full disk; true when it reported success.
@@ -119,15 +162,37 @@ public:
         return m_row.kind == SaveTargetCase::LinkToRegular ? m_linked : m_path;
     }
 
-    // After the save: a link is still a link, and a refused save left what
-    // was there as it was.
+    // After the save: a link is still a link, a replaced file has the old
+    // one's mode and owner, a new one the default mode, and a refused save
+    // left what was there as it was.
     void expectKept() const
     {
         namespace fs = std::filesystem;
         const fs::file_status status = fs::symlink_status(m_path);
+        struct stat saved {};
+        const bool exists = ::stat(m_path.c_str(), &saved) == 0;
         switch (m_row.kind) {
-        case SaveTargetCase::Absent: break;
-        case SaveTargetCase::Regular: break;
+        case SaveTargetCase::Absent: {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            if (exists) {
+                EXPECT_EQ(saved.st_mode & 07777, 0666 & ~mask) << "a new file has the default mode";
+            }
+            break;
+        }
+        case SaveTargetCase::Regular:
+        case SaveTargetCase::LongName:
+        case SaveTargetCase::LongPath: break;
+        case SaveTargetCase::PrivateFile:
+            EXPECT_EQ(saved.st_mode & 07777, 0600u) << "it stays private";
+            break;
+        case SaveTargetCase::OtherOwner:
+            EXPECT_EQ(saved.st_uid, kOtherAccount) << "it keeps its owner";
+            EXPECT_EQ(saved.st_gid, kOtherAccount) << "it keeps its group";
+            break;
+        case SaveTargetCase::HardLinked:
+            EXPECT_EQ(readAll(m_linked), kOldBytes) << "the other link keeps the old bytes";
+            break;
         case SaveTargetCase::LinkToRegular: EXPECT_TRUE(fs::is_symlink(status)) << "the link stays"; break;
         case SaveTargetCase::DanglingLink:
             EXPECT_TRUE(fs::is_symlink(status));
@@ -144,7 +209,8 @@ public:
 
     // What lies in the row's folder, and beside the file a link leads to,
     // besides the row's own entries and `written` (the names of further
-    // files the save makes beside the path): a temporary file left behind.
+    // files the save makes beside the file it writes, savedFile()): a
+    // temporary file left behind.
     std::vector<std::string> strays(const std::vector<std::string>& written = {}) const
     {
         namespace fs = std::filesystem;
@@ -156,7 +222,7 @@ public:
                 if (entry.path() == m_path || entry.path() == m_linked ||
                     entry.path() == m_linked.parent_path())
                     continue;
-                if (folder == m_path.parent_path() &&
+                if (folder == savedFile().parent_path() &&
                     std::find(written.begin(), written.end(), name) != written.end())
                     continue;
                 found.push_back(entry.path().string());
@@ -172,6 +238,24 @@ public:
     }
 
 private:
+    // The row's path: the one given, or for the long rows one in its folder
+    // whose name has 255 bytes, or whose whole length is PATH_MAX - 1 bytes
+    // (through folders made for it).
+    static std::filesystem::path longVariant(SaveTargetCase::Kind kind, const std::filesystem::path& path)
+    {
+        const std::string extension = path.extension().string();
+        if (kind == SaveTargetCase::LongName)
+            return path.parent_path() / (std::string(NAME_MAX - extension.size(), 'n') + extension);
+        if (kind != SaveTargetCase::LongPath) return path;
+        constexpr size_t kLength = PATH_MAX - 1;
+        std::string folder = path.parent_path().string();
+        // Folders of up to 200 bytes until a name of at most 250 fills up.
+        while (kLength - folder.size() - 1 > 250)
+            folder += "/" + std::string(std::min<size_t>(200, kLength - folder.size() - 1 - 50), 'd');
+        std::filesystem::create_directories(folder);
+        return folder + "/" + std::string(kLength - folder.size() - 1 - extension.size(), 'n') + extension;
+    }
+
     static void writeOld(const std::filesystem::path& path)
     {
         std::ofstream(path, std::ios::binary) << kOldBytes;

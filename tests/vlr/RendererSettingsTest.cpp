@@ -261,6 +261,19 @@ TEST_F(RendererSettingsFile, SaveReplacesTheFileAndOverwritesAStaleTemporary)
     expectSameSettings(vlr::loadRendererSettings(widePath()).first, changed);
 }
 
+// A stale temporary that is a second hard link of another file is made
+// afresh, never written through: the other file keeps its bytes.
+TEST_F(RendererSettingsFile, AStaleTemporaryIsNeverWrittenThrough)
+{
+    const fs::path other = m_directory / "other.txt";
+    writeBytes(other, "not ours");
+    fs::create_hard_link(other, m_directory / "settings.txt_");
+    vlr::saveRendererSettings(widePath(), defaults);
+    EXPECT_EQ(readBytes(other), "not ours");
+    EXPECT_FALSE(fs::exists(m_directory / "settings.txt_"));
+    EXPECT_EQ(fs::file_size(file()), 152u);
+}
+
 TEST_F(RendererSettingsFile, FailedWriteLeavesTheOldFileIntact)
 {
     vlr::saveRendererSettings(widePath(), defaults);
@@ -287,12 +300,12 @@ TEST_F(RendererSettingsFile, ASaveReplacesOnlyNothingARegularFileOrTheFileALinkL
         SCOPED_TRACE(row.name);
         const fs::path folder = m_directory.path() / row.name;
         fs::create_directory(folder);
-        const std::string file = (folder / "settings.txt").string();
-        const test_support::SaveTargetRow target(row, file);
+        const test_support::SaveTargetRow target(row, folder / "settings.txt");
         if (!target.available()) {
             std::cout << "[  SKIPPED ] " << row.name << ": cannot be made here\n";
             continue;
         }
+        const std::string file = target.path().string();
         const std::wstring wide(file.begin(), file.end());
         EXPECT_EQ(row.saved, target.run([&] {
             vlr::saveRendererSettings(wide, defaults);

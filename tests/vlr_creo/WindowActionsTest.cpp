@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "WindowTestSupport.h"
 #include "protk_testing/Win32Testing.h"
@@ -55,8 +56,9 @@ TEST_F(WindowActions, SavingAndExportingAskForAPath)
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
-// What cannot be saved fails the command and is logged with the path and why;
-// a FIFO or folder in the file's place stays as it was.
+// What cannot be saved fails the command and is logged with the path and why
+// (the renderer's words, then the system's cause); a FIFO or folder in the
+// file's place stays as it was.
 TEST_F(WindowActions, AFailedSaveNamesThePathAndTheReason)
 {
     renderingWindow();
@@ -64,6 +66,9 @@ TEST_F(WindowActions, AFailedSaveNamesThePathAndTheReason)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path folder = m_workdir.path() / "folder";
     fs::create_directory(folder);
+    const fs::path readOnly = m_workdir.path() / "ro";
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
     const struct Case {
         void (Window::*command)();
         fs::path path;
@@ -75,15 +80,23 @@ TEST_F(WindowActions, AFailedSaveNamesThePathAndTheReason)
          "The screenshot could not be saved to " + folder.string() + ": a folder, not a regular file"},
         {&Window::saveViewportScreenshot, m_workdir.path() / "missing" / "shot.png",
          "The screenshot could not be saved to " + (m_workdir.path() / "missing" / "shot.png").string() +
-             ": I/O error"},
+             ": I/O error: No such file or directory"},
+        {&Window::saveViewportScreenshot, readOnly / "shot.png",
+         "The screenshot could not be saved to " + (readOnly / "shot.png").string() +
+             ": I/O error: Permission denied"},
         {&Window::exportGltf, fifo,
          "Can't export to GLTF scene \"" + fifo.string() + "\": a FIFO, not a regular file"},
         {&Window::exportGltf, m_workdir.path() / "missing" / "scene.gltf",
          "Can't export to GLTF scene \"" + (m_workdir.path() / "missing" / "scene.gltf").string() +
-             "\": I/O error"},
+             "\": I/O error: No such file or directory"},
+        {&Window::exportGltf, readOnly / "scene.gltf",
+         "Can't export to GLTF scene \"" + (readOnly / "scene.gltf").string() +
+             "\": I/O error: Permission denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
+        // Permission checks do not hold back root.
+        if (c.path.parent_path() == readOnly && ::geteuid() == 0) continue;
         m_log.clear();
         Win32TestQueueSaveFileAnswer(c.path.wstring().c_str());
         EXPECT_NE(addIn().callWindow(nullptr, c.command), 0);
@@ -91,6 +104,7 @@ TEST_F(WindowActions, AFailedSaveNamesThePathAndTheReason)
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(folder));
+    fs::permissions(readOnly, fs::perms::owner_all);
 }
 
 TEST_F(WindowActions, AWindowWithoutASceneExportsAValidFile)

@@ -3,6 +3,7 @@
 // status, so nothing thrown inside the library reaches the caller.
 #pragma once
 
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
@@ -75,14 +76,19 @@ std::string formatCall(const char* function, const Args&... args)
 // the body returns normally (or the body's own int result), the status of a
 // StatusError, VLR_ERROR_OUT_OF_SYSTEM_MEMORY for bad_alloc and
 // VLR_ERROR_INTERNAL_ERROR for anything else. A function whose result is not
-// a status names the one value it fails with as `kFailure`.
+// a status names the one value it fails with as `kFailure`. A StatusError
+// or injected failure leaves its system cause in errno (0 when it has none),
+// after every destructor of the body has run.
 template <int kFailure = 0, class Body, class... Args>
 int apiCall(const char* function, Body&& body, const Args&... args)
 {
     try {
         CallLog& log = CallLog::instance();
         if (log.enabled()) log.record(formatCall(function, args...));
-        if (const auto injected = FailureInjector::instance().check(function)) return *injected;
+        if (const auto injected = FailureInjector::instance().check(function)) {
+            errno = 0;
+            return *injected;
+        }
         if constexpr (std::is_void_v<std::invoke_result_t<Body>>) {
             body();
             return VLR_SUCCESS;
@@ -90,6 +96,7 @@ int apiCall(const char* function, Body&& body, const Args&... args)
             return body();
         }
     } catch (const StatusError& error) {
+        errno = error.cause();
         return kFailure ? kFailure : error.status();
     } catch (const std::bad_alloc&) {
         return kFailure ? kFailure : VLR_ERROR_OUT_OF_SYSTEM_MEMORY;

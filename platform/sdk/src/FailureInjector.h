@@ -1,5 +1,9 @@
 // Makes chosen calls of a named API function fail with a chosen status
 // without doing their work, so tests can drive the caller's error paths.
+// Internal steps that tests must see fail check a name of their own
+// ("FileReplacement::commit": the rename that puts a staged file in place;
+// "FileReplacement::keepOld": the hard link that keeps an old file, which
+// then is copied as where a file system has no hard links).
 #pragma once
 
 #include <atomic>

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
+#include "FailureInjector.h"
 #include "StatusError.h"
 #include "vlrsdk/vlr.h"
 
@@ -16,10 +18,11 @@ namespace vlrsdk {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& path, const std::string& reason)
-{
-    throw StatusError(VLR_ERROR_IO_ERROR, ("cannot write \"" + path + "\": " + reason).c_str());
-}
+// How much of the target's name a temporary name repeats: enough to tell
+// whose it is, short enough that every name the file system takes fits.
+constexpr size_t kNamePrefixBytes = 32;
+constexpr int kNameAttempts = 16;
+constexpr size_t kCopyChunk = size_t(1) << 20;
 
 std::string errorText(int error)
 {
@@ -38,11 +41,15 @@ const char* kindOf(mode_t mode)
     return "something else";
 }
 
-// A name beside the target that no other writer (thread or process) uses.
-std::string temporaryName(const std::string& target)
+// A short name beside the target that no other writer (thread or process)
+// uses: the start of the target's name (whole UTF-8 characters), the
+// process and a counter.
+std::string temporaryName(const std::string& name)
 {
     static std::atomic<unsigned> counter{0};
-    return target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    size_t keep = std::min(name.size(), kNamePrefixBytes);
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return name.substr(0, keep) + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 // 0, or the errno of the write that failed.
@@ -60,78 +67,190 @@ int writeAll(int fd, const unsigned char* data, size_t size)
     return 0;
 }
 
+// Gives the new file what the replaced one had: owner and group where the
+// process may set them (else the group alone), then the permission bits,
+// which a change of owner may have cut. 0, or the errno of the mode change.
+int takeOver(int fd, const struct stat& old)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Not ours to give: the file belongs to the saving account.
+    }
+    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(const std::string& path) : m_path(path), m_target(path)
 {
-    if (path.empty()) refuse(path, "empty path");
+    if (path.empty()) refuse("empty path");
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        // Nothing there yet; a missing folder shows when the file is made.
-        if (errno == ENOENT) return;
-        refuse(path, errorText(errno));
-    }
-    if (S_ISLNK(status.st_mode)) {
+    const bool exists = ::lstat(path.c_str(), &status) == 0;
+    // Nothing there yet is fine; a missing folder shows below.
+    if (!exists && errno != ENOENT) refuse(errorText(errno), errno);
+    if (exists && S_ISLNK(status.st_mode)) {
         // The link stays; what it leads to is replaced.
         char* resolved = ::realpath(path.c_str(), nullptr);
         if (!resolved) {
-            if (errno == ENOENT) refuse(path, "a symbolic link that leads nowhere");
-            refuse(path, "a symbolic link that cannot be followed: " + errorText(errno));
+            if (errno == ENOENT) refuse("a symbolic link that leads nowhere", ENOENT);
+            const int error = errno;
+            refuse("a symbolic link that cannot be followed: " + errorText(error), error);
         }
         m_target = resolved;
         std::free(resolved);
-        if (::stat(m_target.c_str(), &status) != 0) refuse(path, errorText(errno));
+        if (::stat(m_target.c_str(), &status) != 0) refuse(errorText(errno), errno);
     }
     // Renaming over a device, FIFO or socket would destroy it.
-    if (!S_ISREG(status.st_mode)) refuse(path, std::string(kindOf(status.st_mode)) + ", not a regular file");
+    if (exists && !S_ISREG(status.st_mode))
+        refuse(std::string(kindOf(status.st_mode)) + ", not a regular file");
+
+    const size_t slash = m_target.rfind('/');
+    m_name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+    if (m_name.empty()) refuse(errorText(EISDIR), EISDIR);
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : m_target.substr(0, slash);
+    m_folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0) refuse(errorText(errno), errno);
 }
 
 FileReplacement::~FileReplacement()
 {
     removeTemporary();
+    if (!m_kept.empty()) ::unlinkat(m_folder, m_kept.c_str(), 0);
+    if (m_folder >= 0) ::close(m_folder);
 }
 
 void FileReplacement::stage(const void* data, size_t size)
 {
     removeTemporary();
-    int fd = -1;
-    std::string temporary;
-    // A name taken by a leftover of a crashed run is skipped, not reused.
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = temporaryName(m_target);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) refuse(m_path, "no temporary file beside it: " + errorText(errno));
-    }
-    if (fd < 0) refuse(m_path, "no free temporary file name beside it");
-    m_temporary = temporary;
+    struct stat old {};
+    const bool replacing =
+        ::fstatat(m_folder, m_name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    // Made private when it takes an old file's bits, so that it is never
+    // readable by more than the old one.
+    const int fd = createTemporary(replacing ? 0600 : 0666, m_temporary);
 
+    int error = replacing ? takeOver(fd, old) : 0;
     // The data must be on disk before the rename makes it the target: a
     // full disk may only show at fsync or close.
-    int error = writeAll(fd, static_cast<const unsigned char*>(data), size);
+    if (error == 0) error = writeAll(fd, static_cast<const unsigned char*>(data), size);
     if (::fsync(fd) != 0 && error == 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         removeTemporary();
-        refuse(m_path, errorText(error));
+        refuse(errorText(error), error);
+    }
+}
+
+void FileReplacement::keepOld()
+{
+    m_keeping = true;
+    struct stat old {};
+    if (::fstatat(m_folder, m_name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return;  // restore removes the new file
+        refuse(errorText(errno), errno);
+    }
+    if (!S_ISREG(old.st_mode)) return;  // the commit refuses it
+    // A second name for the old file keeps it at no cost, while the
+    // target's own name never goes missing.
+    // Tests refuse the link to see the copy kept instead.
+    if (FailureInjector::instance().check("FileReplacement::keepOld")) {
+        copyOld();
+        return;
+    }
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = temporaryName(m_name);
+        if (::linkat(m_folder, m_name.c_str(), m_folder, name.c_str(), 0) == 0) {
+            m_kept = name;
+            return;
+        }
+        if (errno == EEXIST) continue;
+        // File systems without hard links (and protected links to another
+        // account's file) keep a copy instead.
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == ENOSYS) {
+            copyOld();
+            return;
+        }
+        const int error = errno;
+        refuse("the old file cannot be kept: " + errorText(error), error);
+    }
+    refuse("no free temporary file name beside it", EEXIST);
+}
+
+void FileReplacement::copyOld()
+{
+    const int source = ::openat(m_folder, m_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0) {
+        const int error = errno;
+        refuse("the old file cannot be kept: " + errorText(error), error);
+    }
+    struct stat old {};
+    int fd = -1;
+    int error = ::fstat(source, &old) != 0 ? errno : S_ISREG(old.st_mode) ? 0 : EINVAL;
+    if (error == 0) {
+        try {
+            fd = createTemporary(0600, m_kept);
+        } catch (...) {
+            ::close(source);
+            throw;
+        }
+        error = takeOver(fd, old);
+    }
+    std::string chunk(error == 0 ? kCopyChunk : 0, '\0');
+    while (error == 0) {
+        const ssize_t got = ::read(source, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        error = writeAll(fd, reinterpret_cast<const unsigned char*>(chunk.data()), size_t(got));
+    }
+    ::close(source);
+    if (fd >= 0) {
+        if (::fsync(fd) != 0 && error == 0) error = errno;
+        if (::close(fd) != 0 && error == 0) error = errno;
+    }
+    if (error != 0) {
+        if (!m_kept.empty()) ::unlinkat(m_folder, m_kept.c_str(), 0);
+        m_kept.clear();
+        refuse("the old file cannot be kept: " + errorText(error), error);
     }
 }
 
 void FileReplacement::commit()
 {
-    if (m_temporary.empty()) refuse(m_path, "nothing written");
+    if (m_temporary.empty()) refuse("nothing written");
     // What took the target's place while the file was written is not
     // renamed over either.
     struct stat status {};
-    if (::lstat(m_target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (::fstatat(m_folder, m_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(status.st_mode)) {
         removeTemporary();
-        refuse(m_path, std::string(kindOf(status.st_mode)) + ", not a regular file");
+        refuse(std::string(kindOf(status.st_mode)) + ", not a regular file");
     }
-    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+    // Tests make this rename fail to see a group of files put back.
+    if (FailureInjector::instance().check("FileReplacement::commit")) {
+        removeTemporary();
+        refuse(errorText(EIO), EIO);
+    }
+    if (::renameat(m_folder, m_temporary.c_str(), m_folder, m_name.c_str()) != 0) {
         const int error = errno;
         removeTemporary();
-        refuse(m_path, errorText(error));
+        refuse(errorText(error), error);
     }
     m_temporary.clear();
+    m_committed = true;
+}
+
+void FileReplacement::restore() noexcept
+{
+    if (!m_committed || !m_keeping) return;
+    m_committed = false;
+    if (m_kept.empty()) {
+        ::unlinkat(m_folder, m_name.c_str(), 0);
+    } else if (::renameat(m_folder, m_kept.c_str(), m_folder, m_name.c_str()) == 0) {
+        m_kept.clear();
+    }
 }
 
 void FileReplacement::write(const std::string& path, const void* data, size_t size)
@@ -141,11 +260,36 @@ void FileReplacement::write(const std::string& path, const void* data, size_t si
     file.commit();
 }
 
+int FileReplacement::createTemporary(mode_t mode, std::string& name)
+{
+    // Never through an existing name: a leftover of a crashed run, or a link
+    // someone put there, is skipped rather than written through.
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string candidate = temporaryName(m_name);
+        const int fd =
+            ::openat(m_folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            const int error = errno;
+            refuse("no temporary file beside it: " + errorText(error), error);
+        }
+    }
+    refuse("no free temporary file name beside it", EEXIST);
+}
+
 void FileReplacement::removeTemporary() noexcept
 {
     if (m_temporary.empty()) return;
-    ::unlink(m_temporary.c_str());
+    ::unlinkat(m_folder, m_temporary.c_str(), 0);
     m_temporary.clear();
+}
+
+void FileReplacement::refuse(const std::string& reason, int cause) const
+{
+    throw StatusError(VLR_ERROR_IO_ERROR, ("cannot write \"" + m_path + "\": " + reason).c_str(), cause);
 }
 
 }  // namespace vlrsdk

@@ -70,6 +70,28 @@ std::string bufferFileName(const std::string& path)
     return name + ".bin";
 }
 
+// The URI of a file beside the .gltf, percent-encoded (RFC 3986): every
+// byte but the unreserved characters, so that '%', '+', blanks and
+// non-ASCII names read back as they were written.
+std::string relativeUri(const std::string& name)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) && byte < 0x80) {
+            uri += c;
+        } else if (c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        }
+    }
+    return uri;
+}
+
 Value object(std::initializer_list<std::pair<const std::string, Value>> members)
 {
     return Value(Value::Object(members));
@@ -414,18 +436,26 @@ void GltfExporter::write(const std::string& path)
         return;
     }
     // Both files are written in full before either replaces its old one,
-    // so a failure leaves the old pair as it was.
-    const std::string binName = bufferFileName(path);
+    // and the old .bin is kept until the .gltf is in place, so a failure at
+    // any step leaves the old pair as it was. The .bin lies beside the file
+    // the .gltf is written to, which is where a link at path leads.
     FileReplacement gltfFile(path);
-    FileReplacement binFile(parentOf(path) + binName);
+    const std::string binName = bufferFileName(gltfFile.target());
+    FileReplacement binFile(parentOf(gltfFile.target()) + binName);
     require(gltfFile.target() != binFile.target(), VLR_ERROR_IO_ERROR,
             "the buffer file would be the glTF file itself");
-    const std::string text = gltfText(binName);
+    const std::string text = gltfText(relativeUri(binName));
     const std::vector<unsigned char>& buffer = m_model.buffers[0].data;
     gltfFile.stage(text.data(), text.size());
     binFile.stage(buffer.data(), buffer.size());
+    binFile.keepOld();
     binFile.commit();
-    gltfFile.commit();
+    try {
+        gltfFile.commit();
+    } catch (...) {
+        binFile.restore();
+        throw;
+    }
 }
 
 std::string GltfExporter::gltfText(const std::string& bufferUri)

@@ -24,7 +24,9 @@ public:
 
     // Throws StatusError(VLR_ERROR_IO_ERROR) when a file cannot be written;
     // the files at path (a .gltf and its .bin) then stay as they were. Each
-    // file is replaced as FileReplacement does.
+    // file is replaced as FileReplacement does; the .bin lies beside the file
+    // the .gltf is written to (where a link at path leads), and the .gltf
+    // names it by its percent-encoded URI.
     void write(const std::string& path);
 
     const tinygltf::Model& model() const { return m_model; }

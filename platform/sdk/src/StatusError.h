@@ -8,11 +8,18 @@ namespace vlrsdk {
 
 class StatusError : public std::runtime_error {
 public:
-    StatusError(int status, const char* what) : std::runtime_error(what), m_status(status) {}
+    // `cause`: the errno of the system call that failed, 0 for none; the C
+    // boundary leaves it in errno for the caller.
+    StatusError(int status, const char* what, int cause = 0)
+        : std::runtime_error(what), m_status(status), m_cause(cause)
+    {
+    }
     int status() const noexcept { return m_status; }
+    int cause() const noexcept { return m_cause; }
 
 private:
     int m_status;
+    int m_cause;
 };
 
 // Throws StatusError(status) unless `condition` holds.

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -200,12 +202,12 @@ TEST_F(FrameBuffers, ASaveReplacesOnlyNothingARegularFileOrTheFileALinkLeadsTo)
         SCOPED_TRACE(row.name);
         const std::filesystem::path folder = directory() / row.name;
         std::filesystem::create_directory(folder);
-        const std::string file = (folder / "out.png").string();
-        const test_support::SaveTargetRow target(row, file);
+        const test_support::SaveTargetRow target(row, folder / "out.png");
         if (!target.available()) {
             std::cout << "[  SKIPPED ] " << row.name << ": cannot be made here\n";
             continue;
         }
+        const std::string file = target.path().string();
         EXPECT_EQ(row.saved,
                   target.run([&] { return vlrFrameBufferSaveToFile(frameBuffer, file.c_str()) == 0; }));
         target.expectKept();
@@ -215,6 +217,46 @@ TEST_F(FrameBuffers, ASaveReplacesOnlyNothingARegularFileOrTheFileALinkLeadsTo)
             EXPECT_EQ(png.substr(1, 3), "PNG");
         }
     }
+}
+
+// A failed save leaves the system's cause in errno for the caller to report;
+// what is no file of the system's making has none.
+TEST_F(FrameBuffers, AFailedSaveLeavesTheSystemsCauseInErrno)
+{
+    vlr_framebuffer frameBuffer = makeFrameBuffer(64, 64);
+    std::filesystem::create_directory(path("read-only"));
+    std::filesystem::permissions(path("read-only"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::create_directory(path("folder.png"));
+    std::ofstream(path("full.png")) << "old";
+    const struct Case {
+        std::string path;
+        int cause;
+        bool fullDisk;
+    } cases[] = {
+        {path("missing/out.png"), ENOENT, false},
+        {path("read-only/out.png"), EACCES, false},
+        {path(std::string(NAME_MAX + 1, 'n')), ENAMETOOLONG, false},
+        {path("full.png"), EFBIG, true},
+        {path("folder.png"), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.substr(directory().string().size()));
+        // Permission checks do not hold back root.
+        if (c.cause == EACCES && ::geteuid() == 0) continue;
+        const std::optional<std::string> cause = test_support::runWithin(10, [&] {
+            if (c.fullDisk) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const struct rlimit full = {16, 16};
+                ::setrlimit(RLIMIT_FSIZE, &full);
+            }
+            errno = -1;
+            const int status = vlrFrameBufferSaveToFile(frameBuffer, c.path.c_str());
+            return std::to_string(status) + " " + std::to_string(errno);
+        });
+        EXPECT_EQ(cause, std::to_string(VLR_ERROR_IO_ERROR) + " " + std::to_string(c.cause));
+    }
+    std::filesystem::permissions(path("read-only"), std::filesystem::perms::owner_all);
 }
 
 TEST(FileReplacements, ARefusalNamesThePathAndWhatIsThere)
@@ -232,6 +274,7 @@ TEST(FileReplacements, ARefusalNamesThePathAndWhatIsThere)
         {directory.path().string(), "a folder, not a regular file"},
         {dangling, "a symbolic link that leads nowhere"},
         {(directory / "missing" / "file").string(), "No such file or directory"},
+        {(directory / std::string(NAME_MAX + 1, 'n')).string(), "File name too long"},
     };
     for (const Case& c : cases) {
         try {

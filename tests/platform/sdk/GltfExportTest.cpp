@@ -1,5 +1,6 @@
 // glTF export, read back with tinygltf: geometry, transforms, materials,
 // camera and lights survive the round trip.
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -251,7 +252,8 @@ TEST_F(GltfExport, FailuresReturnAStatus)
 }
 
 // A failed export leaves the previous .gltf and .bin byte for byte; a .gltf
-// replaced through a link keeps the link, its .bin lies beside the link.
+// replaced through a link keeps the link, and its .bin lies beside the file
+// the link leads to, named after it.
 TEST_F(GltfExport, AnExportReplacesOnlyNothingARegularFileOrTheFileALinkLeadsTo)
 {
     using test_support::SaveTargetRow;
@@ -261,20 +263,24 @@ TEST_F(GltfExport, AnExportReplacesOnlyNothingARegularFileOrTheFileALinkLeadsTo)
             SCOPED_TRACE(row.name + extension);
             const std::filesystem::path folder = directory() / (row.name + extension);
             std::filesystem::create_directory(folder);
-            const std::string file = (folder / ("scene" + extension)).string();
-            const std::string bin = (folder / "scene.bin").string();
-            if (extension == ".gltf") std::ofstream(bin) << SaveTargetRow::kOldBytes;
-            const SaveTargetRow target(row, file);
+            const SaveTargetRow target(row, folder / ("scene" + extension));
             if (!target.available()) {
                 std::cout << "[  SKIPPED ] " << row.name << ": cannot be made here\n";
                 continue;
             }
+            const std::string file = target.path().string();
+            const std::filesystem::path bin =
+                std::filesystem::path(target.savedFile()).replace_extension(".bin");
+            if (extension == ".gltf") std::ofstream(bin) << SaveTargetRow::kOldBytes;
             EXPECT_EQ(row.saved, target.run([&] { return exportTo(file) == VLR_SUCCESS; }));
             target.expectKept();
-            EXPECT_EQ(target.strays({"scene.bin"}), std::vector<std::string>{});
+            EXPECT_EQ(target.strays({bin.filename().string()}), std::vector<std::string>{});
             if (row.saved) {
-                // Read through the path as given: the .bin lies beside it.
-                EXPECT_EQ(1u, load(file).meshes.size());
+                // Read from the file written: the .bin lies beside it.
+                EXPECT_EQ(1u, load(target.savedFile().string()).meshes.size());
+                if (extension == ".gltf") {
+                    EXPECT_NE(SaveTargetRow::readAll(bin), SaveTargetRow::kOldBytes) << "the .bin is new";
+                }
             } else if (extension == ".gltf") {
                 EXPECT_EQ(SaveTargetRow::readAll(bin), SaveTargetRow::kOldBytes) << "the old .bin is whole";
             }
@@ -305,9 +311,92 @@ TEST_F(GltfExport, TheBufferFileIsReplacedByTheSameRule)
     EXPECT_EQ(1u, load(file).meshes.size());
     EXPECT_VALID_GLTF(file);
 
+    // The .bin of a .gltf written through a link lies beside the file the
+    // link leads to.
+    std::filesystem::create_directory(path("elsewhere"));
+    std::ofstream(path("elsewhere/target.gltf")) << SaveTargetRow::kOldBytes;
+    std::filesystem::create_symlink(path("elsewhere/target.gltf"), path("link.gltf"));
+    EXPECT_EQ(VLR_SUCCESS, exportTo(path("link.gltf")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.gltf")));
+    EXPECT_FALSE(std::filesystem::exists(path("link.bin")));
+    EXPECT_EQ(1u, load(path("elsewhere/target.gltf")).meshes.size());
+
     // A .gltf named like its own buffer file would overwrite itself.
     EXPECT_EQ(VLR_ERROR_IO_ERROR, exportTo(path("self.bin")));
     EXPECT_FALSE(std::filesystem::exists(path("self.bin")));
+}
+
+// The .bin's URI is percent-encoded, so every name that can be saved reads
+// back: '%' and what looks like an escape, '+', blanks and non-ASCII.
+TEST_F(GltfExport, EveryNameReadsBackThroughItsBufferUri)
+{
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, makeSquare()));
+    const struct Case {
+        std::string name;
+        std::string uri;
+    } cases[] = {
+        {"100%.gltf", "100%25.bin"},
+        {"x%20y.gltf", "x%2520y.bin"},
+        {"a b+c.gltf", "a%20b%2Bc.bin"},
+        {"sc\xC3\xA8ne \xD0\x96.gltf", "sc%C3%A8ne%20%D0%96.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.name);
+        ASSERT_EQ(VLR_SUCCESS, exportTo(file));
+        const tinygltf::Model model = load(file);
+        ASSERT_EQ(1u, model.buffers.size());
+        EXPECT_EQ(model.buffers[0].uri, c.uri);
+        EXPECT_FALSE(model.buffers[0].data.empty()) << "the .bin was found";
+        EXPECT_EQ(1u, model.meshes.size());
+        EXPECT_VALID_GLTF(file);
+    }
+}
+
+// The old .bin is kept until the .gltf is in place (by a second hard link,
+// or a copy where links fail): whichever rename fails, the old pair stays
+// byte for byte and nothing else is left; without an old pair nothing is
+// left at all.
+TEST_F(GltfExport, AFailedRenameLeavesTheOldPair)
+{
+    using test_support::SaveTargetRow;
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, makeSquare()));
+    const struct Case {
+        const char* name;
+        unsigned failingRename;  // 1: the .bin's, 2: the .gltf's
+        bool oldPair;
+        bool copied;  // the old .bin is kept as a copy
+    } cases[] = {
+        {"bin", 1, true, false},
+        {"gltf", 2, true, false},
+        {"gltf, old .bin copied", 2, true, true},
+        {"new", 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = directory() / c.name;
+        std::filesystem::create_directory(folder);
+        const std::filesystem::path file = folder / "scene.gltf";
+        const std::filesystem::path bin = folder / "scene.bin";
+        if (c.oldPair) {
+            std::ofstream(file) << "the old .gltf";
+            std::ofstream(bin) << SaveTargetRow::kOldBytes;
+        }
+        vlrTestInjectFailure("FileReplacement::commit", c.failingRename, VLR_ERROR_IO_ERROR, 1);
+        if (c.copied) vlrTestInjectFailure("FileReplacement::keepOld", 1, VLR_ERROR_IO_ERROR, 1);
+        EXPECT_EQ(VLR_ERROR_IO_ERROR, exportTo(file.string()));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        if (c.oldPair) {
+            EXPECT_EQ(names, (std::vector<std::string>{"scene.bin", "scene.gltf"}));
+            EXPECT_EQ(SaveTargetRow::readAll(file), "the old .gltf");
+            EXPECT_EQ(SaveTargetRow::readAll(bin), SaveTargetRow::kOldBytes);
+        } else {
+            EXPECT_EQ(names, std::vector<std::string>{});
+        }
+    }
 }
 
 }  // namespace

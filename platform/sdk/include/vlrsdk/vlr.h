@@ -277,7 +277,10 @@ VLR_API int vlrFrameBufferClear(vlr_framebuffer frameBuffer);
    display-ready: clamped to [0, 1], scaled by 255 and rounded). The image
    goes to a temporary file beside the target that replaces it only once
    every byte is written: a file that cannot be written gives
-   VLR_ERROR_IO_ERROR and leaves an existing file at the path as it was. */
+   VLR_ERROR_IO_ERROR, with the system's cause in errno (0 when there is
+   none, as for a folder at the path), and leaves an existing file at the
+   path as it was. A replaced file keeps its permission bits, and its owner
+   and group where the process may set them. */
 VLR_API int vlrFrameBufferSaveToFile(vlr_framebuffer frameBuffer, const char* path);
 
 /* Material system (reserved: 0) and nodes of any type with named inputs; the

@@ -13,7 +13,8 @@ extern "C" {
    a node per visible shape, the camera and the point, spot and directional
    lights (KHR_lights_punctual). The material system and support context may
    be null. Returns VLR_SUCCESS or a non-zero status (VLR_ERROR_IO_ERROR when
-   a file cannot be written). */
+   a file cannot be written, with the system's cause in errno as
+   vlrFrameBufferSaveToFile leaves it). */
 VLR_API int vlrExportToGLTF(const char* path, vlr_context context, vlr_material_system materialSystem,
                             vlrx_context uberContext, const vlr_scene* scenes, size_t sceneCount,
                             unsigned flags);
