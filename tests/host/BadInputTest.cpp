@@ -620,7 +620,8 @@ TEST(BadInputTest, ABatchImageOntoAFifoEndsWithThreeAndNamesIt)
 }
 
 // A batch image that cannot be written ends the run with 3 and the add-in's
-// record saying why, in the system's words; the old image stays whole and
+// record saying why, in the system's words (with 1 before rendering when its
+// folder cannot take it); the old image stays whole and
 // no temporary file is left. The file-size limit is set as `ulimit -f` sets
 // it, the signal it raises left at its default: the program must not die by
 // it.
@@ -630,13 +631,16 @@ TEST(BadInputTest, AnImageThatCannotBeWrittenEndsWithThreeAndSaysWhy)
         const char* name;
         std::string out;
         std::uint64_t fileSizeLimit;
-        std::string reason;
+        int exitCode;
+        std::string message;
     } cases[] = {
         // The image takes about 40 KB; Log.txt and the captured output fit.
-        {"full disk", "out.png", 16 * 1024, "I/O error: File too large"},
-        {"name too long", std::string(252, 'n') + ".png", 0, "File name too long"},
-        {"missing folder", "missing/out.png", 0, "I/O error: No such file or directory"},
-        {"read-only folder", "ro/out.png", 0, "I/O error: Permission denied"},
+        {"full disk", "out.png", 16 * 1024, 3,
+         "The image could not be saved to {dir}/out.png: I/O error: File too large"},
+        {"name too long", std::string(252, 'n') + ".png", 0, 3, "File name too long"},
+        // A folder that cannot take the image is seen before anything renders.
+        {"missing folder", "missing/out.png", 0, 1, "its folder {dir}/missing does not exist"},
+        {"read-only folder", "ro/out.png", 0, 1, "its folder {dir}/ro cannot be written (Permission denied)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -654,10 +658,11 @@ TEST(BadInputTest, AnImageThatCannotBeWrittenEndsWithThreeAndSaysWhy)
                                        "--iterations", "2", "--timeout", "60", "model.gltf", c.out},
                                       dir.path(), {}, c.fileSizeLimit);
         std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
-        EXPECT_EQ(run.exitCode, 3) << run.err;
-        EXPECT_NE(run.err.find("The image could not be saved to " + (dir / c.out).string() + ": " + c.reason),
-                  std::string::npos)
-            << run.err;
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        std::string message = c.message;
+        if (const std::size_t at = message.find("{dir}"); at != std::string::npos)
+            message.replace(at, 5, dir.path().string());
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         std::ifstream old(dir / "out.png");
         EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(old), {}) == "the old image")
             << "the old image is whole";
