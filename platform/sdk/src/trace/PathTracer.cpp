@@ -37,7 +37,6 @@
 
 #include <embree3/rtcore.h>
 #include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
 #include <atomic>
@@ -50,6 +49,7 @@
 #include "CameraRays.h"
 #include "EmbreeScene.h"
 #include "LightPathIntegrator.h"
+#include "MarkedParallelFor.h"
 #include "PassContext.h"
 #include "PathIntegrator.h"
 #include "PixelSampler.h"
@@ -273,7 +273,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     }
 
     renderArena().execute([&] {
-        tbb::parallel_for(
+        markedParallelFor(
             tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& range) {
                 uint64_t tileRays = 0;
                 for (int tile = range.begin(); tile != range.end(); ++tile) {
@@ -308,7 +308,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
         auto& blocks = m_impl->splatBlocks;
         if (blocks.size() < lightBlocks) blocks.resize(lightBlocks);
         renderArena().execute([&] {
-            tbb::parallel_for(
+            markedParallelFor(
                 tbb::blocked_range<size_t>(0, lightBlocks, 1), [&](const tbb::blocked_range<size_t>& range) {
                     uint64_t blockRays = 0;
                     for (size_t block = range.begin(); block != range.end(); ++block) {
@@ -355,7 +355,7 @@ void resolveWith(const Accumulation& accumulation, float* rgba, Transform transf
         accumulation.passes > 0 && accumulation.weight > 0.0 && accumulation.sum.size() >= 4 * pixels;
     const float scale = valid ? float(1.0 / accumulation.weight) : 0.f;
     renderArena().execute([&] {
-        tbb::parallel_for(
+        markedParallelFor(
             tbb::blocked_range<size_t>(0, pixels, 4096), [&](const tbb::blocked_range<size_t>& r) {
                 for (size_t i = r.begin(); i != r.end(); ++i) {
                     for (size_t c = 0; c < 3; ++c)
