@@ -61,9 +61,8 @@ namespace vlrsdk::trace {
 
 namespace {
 
-// Worker threads: all cores, unless VLR_SDK_THREADS limits them. Runs under
-// ThreadSanitizer use 1: oneTBB's and Embree's own synchronisation is not
-// instrumented, so their worker threads would only yield false reports.
+// Worker threads: all cores, unless VLR_SDK_THREADS limits them (the
+// thread-sanitizer tests use 4; see MarkedParallelFor.h).
 int configuredThreads()
 {
     const char* value = std::getenv("VLR_SDK_THREADS");
