@@ -1,5 +1,6 @@
-// Runs the Khronos glTF validator (installed by scripts/install-deps) on the
-// files named on the command line, external buffers and images included.
+// Runs the Khronos glTF validator (installed by
+// scripts/install-gltf-validator) on the files named on the command line,
+// external buffers and images included.
 // Prints each file's messages; exits 1 when any file has an error or a
 // warning, 2 when the validator cannot be loaded.
 "use strict";
@@ -11,7 +12,7 @@ let validator;
 try {
     validator = require(path.join(root, ".tools", "gltf-validator", "node_modules", "gltf-validator"));
 } catch (error) {
-    console.error("the glTF validator is not installed (run scripts/install-deps): " + error.message);
+    console.error("the glTF validator is not installed (run scripts/install-gltf-validator): " + error.message);
     process.exit(2);
 }
 

@@ -1,7 +1,7 @@
 // Runs the Khronos glTF validator (scripts/validate-gltf.js, installed by
-// scripts/install-deps) on exported files. A test skips the validation only
-// when node itself is missing; a validator that is not installed fails it,
-// saying what to run.
+// scripts/install-gltf-validator) on exported files. A test skips the
+// validation only when node itself is missing; a validator that is not
+// installed fails it, saying what to run.
 #pragma once
 
 #include <cstdio>
@@ -20,10 +20,10 @@ inline bool nodeAvailable()
 }
 
 inline constexpr const char* kValidatorMissing =
-    "the glTF validator is not installed in this tree: run scripts/install-deps, which installs it "
-    "into .tools/gltf-validator";
+    "the glTF validator is not installed in this tree: run scripts/install-gltf-validator, which "
+    "installs it into .tools/gltf-validator";
 
-// Whether scripts/install-deps has installed the validator.
+// Whether scripts/install-gltf-validator has installed the validator.
 inline bool validatorInstalled()
 {
     std::error_code error;

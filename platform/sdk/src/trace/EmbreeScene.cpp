@@ -1,12 +1,11 @@
 #include "EmbreeScene.h"
 
-#include <tbb/parallel_for.h>
-
 #include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
+#include "MarkedParallelFor.h"
 #include "RayOffsets.h"
 #include "Transform.h"
 
@@ -207,7 +206,7 @@ bool EmbreeScene::replaceMesh(InstanceRecord& record, const Instance& instance)
 void EmbreeScene::buildBvhs(const std::vector<InstanceRecord*>& records)
 {
     std::vector<std::exception_ptr> failures(records.size());
-    tbb::parallel_for(size_t(0), records.size(), [&](size_t i) {
+    markedParallelFor(size_t(0), records.size(), [&](size_t i) {
         try {
             buildBvh(*records[i]);
         } catch (...) {

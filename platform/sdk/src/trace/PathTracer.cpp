@@ -37,7 +37,6 @@
 
 #include <embree3/rtcore.h>
 #include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
 #include <atomic>
@@ -50,6 +49,7 @@
 #include "CameraRays.h"
 #include "EmbreeScene.h"
 #include "LightPathIntegrator.h"
+#include "MarkedParallelFor.h"
 #include "PassContext.h"
 #include "PathIntegrator.h"
 #include "PixelSampler.h"
@@ -61,9 +61,8 @@ namespace vlrsdk::trace {
 
 namespace {
 
-// Worker threads: all cores, unless VLR_SDK_THREADS limits them. Runs under
-// ThreadSanitizer use 1: oneTBB's and Embree's own synchronisation is not
-// instrumented, so their worker threads would only yield false reports.
+// Worker threads: all cores, unless VLR_SDK_THREADS limits them (the
+// thread-sanitizer tests use 4; see MarkedParallelFor.h).
 int configuredThreads()
 {
     const char* value = std::getenv("VLR_SDK_THREADS");
@@ -273,7 +272,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     }
 
     renderArena().execute([&] {
-        tbb::parallel_for(
+        markedParallelFor(
             tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& range) {
                 uint64_t tileRays = 0;
                 for (int tile = range.begin(); tile != range.end(); ++tile) {
@@ -308,7 +307,7 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
         auto& blocks = m_impl->splatBlocks;
         if (blocks.size() < lightBlocks) blocks.resize(lightBlocks);
         renderArena().execute([&] {
-            tbb::parallel_for(
+            markedParallelFor(
                 tbb::blocked_range<size_t>(0, lightBlocks, 1), [&](const tbb::blocked_range<size_t>& range) {
                     uint64_t blockRays = 0;
                     for (size_t block = range.begin(); block != range.end(); ++block) {
@@ -355,7 +354,7 @@ void resolveWith(const Accumulation& accumulation, float* rgba, Transform transf
         accumulation.passes > 0 && accumulation.weight > 0.0 && accumulation.sum.size() >= 4 * pixels;
     const float scale = valid ? float(1.0 / accumulation.weight) : 0.f;
     renderArena().execute([&] {
-        tbb::parallel_for(
+        markedParallelFor(
             tbb::blocked_range<size_t>(0, pixels, 4096), [&](const tbb::blocked_range<size_t>& r) {
                 for (size_t i = r.begin(); i != r.end(); ++i) {
                     for (size_t c = 0; c < 3; ++c)

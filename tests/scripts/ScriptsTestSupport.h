@@ -1,0 +1,121 @@
+// A copy of the repository's scripts in a scratch folder, run with stand-ins
+// for the tools they call (cmake, ctest, npm, dpkg-query, apt-get, sudo)
+// first on PATH: the scripts' decisions are checked without building,
+// installing or reaching a registry. The stand-ins note their calls in the
+// sandbox, and read there what they are to answer.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TemporaryDirectory.h"
+
+namespace scripts_test {
+
+struct ScriptResult {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+
+class ScriptSandbox {
+public:
+    ScriptSandbox()
+    {
+        std::filesystem::create_directories(root());
+        std::filesystem::copy(std::filesystem::path(VLR_TEST_SOURCE_DIR) / "scripts", root() / "scripts",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(tools());
+        // npm as where its registry cannot be reached.
+        writeTool("npm",
+                  "echo \"$*\" >> \"$SANDBOX/npm.calls\"\n"
+                  "echo 'npm ERR! code EAI_AGAIN: request to https://registry.npmjs.org failed' >&2\n"
+                  "exit 1\n");
+        // Every package installed but those listed in the file "absent".
+        writeTool("dpkg-query",
+                  "package=${!#}\n"
+                  "if grep -qx \"$package\" \"$SANDBOX/absent\" 2>/dev/null; then exit 1; fi\n"
+                  "printf 'install ok installed'\n");
+        writeTool("apt-get", "echo \"$*\" >> \"$SANDBOX/apt-get.calls\"\n");
+        writeTool("sudo", "exec \"$@\"\n");
+        // Configuring makes the build folder; building writes a vlr_host
+        // that prints its arguments, unless a file fail-build-FOLDER asks
+        // the build to fail.
+        writeTool("cmake",
+                  "if [ \"$1\" = --build ]; then\n"
+                  "  dir=$2\n"
+                  "  if [ -e \"$SANDBOX/fail-build-$(basename \"$dir\")\" ]; then\n"
+                  "    echo 'error: the build failed' >&2; exit 2\n"
+                  "  fi\n"
+                  "  mkdir -p \"$dir/bin\"\n"
+                  "  printf '#!/usr/bin/env bash\\necho \"vlr_host $*\"\\n' > \"$dir/bin/vlr_host\"\n"
+                  "  chmod +x \"$dir/bin/vlr_host\"\n"
+                  "else\n"
+                  "  while [ $# -gt 0 ]; do [ \"$1\" = -B ] && dir=$2; shift; done\n"
+                  "  mkdir -p \"$dir\" && touch \"$dir/CMakeCache.txt\"\n"
+                  "fi\n");
+        // Answers as ctest does from the file ctest-FOLDER ("RUN FAILED"),
+        // noting the renderer threads it was given in threads-FOLDER.
+        writeTool("ctest",
+                  "while [ $# -gt 0 ]; do [ \"$1\" = --test-dir ] && dir=$2; shift; done\n"
+                  "name=$(basename \"$dir\")\n"
+                  "echo \"${VLR_SDK_THREADS:-unset}\" > \"$SANDBOX/threads-$name\"\n"
+                  "read -r run failed < \"$SANDBOX/ctest-$name\"\n"
+                  "echo \"$(( (run - failed) * 100 / run ))% tests passed, $failed tests failed out of "
+                  "$run\"\n"
+                  "echo\n"
+                  "echo 'Total Test time (real) =   1.00 sec'\n"
+                  "[ \"$failed\" -eq 0 ] || { echo 'The following tests FAILED:'; exit 8; }\n");
+    }
+
+    const std::filesystem::path& path() const { return m_folder.path(); }
+    // The repository's stand-in: the scripts and nothing else.
+    std::filesystem::path root() const { return m_folder / "repository"; }
+    std::filesystem::path tools() const { return m_folder / "tools"; }
+
+    void write(const std::string& name, const std::string& content) const
+    {
+        std::ofstream(m_folder / name, std::ios::binary) << content;
+    }
+    // The file's content, empty when there is none.
+    std::string read(const std::string& name) const
+    {
+        std::ifstream file(m_folder / name, std::ios::binary);
+        std::ostringstream content;
+        content << file.rdbuf();
+        return content.str();
+    }
+
+    // Runs the shell command in the repository's stand-in.
+    ScriptResult run(const std::string& command) const
+    {
+        const std::string line = "cd '" + root().string() + "' && SANDBOX='" + path().string() + "' PATH='" +
+                                 tools().string() + "':\"$PATH\" " + command + " 2>&1 < /dev/null";
+        ScriptResult result;
+        FILE* pipe = popen(line.c_str(), "r");
+        if (!pipe) return result;
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+            result.output.append(chunk, n);
+        const int status = pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+private:
+    void writeTool(const std::string& name, const std::string& body) const
+    {
+        const std::filesystem::path file = tools() / name;
+        std::ofstream(file, std::ios::binary) << "#!/usr/bin/env bash\n" << body;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+    }
+
+    test_support::TemporaryDirectory m_folder{"vlr_scripts"};
+};
+
+}  // namespace scripts_test
