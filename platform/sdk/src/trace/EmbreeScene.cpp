@@ -40,6 +40,27 @@ bool allFinite(const Matrix& m)
     return true;
 }
 
+// The roundings a transform adds to a point it places, and Embree's
+// inverse of it to a ray leaving the point back into the mesh's space, as a
+// fraction of the magnitudes they work on. A translation adds one sum each
+// way; a scale along the axes a product more each way and Embree's rounded
+// reciprocal; any other transform three products and three sums per row
+// (pbrt's bound) and Embree's inverse about as much again.
+float transformRounding(const Matrix& m)
+{
+    bool linearIdentity = true, diagonal = true, translated = false;
+    for (size_t row = 0; row < 3; ++row) {
+        for (size_t column = 0; column < 3; ++column) {
+            const float v = m[4 * row + column];
+            linearIdentity = linearIdentity && v == (row == column ? 1.f : 0.f);
+            diagonal = diagonal && (row == column || v == 0.f);
+        }
+        translated = translated || m[4 * row + 3] != 0.f;
+    }
+    if (linearIdentity) return translated ? RayOffsets::gamma(2) : 0.f;
+    return diagonal ? RayOffsets::gamma(5) : RayOffsets::gamma(7);
+}
+
 float signOf(float v)
 {
     return v < 0.f ? -1.f : 1.f;
@@ -227,13 +248,8 @@ void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance
         record.transform = instance.transform;
         record.invertible =
             allFinite(record.transform) && normalMatrix(record.transform, record.normalMatrix);
-        record.linearNorm = 0.f;
-        for (size_t row = 0; row < 3; ++row) {
-            const float* m = record.transform.data() + 4 * row;
-            record.linearNorm =
-                std::max(record.linearNorm, std::fabs(m[0]) + std::fabs(m[1]) + std::fabs(m[2]));
-        }
-        record.translationMagnitude = maxAbsComponent(matrixTranslation(record.transform));
+        for (size_t k = 0; k < 12; ++k) record.absoluteTransform[k] = std::fabs(record.transform[k]);
+        record.transformRounding = transformRounding(record.transform);
     }
     record.visible = instance.visible;
 
@@ -422,14 +438,41 @@ void textureFrame(const InstanceRecord& record, const uint32_t* tri, float b0, f
     }
 }
 
-// The point at barycentrics (b0, b1, b2) in world space, and how far off
-// the surface its rounding allows.
-void placeOnTriangle(const InstanceRecord& record, const Vec3& p0, const Vec3& p1, const Vec3& p2, float b0,
+Vec3 absolute(const Vec3& v)
+{
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// The point at barycentrics (b0, b1, b2) in world space; returns the most
+// each of its coordinates can be off by rounding.
+Vec3 placeOnTriangle(const InstanceRecord& record, const Vec3& p0, const Vec3& p1, const Vec3& p2, float b0,
                      float b1, float b2, SurfacePoint& sp)
 {
-    sp.position = transformPoint(record.transform, p0 * b0 + p1 * b1 + p2 * b2);
-    const float corners = std::max(maxAbsComponent(p0), std::max(maxAbsComponent(p1), maxAbsComponent(p2)));
-    sp.offset = RayOffsets::roundingOffset(record.linearNorm * corners + record.translationMagnitude);
+    const Vec3 local = p0 * b0 + p1 * b1 + p2 * b2;
+    // b0 = 1 - b1 - b2, three products and two sums: seven roundings, each
+    // at most the largest corner coordinate's. Bounded by the corners rather
+    // than by the point, the distance also covers Embree's own rounding of
+    // the triangle's plane, which grows with the triangle, not with the
+    // point: a point near the origin of a large triangle still clears it.
+    const Vec3 corners = max(absolute(p0), max(absolute(p1), absolute(p2)));
+    const Vec3 localError = corners * RayOffsets::gamma(7);
+    if (record.transformRounding == 0.f) {
+        sp.position = local;
+        return localError;
+    }
+    sp.position = transformPoint(record.transform, local);
+    // The transform's own rounding, and the error the point brought carried
+    // through it.
+    const Matrix& a = record.absoluteTransform;
+    return transformPoint(a, absolute(local)) * record.transformRounding +
+           transformVector(a, localError) * (1.f + record.transformRounding);
+}
+
+// The distance along the normal that errors of `error` in the coordinates
+// can move a point.
+float offsetAlong(const Vec3& normal, const Vec3& error)
+{
+    return dot(absolute(normal), error);
 }
 
 Vec3 worldNormal(const InstanceRecord& record, const Vec3& objectNormal)
@@ -449,8 +492,9 @@ SurfacePoint EmbreeScene::surfacePoint(const InstanceRecord& record, unsigned pr
     const float b0 = 1.f - b1 - b2;
 
     SurfacePoint sp;
-    placeOnTriangle(record, p0, p1, p2, b0, b1, b2, sp);
+    const Vec3 error = placeOnTriangle(record, p0, p1, p2, b0, b1, b2, sp);
     sp.geometricNormal = worldNormal(record, cross(p1 - p0, p2 - p0));
+    sp.offset = offsetAlong(sp.geometricNormal, error);
     sp.shadingNormal = shadingNormal(record, primitive, b0, b1, b2, sp.geometricNormal);
     textureFrame(record, tri, b0, b1, b2, sp);
     return sp;
@@ -465,9 +509,11 @@ SurfacePoint EmbreeScene::hitPoint(const InstanceRecord& record, const RTCRayHit
     const float* P = record.mesh->positions.data();
 
     SurfacePoint sp;
-    placeOnTriangle(record, vertex(P, tri[0]), vertex(P, tri[1]), vertex(P, tri[2]), b0, b1, b2, sp);
+    const Vec3 error =
+        placeOnTriangle(record, vertex(P, tri[0]), vertex(P, tri[1]), vertex(P, tri[2]), b0, b1, b2, sp);
     // Embree reports the normal of an instanced triangle in the mesh's own space.
     sp.geometricNormal = worldNormal(record, Vec3(hit.Ng_x, hit.Ng_y, hit.Ng_z));
+    sp.offset = offsetAlong(sp.geometricNormal, error);
     sp.shadingNormal = shadingNormal(record, hit.primID, b0, b1, b2, sp.geometricNormal);
     if (record.shading->readsUvs()) textureFrame(record, tri, b0, b1, b2, sp);
     return sp;

@@ -25,11 +25,11 @@ struct InstanceRecord {
     const ShadingMaterial* shading = nullptr;
     Matrix transform{};
     float normalMatrix[9] = {};
-    // Bounds on what the transform makes of a coordinate's magnitude: the
-    // upper 3x3's largest absolute row sum and the largest absolute
-    // translation (for SurfacePoint::offset).
-    float linearNorm = 0.f;
-    float translationMagnitude = 0.f;
+    // The transform's entries without their signs, and the roundings it and
+    // Embree's inverse of it add to a point, as a fraction of the magnitudes
+    // involved (SurfacePoint::offset); no transform, no rounding.
+    Matrix absoluteTransform{};
+    float transformRounding = 0.f;
     bool visible = true;
     bool invertible = false;
 
@@ -58,8 +58,8 @@ struct SurfacePoint {
     Vec3 dpdu;             // world tangent along u; zero without usable uvs
     float u = 0.f, v = 0.f;
     // How far off the surface a ray leaving the point must start to miss it
-    // (RayOffsets.h): in proportion to the largest world coordinate of the
-    // triangle and its transform, whatever the model's size.
+    // (RayOffsets.h): the most the rounding of the point's coordinates
+    // moves it along the geometric normal.
     float offset = 0.f;
 };
 

@@ -239,7 +239,8 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     context.lights = &state->lights;
     context.camera = &camera;
     context.maxDepth = settings.maxRecursion;
-    context.offsets = RayOffsets(settings.rayEpsilon);
+    context.offsets = settings.rayOffsetScale > 0.f ? RayOffsets::withScale(settings.rayOffsetScale)
+                                                    : RayOffsets(settings.rayEpsilon);
     context.anyTransparent = state->embree->anyTransparent();
     context.rouletteThroughput = settings.rouletteThroughput > 0.f ? settings.rouletteThroughput : 1.f;
     // The first pass of an image, at about half the cost so that the image
