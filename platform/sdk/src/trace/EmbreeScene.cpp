@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <exception>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -111,6 +113,26 @@ std::vector<uint32_t> cornerNormals(const Mesh& mesh, const uint32_t* indices, s
     return codes;
 }
 
+// The largest absolute coordinate of the triangles Embree keeps: it drops
+// those with a corner that is not finite or lies beyond its range.
+float objectMagnitude(const float* positions, const uint32_t* indices, size_t triangleCount)
+{
+    float largest = 0.f;
+    for (size_t t = 0; t < triangleCount; ++t) {
+        float corners = 0.f;
+        bool kept = true;
+        for (size_t k = 0; k < 3 && kept; ++k) {
+            const float* p = positions + 3 * size_t(indices[3 * t + k]);
+            const float magnitude = std::max(std::fabs(p[0]), std::max(std::fabs(p[1]), std::fabs(p[2])));
+            kept = std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) &&
+                   magnitude < EmbreeScene::kEmbreeLargest;
+            corners = std::max(corners, magnitude);
+        }
+        if (kept) largest = std::max(largest, corners);
+    }
+    return largest;
+}
+
 }  // namespace
 
 EmbreeScene::EmbreeScene(RTCDevice device, BuildQuality quality)
@@ -207,6 +229,7 @@ void EmbreeScene::buildBvh(InstanceRecord& record)
         throwOnDeviceError(m_device, "building a mesh BVH");
         throw std::bad_alloc();
     }
+    record.objectMagnitude = objectMagnitude(mesh.positions.data(), record.indices, triangleCount);
     record.bvh = bvh;
     record.triangleCount = triangleCount;
     record.cornerNormals =
@@ -250,6 +273,13 @@ void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance
             allFinite(record.transform) && normalMatrix(record.transform, record.normalMatrix);
         for (size_t k = 0; k < 12; ++k) record.absoluteTransform[k] = std::fabs(record.transform[k]);
         record.transformRounding = transformRounding(record.transform);
+        // The normal matrix is the inverse's transpose: the inverse's rows
+        // are its columns.
+        record.inverseNorm = 0.f;
+        for (size_t column = 0; column < 3; ++column)
+            record.inverseNorm = std::max(record.inverseNorm, std::fabs(record.normalMatrix[column]) +
+                                                                  std::fabs(record.normalMatrix[3 + column]) +
+                                                                  std::fabs(record.normalMatrix[6 + column]));
     }
     record.visible = instance.visible;
 
@@ -352,9 +382,11 @@ EmbreeScene::UpdateResult EmbreeScene::update(const std::vector<Instance>& insta
         if (isFinite(lower) && isFinite(upper) && upper.x >= lower.x) {
             m_centre = (lower + upper) * 0.5f;
             m_radius = length(upper - lower) * 0.5f;
+            m_largest = std::max(maxAbsComponent(lower), maxAbsComponent(upper));
         } else {
             m_centre = Vec3(0.f);
             m_radius = 0.f;
+            m_largest = upper.x >= lower.x ? std::numeric_limits<float>::infinity() : 0.f;
         }
     }
     if (result.geometryChanged || result.materialsChanged) {
@@ -376,6 +408,27 @@ std::vector<InstanceRecord*> EmbreeScene::activeRecords() const
     for (InstanceRecord* record : m_byGeometryId)
         if (record && record->enabled) out.push_back(record);
     return out;
+}
+
+void EmbreeScene::checkRange(float rayReach) const
+{
+    auto fail = [](const char* what, float value, float limit) {
+        std::ostringstream message;
+        message << what << " (" << value << ") lies beyond the renderer's range (" << limit << ")";
+        throw std::range_error(message.str());
+    };
+    if (!(m_largest <= kLargestCoordinate)) fail("a model's world coordinate", m_largest, kLargestCoordinate);
+    for (const InstanceRecord* record : m_byGeometryId) {
+        if (!record || !record->enabled) continue;
+        if (!(record->objectMagnitude <= kLargestCoordinate))
+            fail("a mesh's coordinate", record->objectMagnitude, kLargestCoordinate);
+        // A ray's origin in the mesh's space: the inverse applied to the
+        // origin less the translation.
+        const float translation = maxAbsComponent(matrixTranslation(record->transform));
+        const float reach = record->inverseNorm * (rayReach + translation);
+        if (!(reach <= 0.5f * kEmbreeLargest) || !(record->inverseNorm <= 0.5f * kEmbreeLargest))
+            fail("a ray's origin in a mesh's space", reach, 0.5f * kEmbreeLargest);
+    }
 }
 
 size_t EmbreeScene::triangleCount() const

@@ -30,6 +30,12 @@ struct InstanceRecord {
     // involved (SurfacePoint::offset); no transform, no rounding.
     Matrix absoluteTransform{};
     float transformRounding = 0.f;
+    // Largest absolute coordinate of the mesh, in its own space, and a bound
+    // on what the inverse transform makes of a world coordinate's magnitude
+    // (its largest absolute row sum): Embree takes rays into the mesh's
+    // space with it.
+    float objectMagnitude = 0.f;
+    float inverseNorm = 0.f;
     bool visible = true;
     bool invertible = false;
 
@@ -67,6 +73,16 @@ class EmbreeScene {
 public:
     enum class BuildQuality { Medium, High };
 
+    // The largest coordinate a mesh may have in its own space or in the
+    // world: products of three differences of coordinates in Embree's
+    // triangle test stay far inside float range (a point of a scene at this
+    // size seen from ten times as far away). Beyond it, or for rays Embree
+    // would not accept, the pass fails (checkRange) instead of tracing.
+    static constexpr float kLargestCoordinate = 1e11f;
+    // Embree asserts that a ray's origin and direction lie within this,
+    // in the world and in each mesh's space.
+    static constexpr float kEmbreeLargest = 1.844e18f;
+
     EmbreeScene(RTCDevice device, BuildQuality quality);
     ~EmbreeScene();
     EmbreeScene(const EmbreeScene&) = delete;
@@ -92,6 +108,13 @@ public:
     Vec3 boundsCentre() const { return m_centre; }
     float boundsRadius() const { return m_radius; }
     size_t triangleCount() const;
+    // Largest absolute world coordinate of everything visible.
+    float largestCoordinate() const { return m_largest; }
+    // Throws std::range_error unless every visible mesh lies within
+    // kLargestCoordinate, in its space and in the world, and a ray starting
+    // within `rayReach` of the origin reaches each mesh's space within
+    // Embree's range.
+    void checkRange(float rayReach) const;
 
     static SurfacePoint surfacePoint(const InstanceRecord& record, unsigned primitive, float b1, float b2);
     // The same at a ray's hit, cheaper: Embree's geometric normal, and the
@@ -120,6 +143,7 @@ private:
     bool m_dirty = false;  // changes made that the top level has not committed yet
     Vec3 m_centre;
     float m_radius = 0.f;
+    float m_largest = 0.f;
 };
 
 }  // namespace vlrsdk::trace
