@@ -92,6 +92,7 @@ TEST_F(Render, ScenesBeyondTheRenderersRangeFailWithAStatus)
         float side, centre, distance;
         bool placed;
         bool renders;
+        float orthoWidth = 0.f;  // 0: a perspective camera
     };
     const Case cases[] = {
         {"a square 5e10 wide, seen whole", 5e10f, 0.f, 1.2e11f, false, true},
@@ -100,6 +101,8 @@ TEST_F(Render, ScenesBeyondTheRenderersRangeFailWithAStatus)
         {"a unit square placed 1e12 from the origin", 1.f, 1e12f, 3.f, true, false},
         {"a unit square seen from 1e13 away", 1.f, 0.f, 1e13f, false, false},
         {"a square 1e30 wide", 1e30f, 0.f, 3e30f, false, false},
+        // Its rays start up to 5e13 beside the eye: each is refused as it comes.
+        {"a unit square seen by an orthographic camera 1e14 wide", 1.f, 0.f, 3.f, false, false, 1e14f},
     };
     constexpr unsigned kSize = 8;
     vlrx_context uber = makeUberContext(makeMaterialSystem());
@@ -115,6 +118,11 @@ TEST_F(Render, ScenesBeyondTheRenderersRangeFailWithAStatus)
         ASSERT_EQ(VLR_SUCCESS, vlrContextCreateCamera(m_context, &camera));
         keep(camera);
         ASSERT_EQ(VLR_SUCCESS, vlrCameraLookAt(camera, c.centre, 0, c.distance, c.centre, 0, 0, 0, 1, 0));
+        if (c.orthoWidth > 0.f) {
+            ASSERT_EQ(VLR_SUCCESS, vlrCameraSetMode(camera, VLR_CAMERA_MODE_ORTHOGRAPHIC));
+            ASSERT_EQ(VLR_SUCCESS, vlrCameraSetOrthoWidth(camera, c.orthoWidth));
+            ASSERT_EQ(VLR_SUCCESS, vlrCameraSetOrthoHeight(camera, c.orthoWidth));
+        }
         ASSERT_EQ(VLR_SUCCESS, vlrSceneSetCamera(scene, camera));
         const float h = c.side / 2, at = c.placed ? 0.f : c.centre;
         vlr_shape square = makeMesh({at - h, -h, 0, at + h, -h, 0, at + h, h, 0, at - h, h, 0},
