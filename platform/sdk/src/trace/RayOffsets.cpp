@@ -10,8 +10,8 @@ namespace vlrsdk::trace {
 
 namespace {
 
-// The float next to `v` away from `from` (upwards when `towards` > 0,
-// downwards when < 0); `v` itself when `towards` is 0 or `v` not finite.
+// The float next to `v`, upwards when `towards` > 0 and downwards when < 0;
+// `v` itself when `towards` is 0 or `v` not finite.
 float stepAway(float v, float towards)
 {
     if (towards == 0.f || !std::isfinite(v)) return v;
