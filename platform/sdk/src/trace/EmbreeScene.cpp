@@ -273,6 +273,9 @@ void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance
             allFinite(record.transform) && normalMatrix(record.transform, record.normalMatrix);
         for (size_t k = 0; k < 12; ++k) record.absoluteTransform[k] = std::fabs(record.transform[k]);
         record.transformRounding = transformRounding(record.transform);
+        record.cornerErrorScale =
+            record.transformRounding + (1.f + record.transformRounding) * RayOffsets::gamma(7);
+        record.translationError = matrixTranslation(record.absoluteTransform) * record.transformRounding;
         // The normal matrix is the inverse's transpose: the inverse's rows
         // are its columns.
         record.inverseNorm = 0.f;
@@ -515,10 +518,10 @@ Vec3 placeOnTriangle(const InstanceRecord& record, const Vec3& p0, const Vec3& p
     }
     sp.position = transformPoint(record.transform, local);
     // The transform's own rounding, and the error the point brought carried
-    // through it.
-    const Matrix& a = record.absoluteTransform;
-    return transformPoint(a, absolute(local)) * record.transformRounding +
-           transformVector(a, localError) * (1.f + record.transformRounding);
+    // through it: with the corners for the point (no smaller), one product
+    // of the unsigned transform (InstanceRecord::cornerErrorScale).
+    return transformVector(record.absoluteTransform, corners) * record.cornerErrorScale +
+           record.translationError;
 }
 
 // The distance along the normal that errors of `error` in the coordinates

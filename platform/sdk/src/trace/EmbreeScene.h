@@ -30,6 +30,11 @@ struct InstanceRecord {
     // involved (SurfacePoint::offset); no transform, no rounding.
     Matrix absoluteTransform{};
     float transformRounding = 0.f;
+    // The same folded for a hit point (EmbreeScene.cpp, placeOnTriangle):
+    // the unsigned transform of the corners' magnitudes times
+    // cornerErrorScale, plus translationError.
+    float cornerErrorScale = 0.f;
+    Vec3 translationError;
     // Largest absolute coordinate of the mesh, in its own space, and a bound
     // on what the inverse transform makes of a world coordinate's magnitude
     // (its largest absolute row sum): Embree takes rays into the mesh's

@@ -101,8 +101,12 @@ void RayQueries::shadingFrames(const ShadingMaterial& shading, const SurfacePoin
 
 bool RayQueries::traceable(const Vec3& origin, const Vec3& direction, float tNear, float tFar) const
 {
-    const bool ok = isFinite(origin) && isFinite(direction) && maxAbsComponent(origin) <= m_ctx.rayReach &&
-                    maxAbsComponent(direction) <= 2.f && !std::isnan(tNear) && !std::isnan(tFar);
+    // Comparisons that NaN and infinity fail.
+    const float reach = m_ctx.rayReach;
+    const bool ok = std::fabs(origin.x) <= reach && std::fabs(origin.y) <= reach &&
+                    std::fabs(origin.z) <= reach && std::fabs(direction.x) <= 2.f &&
+                    std::fabs(direction.y) <= 2.f && std::fabs(direction.z) <= 2.f && !std::isnan(tNear) &&
+                    !std::isnan(tFar);
     if (!ok && m_ctx.raysRefused) m_ctx.raysRefused->store(true, std::memory_order_relaxed);
     return ok;
 }
