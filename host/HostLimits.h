@@ -31,5 +31,11 @@ constexpr std::size_t kMostAccessorElements = std::size_t(1) << 24;
 constexpr std::size_t kMostElementsRead = std::size_t(1) << 26;
 // Pixels of a texture or environment image (8192 x 8192).
 constexpr std::uint64_t kMostImagePixels = std::uint64_t(8192) * 8192;
+// How far from the origin, on each axis and in millimetres, a model's
+// vertices may lie, as modelled and as placed by node and GPU-instance
+// transforms, and its point and spot lights and camera (100,000 km): the
+// renderer takes a mesh's coordinates up to 1e11 and starts rays a few
+// times as far out at most, where its float arithmetic still holds.
+constexpr double kLargestCoordinate = 1e11;
 
 }  // namespace vlr_host

@@ -56,6 +56,21 @@ std::optional<double> outOfRange(const creo_host::Matrix& matrix)
     return std::nullopt;
 }
 
+// What a message says of the farthest a model may lie from the origin.
+std::string extentLimitText()
+{
+    return numberText(kLargestCoordinate) + " mm (100,000 km) of the origin on each axis";
+}
+
+// A coordinate of the point beyond the renderer's range, if any (those not
+// finite are left to the checks of their own).
+std::optional<double> beyondExtent(const Vector3& point)
+{
+    for (double coordinate : point)
+        if (std::isfinite(coordinate) && std::abs(coordinate) > kLargestCoordinate) return coordinate;
+    return std::nullopt;
+}
+
 std::string nodeLabel(const tinygltf::Model& model, int node)
 {
     const std::string& name = model.nodes[node].name;
@@ -190,9 +205,13 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
             const creo_host::View view = cameraView(model.cameras[m_camera.camera], m_camera.world, sphere,
                                                     request.width, request.height);
             const std::optional<double> beyond = outOfRange(view.view);
+            const std::optional<double> far = beyondExtent({view.view[12], view.view[13], view.view[14]});
             if (beyond)
                 warn("the file's camera is placed beyond the renderer's number range (" +
                      numberText(*beyond) + " mm); a view framing the model is used");
+            else if (far)
+                warn("the file's camera lies " + numberText(*far) + " mm from the origin, beyond " +
+                     extentLimitText() + "; a view framing the model is used");
             else
                 scene.view = view;
             m_summary.fileCamera = !beyond;
@@ -444,6 +463,10 @@ void HostSceneBuilder::include(const Transform& world, const std::vector<float>&
                 if (std::isfinite(coordinate) && !fitsFloat(coordinate))
                     throw malformed(label + ": a vertex lies beyond the renderer's number range (" +
                                     numberText(coordinate) + " mm)");
+        for (const Vector3& p : {local, point})
+            if (const std::optional<double> far = beyondExtent(p))
+                throw tooLarge(label + ": a vertex lies " + numberText(*far) +
+                               " mm from the origin; the renderer takes models within " + extentLimitText());
         if (!std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2])) continue;
         for (int k = 0; k < 3; ++k) {
             m_lowest[k] = m_anyPoint ? std::min(m_lowest[k], point[k]) : point[k];
@@ -535,6 +558,10 @@ std::vector<creo_host::Light> HostSceneBuilder::fileLights()
                                 " has a colour or intensity beyond the renderer's number range (" +
                                 numberText(value) + ")");
         light.position = world.applyToPoint({0.0, 0.0, 0.0});
+        if (light.type != PRO_AR_LIGHT_DIRECTIONAL)
+            if (const std::optional<double> far = beyondExtent(light.position))
+                throw tooLarge(lightLabel + " lies " + numberText(*far) +
+                               " mm from the origin; the renderer takes lights within " + extentLimitText());
         // Lights shine along their node's -Z; the host wants a target point.
         light.target =
             light.position + normalized(world.applyToDirection({0.0, 0.0, -1.0})) * kMillimetresPerMetre;

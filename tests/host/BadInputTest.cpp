@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "HostTestSupport.h"
@@ -333,6 +335,52 @@ INSTANTIATE_TEST_SUITE_P(
                      "}",
                      1,
                      "node 0 ('far') is placed beyond the renderer's number range"},
+        // Beyond the renderer's extent: as placed by a node (a triangle 1e15
+        // m wide, one of 1e13 mm), as modelled (the sample with one vertex
+        // moved to 1e30 m and no camera), and a light as far out.
+        BadInputCase{"TriangleOf1e15Metres",
+                     {},
+                     R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
+                         "nodes": [{"mesh": 0, "scale": [1e15, 1e15, 1e15]}], )" TRIANGLE_MESH "}",
+                     1,
+                     "a vertex lies 1e+18 mm from the origin; the renderer takes models within 1e+11 mm"},
+        BadInputCase{"TriangleOf1e13Millimetres",
+                     {},
+                     R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
+                         "nodes": [{"mesh": 0, "scale": [1e10, 1e10, 1e10]}], )" TRIANGLE_MESH "}",
+                     1,
+                     "a vertex lies 1e+13 mm from the origin; the renderer takes models within 1e+11 mm"},
+        BadInputCase{"SampleWithAVertexAt1e30MetresAndNoCamera",
+                     {},
+                     nullptr,
+                     1,
+                     "a vertex lies 1e+33 mm from the origin; the renderer takes models within 1e+11 mm",
+                     [](const std::filesystem::path& dir) {
+                         const std::filesystem::path examples =
+                             std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples";
+                         std::ifstream gltfFile(examples / "workbench.gltf", std::ios::binary);
+                         std::string gltf(std::istreambuf_iterator<char>(gltfFile), {});
+                         const std::string camera = "\"camera\": 0,";
+                         ASSERT_NE(gltf.find(camera), std::string::npos);
+                         gltf.erase(gltf.find(camera), camera.size());
+                         writeText(dir / "model.gltf", gltf);
+                         // The first vertex of the first mesh's positions.
+                         std::ifstream binFile(examples / "workbench.bin", std::ios::binary);
+                         std::string bin(std::istreambuf_iterator<char>(binFile), {});
+                         const float far = 1e30f;
+                         std::memcpy(bin.data(), &far, sizeof far);
+                         writeText(dir / "workbench.bin", bin);
+                     }},
+        BadInputCase{
+            "PointLightBeyondTheExtent",
+            {},
+            R"({"asset": {"version": "2.0"}, "extensionsUsed": ["KHR_lights_punctual"],
+                         "extensions": {"KHR_lights_punctual": {"lights": [{"name": "lamp", "type": "point", "intensity": 1}]}},
+                         "scenes": [{"nodes": [0, 1]}],
+                         "nodes": [{"mesh": 0}, {"translation": [0, 1e9, 0], "extensions": {"KHR_lights_punctual": {"light": 0}}}], )" TRIANGLE_MESH
+            "}",
+            1,
+            "light 0 ('lamp') lies 1e+12 mm from the origin; the renderer takes lights within 1e+11 mm"},
         BadInputCase{"LightBeyondFloatRange",
                      {},
                      R"({"asset": {"version": "2.0"}, "extensionsUsed": ["KHR_lights_punctual"],

@@ -157,17 +157,27 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledSceneTest, ::testing::Values(1.0, 100.0, 
                              return "Times" + std::to_string(static_cast<int>(info.param));
                          });
 
-// Without a camera the view frames a model of a few hundred metres whole.
+// Without a camera the view frames a model whole, a few hundred metres or
+// as large as the renderer takes (100,000 km from the origin).
 TEST_F(SceneRenderTest, LargeModelIsFramedWhole)
 {
-    GltfBuilder builder;
-    builder.node("hall", -1,
-                 builder.boxMesh("hall", {400.0, 200.0, 300.0}, builder.material("grey", {0.6, 0.6, 0.6})));
-    const Picture picture = render(builder);
-    int lit = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) lit += picture.luminance(x, y) > 10.0;
-    EXPECT_GT(lit, kWidth * kHeight / 6);
+    for (const double scale : {1.0, 2.5e5}) {
+        SCOPED_TRACE(scale);
+        GltfBuilder builder;
+        builder.node("hall", -1,
+                     builder.boxMesh("hall", {400.0 * scale, 200.0 * scale, 300.0 * scale},
+                                     builder.material("grey", {0.6, 0.6, 0.6})));
+        const Picture picture = render(builder);
+        int lit = 0, litOnTheBorder = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool isLit = picture.luminance(x, y) > 10.0;
+                lit += isLit;
+                litOnTheBorder += isLit && (x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1);
+            }
+        EXPECT_GT(lit, kWidth * kHeight / 6);
+        EXPECT_EQ(litOnTheBorder, 0);
+    }
 }
 
 // GPU instances of a quad: moved, shrunk and turned edge-on each by its

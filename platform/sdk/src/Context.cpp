@@ -74,7 +74,14 @@ void Context::render()
     if (m_colorOutput->pixelCount() == 0) return;
     const trace::SceneSnapshot snapshot = m_scene ? m_scene->snapshot() : trace::SceneSnapshot{};
     if (!m_tracer) m_tracer = std::make_unique<trace::PathTracer>();
-    m_tracer->renderPass(snapshot, m_settings, m_colorOutput->accumulation());
+    try {
+        m_tracer->renderPass(snapshot, m_settings, m_colorOutput->accumulation());
+    } catch (...) {
+        // A pass that fails once done (rays it could not trace) is counted
+        // all the same: the average must follow it.
+        m_colorOutput->passAdded();
+        throw;
+    }
     m_colorOutput->passAdded();
 }
 

@@ -81,4 +81,76 @@ TEST_F(Render, ADeletedShapeLeavesItsScenesAndItsGeometryGoes)
     EXPECT_EQ(VLR_ERROR_INVALID_OBJECT, vlrSceneAttachShape(first, square));
 }
 
+// A glowing square `side` wide at `centre` (by its vertices or, with
+// `placed`, by the shape's transform), seen face on from `distance` away:
+// the renderer fails the pass with a status where Embree would not take
+// its rays or its arithmetic would overflow, and renders it otherwise.
+TEST_F(Render, ScenesBeyondTheRenderersRangeFailWithAStatus)
+{
+    struct Case {
+        const char* name;
+        float side, centre, distance;
+        bool placed;
+        bool renders;
+        float orthoWidth = 0.f;  // 0: a perspective camera
+    };
+    const Case cases[] = {
+        {"a square 5e10 wide, seen whole", 5e10f, 0.f, 1.2e11f, false, true},
+        {"a square 1e15 wide", 1e15f, 0.f, 3e15f, false, false},
+        {"a unit square modelled 1e12 from the origin", 1.f, 1e12f, 3.f, false, false},
+        {"a unit square placed 1e12 from the origin", 1.f, 1e12f, 3.f, true, false},
+        {"a unit square seen from 1e13 away", 1.f, 0.f, 1e13f, false, false},
+        {"a square 1e30 wide", 1e30f, 0.f, 3e30f, false, false},
+        // Its rays start up to 5e13 beside the eye: each is refused as it comes.
+        {"a unit square seen by an orthographic camera 1e14 wide", 1.f, 0.f, 3.f, false, false, 1e14f},
+    };
+    constexpr unsigned kSize = 8;
+    vlrx_context uber = makeUberContext(makeMaterialSystem());
+    vlrx_material glow = makeUberMaterial(uber);
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_COLOR, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_WEIGHT, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterU(uber, glow, VLRX_UBER_EMISSION_MODE, 2));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(uber, glow));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vlr_scene scene = makeScene();
+        vlr_camera camera = nullptr;
+        ASSERT_EQ(VLR_SUCCESS, vlrContextCreateCamera(m_context, &camera));
+        keep(camera);
+        ASSERT_EQ(VLR_SUCCESS, vlrCameraLookAt(camera, c.centre, 0, c.distance, c.centre, 0, 0, 0, 1, 0));
+        if (c.orthoWidth > 0.f) {
+            ASSERT_EQ(VLR_SUCCESS, vlrCameraSetMode(camera, VLR_CAMERA_MODE_ORTHOGRAPHIC));
+            ASSERT_EQ(VLR_SUCCESS, vlrCameraSetOrthoWidth(camera, c.orthoWidth));
+            ASSERT_EQ(VLR_SUCCESS, vlrCameraSetOrthoHeight(camera, c.orthoWidth));
+        }
+        ASSERT_EQ(VLR_SUCCESS, vlrSceneSetCamera(scene, camera));
+        const float h = c.side / 2, at = c.placed ? 0.f : c.centre;
+        vlr_shape square = makeMesh({at - h, -h, 0, at + h, -h, 0, at + h, h, 0, at - h, h, 0},
+                                    {0, 1, 2, 0, 2, 3}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
+        if (c.placed) {
+            const float transform[16] = {1, 0, 0, c.centre, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+            ASSERT_EQ(VLR_SUCCESS, vlrShapeSetTransform(square, 0, transform));
+        }
+        ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(uber, square, glow));
+        ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(scene, square));
+        vlr_framebuffer aov = makeFrameBuffer(kSize, kSize);
+        vlr_framebuffer output = makeFrameBuffer(kSize, kSize);
+        ASSERT_EQ(VLR_SUCCESS, vlrContextSetScene(m_context, scene));
+        ASSERT_EQ(VLR_SUCCESS, vlrContextSetAOV(m_context, VLR_AOV_COLOR, aov));
+        if (!c.renders) {
+            // Every pass, not only the first.
+            EXPECT_EQ(VLR_ERROR_INTERNAL_ERROR, vlrContextRender(m_context));
+            EXPECT_EQ(VLR_ERROR_INTERNAL_ERROR, vlrContextRender(m_context));
+            continue;
+        }
+        ASSERT_EQ(VLR_SUCCESS, vlrContextRender(m_context));
+        ASSERT_EQ(VLR_SUCCESS, vlrContextResolveFrameBuffer(m_context, aov, output, 1));
+        std::vector<float> pixels(size_t(kSize) * kSize * 4);
+        size_t written = 0;
+        ASSERT_EQ(VLR_SUCCESS, vlrFrameBufferGetInfo(output, VLR_FRAMEBUFFER_DATA,
+                                                     pixels.size() * sizeof(float), pixels.data(), &written));
+        EXPECT_GT(pixels[4 * (size_t(kSize / 2) * kSize + kSize / 2)], 0.9f) << "the square in the middle";
+    }
+}
+
 }  // namespace

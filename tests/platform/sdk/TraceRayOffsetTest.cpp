@@ -3,7 +3,10 @@
 // and lit, at every model size and wherever the model lies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "TraceFixtures.h"
 #include "platform/sdk/src/trace/CameraRays.h"
@@ -22,9 +25,10 @@ constexpr float kDefaultEpsilon = 0.02f;
 // grey floor, lit from its side by a low point light so that it throws a
 // shadow from its foot; a thin glass plate 5 mm over the floor beside it,
 // which the light and the view pass; a rough metal ball, whose reflections
-// light paths trace. Seen from above, 120 mm up.
+// light paths trace. Seen from above, 120 mm up. All of it, camera and
+// light too, placed at `at`.
 struct Bench {
-    explicit Bench(float scale) : scale(scale)
+    explicit Bench(float scale, const Vec3& at = Vec3(0.f)) : scale(scale), at(at)
     {
         const float mm = kMillimetre * scale;
         const auto grey = material({{0x100, s(kAlbedo)}});
@@ -37,16 +41,19 @@ struct Bench {
                                      {0x10A, s(1)}});
         Light point;
         point.type = LightType::Point;
-        point.transform = translation(light.x * mm, light.y * mm, light.z * mm);
+        auto placed = [&](float x, float y, float z) {
+            return translation(at.x + x * mm, at.y + y * mm, at.z + z * mm);
+        };
+        point.transform = placed(light.x, light.y, light.z);
         point.power = {kIntensity * scale * scale, kIntensity * scale * scale, kIntensity * scale * scale};
-        camera.cameraToWorld = translation(5 * mm, -12 * mm, 120 * mm);
+        camera.cameraToWorld = placed(5, -12, 120);
         camera.focalLength = 0.054f;  // an 80 mm square of the floor
         camera.nearPlane = 10 * mm;
         camera.farPlane = 1000 * mm;
-        scene = snapshot({instance(1, quad(400 * mm), grey),
-                          instance(2, box(5 * mm, 5 * mm, 5 * mm), grey, translation(0, 0, 2.5f * mm)),
-                          instance(3, quad(30 * mm), glass, translation(5 * mm, -25 * mm, 5 * mm)),
-                          instance(4, sphere(3 * mm, 16, 32), metal, translation(-12 * mm, 12 * mm, 3 * mm))},
+        scene = snapshot({instance(1, quad(400 * mm), grey, placed(0, 0, 0)),
+                          instance(2, box(5 * mm, 5 * mm, 5 * mm), grey, placed(0, 0, 2.5f)),
+                          instance(3, quad(30 * mm), glass, placed(5, -25, 5)),
+                          instance(4, sphere(3 * mm, 16, 32), metal, placed(-12, 12, 3))},
                          {point}, camera);
     }
 
@@ -55,8 +62,32 @@ struct Bench {
     {
         const CameraRays rays(camera, true, kSize, kSize);
         CameraRays::Projection p;
-        EXPECT_TRUE(rays.project(Vec3(x, y, 0) * (kMillimetre * scale), &p));
+        EXPECT_TRUE(rays.project(at + Vec3(x, y, 0) * (kMillimetre * scale), &p));
         return {int(p.x), int(p.y)};
+    }
+
+    // Pixels of open floor (off the parts and the glass) in the shadow of
+    // the parts: darker than `fraction` of what the light alone gives there.
+    std::vector<bool> shadowed(const std::vector<float>& image, float fraction) const
+    {
+        // The camera looks straight down: pixels map to the floor linearly.
+        const CameraRays rays(camera, true, kSize, kSize);
+        CameraRays::Projection p0, p1;
+        EXPECT_TRUE(rays.project(at, &p0));
+        EXPECT_TRUE(rays.project(at + Vec3(10.f, 10.f, 0.f) * (kMillimetre * scale), &p1));
+        std::vector<bool> out(kSize * kSize, false);
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px) {
+                const float x = (float(px) + 0.5f - p0.x) * 10.f / (p1.x - p0.x),
+                            y = (float(py) + 0.5f - p0.y) * 10.f / (p1.y - p0.y);
+                const bool onCube = std::fabs(x) < 4.f && std::fabs(y) < 4.f,
+                           onBall = std::hypot(x + 12.f, y - 12.f) < 4.5f,
+                           underGlass = std::fabs(x - 5.f) < 17.f && std::fabs(y + 25.f) < 17.f;
+                if (onCube || onBall || underGlass) continue;
+                out[size_t(py * kSize + px)] =
+                    channel(image, kSize, px, py, 1) < fraction * directRadiance(x, y);
+            }
+        return out;
     }
 
     // Radiance of floor point (x, y) lit by the light alone, unshadowed.
@@ -70,6 +101,7 @@ struct Bench {
     static constexpr float kAlbedo = 0.5f, kIntensity = 0.003f;
     static inline const Vec3 light{-30.f, 0.f, 15.f};
     float scale;
+    Vec3 at;
     Camera camera;
     SceneSnapshot scene;
 };
@@ -160,24 +192,81 @@ TEST(TraceRayOffset, OneBenchGivesOnePictureAtEveryScale)
     }
 }
 
+TEST(TraceRayOffset, ContactShadowsStayFarFromTheOrigin)
+{
+    // The millimetre bench 1 km and 2 km from the origin (along the
+    // diagonal, so that every coordinate is large) against the same bench
+    // at the origin: the floor that lies in the parts' shadows there stays
+    // in shadow. Rays that start a few millimetres off the floor pass over
+    // the 5 mm cube and the 3 mm ball and light what should be dark.
+    constexpr int kPasses = 48;
+    const Bench origin(1.f);
+    const std::vector<float> originImage = renderBlocks(origin.scene, kPasses).image;
+    // Clearly in shadow at the origin (pixels half covered by a shadow's
+    // edge move in and out of it with the rounding of where the camera and
+    // the light are), and clearly lit.
+    const std::vector<bool> expected = origin.shadowed(originImage, 0.25f),
+                            notLit = origin.shadowed(originImage, 0.5f);
+    const int shadowPixels = int(std::count(expected.begin(), expected.end(), true));
+    ASSERT_GT(shadowPixels, 50);
+    // Float precision alone moves the edge of a shadow by a tenth of a
+    // millimetre at 2 km, and a pixel on the edge with it.
+    for (const auto& [kilometres, least] : {std::pair{1.f, 0.97f}, {2.f, 0.9f}}) {
+        SCOPED_TRACE(testing::Message() << kilometres << " km");
+        const float c = kilometres * 1000.f / std::sqrt(3.f);
+        const Bench far(1.f, Vec3(c, -c, c));
+        const std::vector<float> image = renderBlocks(far.scene, kPasses).image;
+        const std::vector<bool> shadowed = far.shadowed(image, 0.5f), dark = far.shadowed(image, 0.25f);
+        int kept = 0, added = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            kept += expected[i] && shadowed[i];
+            added += !notLit[i] && dark[i];
+        }
+        EXPECT_GE(float(kept), least * float(shadowPixels)) << kept << " of " << shadowPixels;
+        EXPECT_EQ(added, 0);
+    }
+}
+
 // Object-to-world matrix of a uniform scale and a translation.
 Matrix scaled(float factor, const Vec3& at)
 {
     return {factor, 0, 0, at.x, 0, factor, 0, at.y, 0, 0, factor, at.z, 0, 0, 0, 1};
 }
 
-TEST(TraceRayOffset, NoSurfaceShadowsItself)
+// A diffuse surface under a slanted sun, direct light only: every sample
+// of every pixel facing the sun must see it, whatever the surface's
+// curvature, size or distance from the origin.
+struct SunCase {
+    const char* name;
+    MeshPtr mesh;
+    Matrix transform;
+    Vec3 sphereCentre;  // of the sphere seen; ignored for a plane
+    float radius;       // world units; the view is 2.4 times as wide
+    bool plane;
+    // Whether a ray that starts only the float step every ray takes away
+    // from a hit point finds the surface again: not on a plane at a
+    // coordinate of 0, nor where the transform rounds within that step (a
+    // translation, a scale along the axes).
+    bool needsOffset;
+};
+
+// Object-to-world matrix from millimetres to metres, turned about a slanted
+// axis and placed at `at`, as the add-in hands the renderer a CAD part.
+Matrix turnedMillimetres(const Vec3& at)
 {
-    // A diffuse surface under a slanted sun, direct light only: every
-    // sample of every pixel facing the sun must see it, whatever the
-    // surface's curvature, size or distance from the origin.
-    struct Case {
-        const char* name;
-        MeshPtr mesh;
-        Matrix transform;
-        Vec3 sphereCentre;  // of the sphere seen; ignored for a plane
-        bool plane;
+    const Vec3 axis = normalize(Vec3(1.f, 2.f, 3.f));
+    const float angle = 0.7f, c = std::cos(angle), s = std::sin(angle), k = 1e-3f;
+    auto r = [&](int i, int j) {
+        const float a[3] = {axis.x, axis.y, axis.z};
+        const float cross[3][3] = {{0, -a[2], a[1]}, {a[2], 0, -a[0]}, {-a[1], a[0], 0}};
+        return k * ((i == j ? c : 0.f) + (1.f - c) * a[i] * a[j] + s * cross[i][j]);
     };
+    return {r(0, 0), r(0, 1), r(0, 2), at.x, r(1, 0), r(1, 1), r(1, 2), at.y,
+            r(2, 0), r(2, 1), r(2, 2), at.z, 0,       0,       0,       1};
+}
+
+std::vector<SunCase> sunCases()
+{
     const Vec3 far(10000.f, -3000.f, 2000.f);
     auto farSphere = [&] {
         auto mesh = std::make_shared<Mesh>(*sphere(1.f));
@@ -188,13 +277,29 @@ TEST(TraceRayOffset, NoSurfaceShadowsItself)
         }
         return MeshPtr(mesh);
     };
-    const Case cases[] = {
-        {"sphere at the origin", sphere(1.f), identity(), Vec3(0.f), false},
-        {"small sphere", sphere(1.f), scaled(1e-3f, Vec3(0.f)), Vec3(0.f), false},
-        {"sphere placed 10 km from the origin", sphere(1.f), scaled(1.f, far), far, false},
-        {"sphere modelled 10 km from the origin", farSphere(), identity(), far, false},
-        {"20 km floor, 3 km from its centre", quad(20000.f), identity(), Vec3(3000.f, -2000.f, 0.f), true},
+    return {
+        {"sphere at the origin", sphere(1.f), identity(), Vec3(0.f), 1.f, false, true},
+        {"small sphere", sphere(1.f), scaled(1e-3f, Vec3(0.f)), Vec3(0.f), 1e-3f, false, true},
+        {"sphere placed 10 km from the origin", sphere(1.f), scaled(1.f, far), far, 1.f, false, false},
+        {"sphere modelled 10 km from the origin", farSphere(), identity(), far, 1.f, false, true},
+        {"sphere in millimetres placed 10 km from the origin", sphere(1000.f), scaled(1e-3f, far), far, 1.f,
+         false, false},
+        {"sphere in millimetres, turned and placed 10 km from the origin", sphere(1000.f),
+         turnedMillimetres(far), far, 1.f, false, true},
+        {"20 km floor, 3 km from its centre", quad(20000.f), identity(), Vec3(3000.f, -2000.f, 0.f), 1.f,
+         true, false},
     };
+}
+
+struct SunCount {
+    int checked = 0;  // samples of pixels facing the sun
+    int dark = 0;     // of them, those that did not see it
+};
+
+// `offsetScale` above 0 sets the rays' offsets to that fraction of the
+// automatic ones, whatever the ray epsilon allows.
+SunCount renderInSun(const SunCase& c, float offsetScale)
+{
     const float a = 0.5f, irradiance = 2.f, albedo = 0.5f;
     Light sun;
     sun.type = LightType::Directional;
@@ -202,70 +307,90 @@ TEST(TraceRayOffset, NoSurfaceShadowsItself)
     sun.power = {irradiance, irradiance, irradiance};
     const Vec3 towardsSun(0.f, -std::sin(a), std::cos(a));
     constexpr int size = 32;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const float radius = c.transform[0];
-        Camera camera = orthoDown(0.f, 2.4f * radius);
-        camera.cameraToWorld = translation(c.sphereCentre.x, c.sphereCentre.y, c.sphereCentre.z + 5 * radius);
-        camera.nearPlane = 0.f;
-        const auto scene =
-            snapshot({instance(1, c.mesh, material({{0x100, s(albedo)}}), c.transform)}, {sun}, camera);
-        RenderSettings settings;
-        settings.rayEpsilon = kDefaultEpsilon;
-        settings.maxRecursion = 1;
-        PathTracer tracer;
-        Accumulation acc;
-        acc.width = acc.height = size;
-        int checked = 0, dark = 0;
-        std::vector<float> previous(4 * size * size, 0.f);
-        double previousWeight = 0.0;
-        for (int pass = 0; pass < 8; ++pass) {
-            tracer.renderPass(scene, settings, acc);
-            const float weight = float(acc.weight - previousWeight);
-            for (int py = 0; py < size; ++py)
-                for (int px = 0; px < size; ++px) {
-                    // The least cosine to the sun over the pixel's corners.
-                    float cosine = 1.f;
-                    for (const auto& [cx, cy] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}}) {
-                        const float x = ((float(px) + cx) / size - 0.5f) * 2.4f,
-                                    y = (0.5f - (float(py) + cy) / size) * 2.4f;
-                        const float z2 = c.plane ? 1.f : 1.f - x * x - y * y;
-                        const Vec3 n =
-                            c.plane ? Vec3(0.f, 0.f, 1.f) : Vec3(x, y, std::sqrt(std::max(z2, 0.f)));
-                        cosine = z2 < 0.2f ? 0.f : std::min(cosine, dot(n, towardsSun));
-                    }
-                    if (cosine < 0.3f) continue;
-                    const size_t at = 4 * (size_t(py) * size + size_t(px)) + 1;
-                    const float value = (acc.sum[at] - previous[at]) / weight;
-                    ++checked;
-                    // Shading normals follow the sphere to within a percent.
-                    if (value < 0.97f * albedo / float(M_PI) * irradiance * cosine) {
-                        ++dark;
-                        ADD_FAILURE() << "pass " << pass << " pixel " << px << "," << py << ": " << value;
-                    }
+    // The sphere's radius in world units (those of the sphere are 1 or 1000).
+    const float radius = c.radius;
+    Camera camera = orthoDown(0.f, 2.4f * radius);
+    camera.cameraToWorld = translation(c.sphereCentre.x, c.sphereCentre.y, c.sphereCentre.z + 5 * radius);
+    camera.nearPlane = 0.f;
+    const auto scene =
+        snapshot({instance(1, c.mesh, material({{0x100, s(albedo)}}), c.transform)}, {sun}, camera);
+    RenderSettings settings;
+    settings.rayEpsilon = kDefaultEpsilon;
+    settings.rayOffsetScale = offsetScale;
+    settings.maxRecursion = 1;
+    PathTracer tracer;
+    Accumulation acc;
+    acc.width = acc.height = size;
+    SunCount count;
+    std::vector<float> previous(4 * size * size, 0.f);
+    double previousWeight = 0.0;
+    for (int pass = 0; pass < 8; ++pass) {
+        tracer.renderPass(scene, settings, acc);
+        const float weight = float(acc.weight - previousWeight);
+        for (int py = 0; py < size; ++py)
+            for (int px = 0; px < size; ++px) {
+                // The least cosine to the sun over the pixel's corners.
+                float cosine = 1.f;
+                for (const auto& [cx, cy] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}}) {
+                    const float x = ((float(px) + cx) / size - 0.5f) * 2.4f,
+                                y = (0.5f - (float(py) + cy) / size) * 2.4f;
+                    const float z2 = c.plane ? 1.f : 1.f - x * x - y * y;
+                    const Vec3 n = c.plane ? Vec3(0.f, 0.f, 1.f) : Vec3(x, y, std::sqrt(std::max(z2, 0.f)));
+                    cosine = z2 < 0.2f ? 0.f : std::min(cosine, dot(n, towardsSun));
                 }
-            previous = acc.sum;
-            previousWeight = acc.weight;
-        }
-        EXPECT_GT(checked, 8 * 100);
-        EXPECT_EQ(dark, 0);
+                if (cosine < 0.3f) continue;
+                const size_t at = 4 * (size_t(py) * size + size_t(px)) + 1;
+                const float value = (acc.sum[at] - previous[at]) / weight;
+                ++count.checked;
+                // Shading normals follow the sphere to within a percent.
+                if (value < 0.97f * albedo / float(M_PI) * irradiance * cosine) ++count.dark;
+            }
+        previous = acc.sum;
+        previousWeight = acc.weight;
     }
+    return count;
+}
+
+TEST(TraceRayOffset, NoSurfaceShadowsItself)
+{
+    for (const SunCase& c : sunCases()) {
+        SCOPED_TRACE(c.name);
+        const SunCount count = renderInSun(c, 0.f);
+        EXPECT_GT(count.checked, 8 * 100);
+        EXPECT_EQ(count.dark, 0);
+    }
+}
+
+TEST(TraceRayOffset, TooSmallAnOffsetShadowsTheSurface)
+{
+    // The same surfaces with rays starting a hundredth, and an eighth, as
+    // far off: the rounding of the hit points puts some under the surface.
+    // (The millimetre part turned 10 km out needs over a third of the
+    // automatic offset.)
+    for (const SunCase& c : sunCases()) {
+        if (!c.needsOffset) continue;
+        SCOPED_TRACE(c.name);
+        EXPECT_GT(renderInSun(c, 0.01f).dark, 0);
+    }
+    const std::vector<SunCase> cases = sunCases();
+    const auto turned = std::find_if(cases.begin(), cases.end(), [](const SunCase& c) {
+        return std::string(c.name).find("turned") != std::string::npos;
+    });
+    ASSERT_NE(turned, cases.end());
+    EXPECT_GT(renderInSun(*turned, 0.125f).dark, 0);
 }
 
 TEST(TraceRayOffset, EpsilonScalesTheAutomaticOffset)
 {
     // The default is the automatic offset; more moves rays further off in
-    // proportion; less moves them closer, down to the least that float
-    // rounding still allows.
+    // proportion; less leaves the automatic offset, the least that float
+    // rounding allows.
     const float automatic = RayOffsets(kDefaultEpsilon).scale();
     EXPECT_FLOAT_EQ(automatic, 1.f);
     EXPECT_FLOAT_EQ(RayOffsets(0.04f).scale(), 2.f);
     EXPECT_FLOAT_EQ(RayOffsets(2.f).scale(), 100.f);
-    EXPECT_LT(RayOffsets(0.01f).scale(), automatic);
-    const float least = RayOffsets(0.f).scale();
-    EXPECT_GT(least, 0.f);
-    EXPECT_LE(least, RayOffsets(0.001f).scale());
-    EXPECT_FLOAT_EQ(RayOffsets(std::nanf("")).scale(), automatic);
+    for (const float less : {0.01f, 0.001f, 0.f, -1.f, std::nanf("")})
+        EXPECT_FLOAT_EQ(RayOffsets(less).scale(), automatic);
 }
 
 }  // namespace

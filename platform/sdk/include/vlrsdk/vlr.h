@@ -167,15 +167,15 @@ VLR_API int vlrContextGetInfo(vlr_context context, unsigned info, size_t size, v
    "raycastepsilon" (1f, finite, not negative).
    Rays leaving a surface start off it, and shadow rays stop short of the
    surface or light they aim at, by a distance the renderer derives from the
-   floating-point precision of the points involved: a few units in the last
-   place of the largest coordinate of the triangle, after its transform (and
-   of the shadow ray's length at its far end). It follows the model's size
-   and its distance from the origin, so parts of a few millimetres cast
-   shadows in a model of metres or kilometres. "raycastepsilon" scales that
-   distance: 0.02 (the default) leaves it as derived, larger values move the
-   rays further off in proportion (0.2: ten times), smaller values closer,
-   down to an eighth of it (0.0025 and below), the least that still clears
-   the rounding. */
+   floating-point precision of the points involved: a bound on the rounding
+   of the hit point along the surface's normal, from the triangle's corners
+   and its transform, and one float step more (and the rounding of the
+   shadow ray's length at its far end). It follows the model's size and its
+   distance from the origin, so parts of a few millimetres cast shadows in a
+   model of metres or kilometres. "raycastepsilon" scales that distance:
+   0.02 (the default) leaves it as derived, larger values move the rays
+   further off in proportion (0.2: ten times), smaller values change nothing
+   (the derived distance is the least that clears the rounding). */
 VLR_API int vlrContextSetParameter1u(vlr_context context, const char* name, unsigned value);
 VLR_API int vlrContextSetParameter1f(vlr_context context, const char* name, float value);
 VLR_API int vlrContextSetScene(vlr_context context, vlr_scene scene);

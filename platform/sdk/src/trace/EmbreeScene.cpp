@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <exception>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +39,27 @@ bool allFinite(const Matrix& m)
     for (float v : m)
         if (!std::isfinite(v)) return false;
     return true;
+}
+
+// The roundings a transform adds to a point it places, and Embree's
+// inverse of it to a ray leaving the point back into the mesh's space, as a
+// fraction of the magnitudes they work on. A translation adds one sum each
+// way; a scale along the axes a product more each way and Embree's rounded
+// reciprocal; any other transform three products and three sums per row
+// (pbrt's bound) and Embree's inverse about as much again.
+float transformRounding(const Matrix& m)
+{
+    bool linearIdentity = true, diagonal = true, translated = false;
+    for (size_t row = 0; row < 3; ++row) {
+        for (size_t column = 0; column < 3; ++column) {
+            const float v = m[4 * row + column];
+            linearIdentity = linearIdentity && v == (row == column ? 1.f : 0.f);
+            diagonal = diagonal && (row == column || v == 0.f);
+        }
+        translated = translated || m[4 * row + 3] != 0.f;
+    }
+    if (linearIdentity) return translated ? RayOffsets::gamma(2) : 0.f;
+    return diagonal ? RayOffsets::gamma(5) : RayOffsets::gamma(7);
 }
 
 float signOf(float v)
@@ -87,6 +110,26 @@ std::vector<uint32_t> cornerNormals(const Mesh& mesh, const uint32_t* indices, s
         if (!encodeOctahedral(Vec3(N[3 * v], N[3 * v + 1], N[3 * v + 2]), &codes[i])) return {};
     }
     return codes;
+}
+
+// The largest absolute coordinate of the triangles Embree keeps: it drops
+// those with a corner that is not finite or lies beyond its range.
+float objectMagnitude(const float* positions, const uint32_t* indices, size_t triangleCount)
+{
+    float largest = 0.f;
+    for (size_t t = 0; t < triangleCount; ++t) {
+        float corners = 0.f;
+        bool kept = true;
+        for (size_t k = 0; k < 3 && kept; ++k) {
+            const float* p = positions + 3 * size_t(indices[3 * t + k]);
+            const float magnitude = std::max(std::fabs(p[0]), std::max(std::fabs(p[1]), std::fabs(p[2])));
+            kept = std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) &&
+                   magnitude < EmbreeScene::kEmbreeLargest;
+            corners = std::max(corners, magnitude);
+        }
+        if (kept) largest = std::max(largest, corners);
+    }
+    return largest;
 }
 
 }  // namespace
@@ -185,6 +228,7 @@ void EmbreeScene::buildBvh(InstanceRecord& record)
         throwOnDeviceError(m_device, "building a mesh BVH");
         throw std::bad_alloc();
     }
+    record.objectMagnitude = objectMagnitude(mesh.positions.data(), record.indices, triangleCount);
     record.bvh = bvh;
     record.triangleCount = triangleCount;
     record.cornerNormals =
@@ -226,13 +270,18 @@ void EmbreeScene::applyInstance(InstanceRecord& record, const Instance& instance
         record.transform = instance.transform;
         record.invertible =
             allFinite(record.transform) && normalMatrix(record.transform, record.normalMatrix);
-        record.linearNorm = 0.f;
-        for (size_t row = 0; row < 3; ++row) {
-            const float* m = record.transform.data() + 4 * row;
-            record.linearNorm =
-                std::max(record.linearNorm, std::fabs(m[0]) + std::fabs(m[1]) + std::fabs(m[2]));
-        }
-        record.translationMagnitude = maxAbsComponent(matrixTranslation(record.transform));
+        for (size_t k = 0; k < 12; ++k) record.absoluteTransform[k] = std::fabs(record.transform[k]);
+        record.transformRounding = transformRounding(record.transform);
+        record.cornerErrorScale =
+            record.transformRounding + (1.f + record.transformRounding) * RayOffsets::gamma(7);
+        record.translationError = matrixTranslation(record.absoluteTransform) * record.transformRounding;
+        // The normal matrix is the inverse's transpose: the inverse's rows
+        // are its columns.
+        record.inverseNorm = 0.f;
+        for (size_t column = 0; column < 3; ++column)
+            record.inverseNorm = std::max(record.inverseNorm, std::fabs(record.normalMatrix[column]) +
+                                                                  std::fabs(record.normalMatrix[3 + column]) +
+                                                                  std::fabs(record.normalMatrix[6 + column]));
     }
     record.visible = instance.visible;
 
@@ -335,9 +384,11 @@ EmbreeScene::UpdateResult EmbreeScene::update(const std::vector<Instance>& insta
         if (isFinite(lower) && isFinite(upper) && upper.x >= lower.x) {
             m_centre = (lower + upper) * 0.5f;
             m_radius = length(upper - lower) * 0.5f;
+            m_largest = std::max(maxAbsComponent(lower), maxAbsComponent(upper));
         } else {
             m_centre = Vec3(0.f);
             m_radius = 0.f;
+            m_largest = upper.x >= lower.x ? std::numeric_limits<float>::infinity() : 0.f;
         }
     }
     if (result.geometryChanged || result.materialsChanged) {
@@ -359,6 +410,27 @@ std::vector<InstanceRecord*> EmbreeScene::activeRecords() const
     for (InstanceRecord* record : m_byGeometryId)
         if (record && record->enabled) out.push_back(record);
     return out;
+}
+
+void EmbreeScene::checkRange(float rayReach) const
+{
+    auto fail = [](const char* what, float value, float limit) {
+        std::ostringstream message;
+        message << what << " (" << value << ") lies beyond the renderer's range (" << limit << ")";
+        throw std::range_error(message.str());
+    };
+    if (!(m_largest <= kLargestCoordinate)) fail("a model's world coordinate", m_largest, kLargestCoordinate);
+    for (const InstanceRecord* record : m_byGeometryId) {
+        if (!record || !record->enabled) continue;
+        if (!(record->objectMagnitude <= kLargestCoordinate))
+            fail("a mesh's coordinate", record->objectMagnitude, kLargestCoordinate);
+        // A ray's origin in the mesh's space: the inverse applied to the
+        // origin less the translation.
+        const float translation = maxAbsComponent(matrixTranslation(record->transform));
+        const float reach = record->inverseNorm * (rayReach + translation);
+        if (!(reach <= 0.5f * kEmbreeLargest) || !(record->inverseNorm <= 0.5f * kEmbreeLargest))
+            fail("a ray's origin in a mesh's space", reach, 0.5f * kEmbreeLargest);
+    }
 }
 
 size_t EmbreeScene::triangleCount() const
@@ -421,14 +493,41 @@ void textureFrame(const InstanceRecord& record, const uint32_t* tri, float b0, f
     }
 }
 
-// The point at barycentrics (b0, b1, b2) in world space, and how far off
-// the surface its rounding allows.
-void placeOnTriangle(const InstanceRecord& record, const Vec3& p0, const Vec3& p1, const Vec3& p2, float b0,
+Vec3 absolute(const Vec3& v)
+{
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// The point at barycentrics (b0, b1, b2) in world space; returns the most
+// each of its coordinates can be off by rounding.
+Vec3 placeOnTriangle(const InstanceRecord& record, const Vec3& p0, const Vec3& p1, const Vec3& p2, float b0,
                      float b1, float b2, SurfacePoint& sp)
 {
-    sp.position = transformPoint(record.transform, p0 * b0 + p1 * b1 + p2 * b2);
-    const float corners = std::max(maxAbsComponent(p0), std::max(maxAbsComponent(p1), maxAbsComponent(p2)));
-    sp.offset = RayOffsets::roundingOffset(record.linearNorm * corners + record.translationMagnitude);
+    const Vec3 local = p0 * b0 + p1 * b1 + p2 * b2;
+    // b0 = 1 - b1 - b2, three products and two sums: seven roundings, each
+    // at most the largest corner coordinate's. Bounded by the corners rather
+    // than by the point, the distance also covers Embree's own rounding of
+    // the triangle's plane, which grows with the triangle, not with the
+    // point: a point near the origin of a large triangle still clears it.
+    const Vec3 corners = max(absolute(p0), max(absolute(p1), absolute(p2)));
+    const Vec3 localError = corners * RayOffsets::gamma(7);
+    if (record.transformRounding == 0.f) {
+        sp.position = local;
+        return localError;
+    }
+    sp.position = transformPoint(record.transform, local);
+    // The transform's own rounding, and the error the point brought carried
+    // through it: with the corners for the point (no smaller), one product
+    // of the unsigned transform (InstanceRecord::cornerErrorScale).
+    return transformVector(record.absoluteTransform, corners) * record.cornerErrorScale +
+           record.translationError;
+}
+
+// The distance along the normal that errors of `error` in the coordinates
+// can move a point.
+float offsetAlong(const Vec3& normal, const Vec3& error)
+{
+    return dot(absolute(normal), error);
 }
 
 Vec3 worldNormal(const InstanceRecord& record, const Vec3& objectNormal)
@@ -448,8 +547,9 @@ SurfacePoint EmbreeScene::surfacePoint(const InstanceRecord& record, unsigned pr
     const float b0 = 1.f - b1 - b2;
 
     SurfacePoint sp;
-    placeOnTriangle(record, p0, p1, p2, b0, b1, b2, sp);
+    const Vec3 error = placeOnTriangle(record, p0, p1, p2, b0, b1, b2, sp);
     sp.geometricNormal = worldNormal(record, cross(p1 - p0, p2 - p0));
+    sp.offset = offsetAlong(sp.geometricNormal, error);
     sp.shadingNormal = shadingNormal(record, primitive, b0, b1, b2, sp.geometricNormal);
     textureFrame(record, tri, b0, b1, b2, sp);
     return sp;
@@ -464,9 +564,11 @@ SurfacePoint EmbreeScene::hitPoint(const InstanceRecord& record, const RTCRayHit
     const float* P = record.mesh->positions.data();
 
     SurfacePoint sp;
-    placeOnTriangle(record, vertex(P, tri[0]), vertex(P, tri[1]), vertex(P, tri[2]), b0, b1, b2, sp);
+    const Vec3 error =
+        placeOnTriangle(record, vertex(P, tri[0]), vertex(P, tri[1]), vertex(P, tri[2]), b0, b1, b2, sp);
     // Embree reports the normal of an instanced triangle in the mesh's own space.
     sp.geometricNormal = worldNormal(record, Vec3(hit.Ng_x, hit.Ng_y, hit.Ng_z));
+    sp.offset = offsetAlong(sp.geometricNormal, error);
     sp.shadingNormal = shadingNormal(record, hit.primID, b0, b1, b2, sp.geometricNormal);
     if (record.shading->readsUvs()) textureFrame(record, tri, b0, b1, b2, sp);
     return sp;

@@ -25,11 +25,22 @@ struct InstanceRecord {
     const ShadingMaterial* shading = nullptr;
     Matrix transform{};
     float normalMatrix[9] = {};
-    // Bounds on what the transform makes of a coordinate's magnitude: the
-    // upper 3x3's largest absolute row sum and the largest absolute
-    // translation (for SurfacePoint::offset).
-    float linearNorm = 0.f;
-    float translationMagnitude = 0.f;
+    // The transform's entries without their signs, and the roundings it and
+    // Embree's inverse of it add to a point, as a fraction of the magnitudes
+    // involved (SurfacePoint::offset); no transform, no rounding.
+    Matrix absoluteTransform{};
+    float transformRounding = 0.f;
+    // The same folded for a hit point (EmbreeScene.cpp, placeOnTriangle):
+    // the unsigned transform of the corners' magnitudes times
+    // cornerErrorScale, plus translationError.
+    float cornerErrorScale = 0.f;
+    Vec3 translationError;
+    // Largest absolute coordinate of the mesh, in its own space, and a bound
+    // on what the inverse transform makes of a world coordinate's magnitude
+    // (its largest absolute row sum): Embree takes rays into the mesh's
+    // space with it.
+    float objectMagnitude = 0.f;
+    float inverseNorm = 0.f;
     bool visible = true;
     bool invertible = false;
 
@@ -58,14 +69,24 @@ struct SurfacePoint {
     Vec3 dpdu;             // world tangent along u; zero without usable uvs
     float u = 0.f, v = 0.f;
     // How far off the surface a ray leaving the point must start to miss it
-    // (RayOffsets.h): in proportion to the largest world coordinate of the
-    // triangle and its transform, whatever the model's size.
+    // (RayOffsets.h): the most the rounding of the point's coordinates
+    // moves it along the geometric normal.
     float offset = 0.f;
 };
 
 class EmbreeScene {
 public:
     enum class BuildQuality { Medium, High };
+
+    // The largest coordinate a mesh may have in its own space or in the
+    // world: products of three differences of coordinates in Embree's
+    // triangle test stay far inside float range (a point of a scene at this
+    // size seen from ten times as far away). Beyond it, or for rays Embree
+    // would not accept, the pass fails (checkRange) instead of tracing.
+    static constexpr float kLargestCoordinate = 1e11f;
+    // Embree asserts that a ray's origin and direction lie within this,
+    // in the world and in each mesh's space.
+    static constexpr float kEmbreeLargest = 1.844e18f;
 
     EmbreeScene(RTCDevice device, BuildQuality quality);
     ~EmbreeScene();
@@ -92,6 +113,13 @@ public:
     Vec3 boundsCentre() const { return m_centre; }
     float boundsRadius() const { return m_radius; }
     size_t triangleCount() const;
+    // Largest absolute world coordinate of everything visible.
+    float largestCoordinate() const { return m_largest; }
+    // Throws std::range_error unless every visible mesh lies within
+    // kLargestCoordinate, in its space and in the world, and a ray starting
+    // within `rayReach` of the origin reaches each mesh's space within
+    // Embree's range.
+    void checkRange(float rayReach) const;
 
     static SurfacePoint surfacePoint(const InstanceRecord& record, unsigned primitive, float b1, float b2);
     // The same at a ray's hit, cheaper: Embree's geometric normal, and the
@@ -120,6 +148,7 @@ private:
     bool m_dirty = false;  // changes made that the top level has not committed yet
     Vec3 m_centre;
     float m_radius = 0.f;
+    float m_largest = 0.f;
 };
 
 }  // namespace vlrsdk::trace

@@ -4,6 +4,7 @@
 
 #include <embree3/rtcore.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "RayOffsets.h"
@@ -32,6 +33,12 @@ struct PassContext {
     // Light paths traced this pass (0: none); camera paths weigh their
     // next-event estimates against them (LightPathWeights.h).
     float lightPaths = 0.f;
+    // Rays start within this of the origin (every coordinate), where Embree
+    // takes them in the world and in every mesh's space
+    // (EmbreeScene::checkRange). A ray beyond it is not traced: it counts as
+    // a miss, and the pass fails once done.
+    float rayReach = 0.f;
+    std::atomic<bool>* raysRefused = nullptr;
 };
 
 }  // namespace vlrsdk::trace

@@ -56,6 +56,7 @@
 #include "SceneLights.h"
 #include "ShadingMaterial.h"
 #include "Texture.h"
+#include "Transform.h"
 
 namespace vlrsdk::trace {
 
@@ -238,8 +239,23 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     context.lights = &state->lights;
     context.camera = &camera;
     context.maxDepth = settings.maxRecursion;
-    context.offsets = RayOffsets(settings.rayEpsilon);
+    context.offsets = settings.rayOffsetScale > 0.f ? RayOffsets::withScale(settings.rayOffsetScale)
+                                                    : RayOffsets(settings.rayEpsilon);
     context.anyTransparent = state->embree->anyTransparent();
+    // Rays start in the scene, at the eye, at a light or on a disc around the
+    // scene (light paths of distant lights): all within a few times the
+    // largest of their coordinates.
+    float reach = std::max(state->embree->largestCoordinate(), maxAbsComponent(camera.eye()));
+    for (const Light& light : snapshot.lights)
+        if ((light.type == LightType::Point || light.type == LightType::Spot) &&
+            isFinite(matrixTranslation(light.transform)))
+            reach = std::max(reach, maxAbsComponent(matrixTranslation(light.transform)));
+    context.rayReach = 4.f * reach;
+    if (!(context.rayReach <= 10.f * EmbreeScene::kLargestCoordinate))
+        throw std::range_error("the camera or a light lies beyond the renderer's range");
+    state->embree->checkRange(context.rayReach);
+    std::atomic<bool> raysRefused{false};
+    context.raysRefused = &raysRefused;
     context.rouletteThroughput = settings.rouletteThroughput > 0.f ? settings.rouletteThroughput : 1.f;
     // The first pass of an image, at about half the cost so that the image
     // appears soon after the scene changes: one point, spot or directional
@@ -339,6 +355,8 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
 
     ++accumulation.passes;
     accumulation.weight += passWeight;
+    // Those rays counted as misses; the pass is there, but not as asked.
+    if (raysRefused.load()) throw std::range_error("rays beyond the renderer's range were not traced");
     stats.rays = rays.load();
     stats.renderSeconds = std::chrono::duration<double>(Clock::now() - built).count();
     stats.embreeBytes = m_impl->embreeBytes.load();

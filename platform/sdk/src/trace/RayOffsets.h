@@ -1,16 +1,18 @@
 // Where secondary rays start and end. A point computed on a triangle lies
-// off the true surface by float rounding, in proportion to the magnitude of
-// the coordinates it was computed from (SurfacePoint::offset); a ray that
-// leaves it starts that far off the surface, on the side it leaves to, so
-// that it cannot find the surface again, and a shadow ray stops as far short
-// of the surface it aims at. The distances follow the model's size and its
-// distance from the origin, never a fixed length: a 5 mm part casts its
-// shadow and a floor 5 mm behind glass is seen, in metres or kilometres.
+// off the true surface by float rounding; SurfacePoint::offset bounds how
+// far, along the surface's normal, from the coordinates the point was
+// computed from (the triangle's corners and the instance's transform). A
+// ray that leaves the point starts that far off the surface, on the side it
+// leaves to, and then one more unit in the last place away from it, so that
+// it cannot find the surface again; a shadow ray stops as far short of the
+// surface it aims at. The distances follow the rounding, never a fixed
+// length: a 2 mm part 2 km from the origin keeps its contact shadow.
 //
 // The user's ray epsilon scales these distances: the default (0.02) gives
 // them as they are, larger values move rays further off in proportion (0.2:
-// ten times as far), smaller ones closer, down to kLeastScale of them, the
-// least that still clears the rounding.
+// ten times as far), smaller ones change nothing. The bound is for every
+// rounding at its worst at once, yet a part in millimetres turned and
+// placed 10 km out already finds itself again from a quarter of it.
 #pragma once
 
 #include "Vec3.h"
@@ -26,14 +28,27 @@ struct ShadowRay {
 class RayOffsets {
 public:
     static constexpr float kDefaultEpsilon = 0.02f;
-    static constexpr float kLeastScale = 0.125f;
+    // The least distance a ray starts off a surface. A plane at a
+    // coordinate of 0 rounds nowhere, but Embree's test of a ray that starts
+    // a denormal number off it multiplies that by the triangle's area and
+    // underflows to a hit at distance 0.
+    static constexpr float kLeastOffset = 1e-20f;
 
     explicit RayOffsets(float epsilon);
+    // Offsets of this scale, whatever the least the epsilon allows: for
+    // tests that show what too small an offset does.
+    static RayOffsets withScale(float scale);
 
-    // The least distance off a surface that float rounding cannot undo, at
-    // coordinates of this magnitude (the largest absolute coordinate the
-    // point was computed from): a few units in the last place.
-    static float roundingOffset(float magnitude) { return 0x1p-18f * magnitude; }
+    // The most that n float operations in a row can put a result off, as a
+    // fraction of the magnitudes they work on (n units of rounding).
+    static constexpr float gamma(int n)
+    {
+        constexpr float kUnitRoundoff = 0x1p-24f;
+        return float(n) * kUnitRoundoff / (1.f - float(n) * kUnitRoundoff);
+    }
+    // How far the end of a ray of this length, or a point at coordinates of
+    // this magnitude, may be off from where it was aimed.
+    static float roundingOffset(float magnitude) { return gamma(8) * magnitude; }
 
     float scale() const { return m_scale; }
 
@@ -50,7 +65,9 @@ public:
                       const Vec3& targetNormal, float targetOffset) const;
 
 private:
-    float m_scale;
+    RayOffsets() = default;
+
+    float m_scale = 1.f;
 };
 
 }  // namespace vlrsdk::trace

@@ -36,6 +36,7 @@ void RayQueries::intersect(RTCRayHit& rayHit, const Vec3& origin, const Vec3& di
     setRay(rayHit.ray, origin, direction, tNear, tFar);
     rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
     rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    if (!traceable(origin, direction, tNear, tFar)) return;
     if (m_recorded) record(rayHit.ray, false);
     rtcIntersect1(m_ctx.scene, &m_intersect, &rayHit);
     ++m_rays;
@@ -45,6 +46,7 @@ float RayQueries::visibility(const ShadowRay& shadow)
 {
     if (!(shadow.length > 0.f)) return 0.f;
     if (!m_ctx.anyTransparent) {
+        if (!traceable(shadow.origin, shadow.direction, 0.f, shadow.length)) return 0.f;
         RTCRay ray;
         setRay(ray, shadow.origin, shadow.direction, 0.f, shadow.length);
         if (m_recorded) record(ray, true);
@@ -95,6 +97,18 @@ void RayQueries::shadingFrames(const ShadingMaterial& shading, const SurfacePoin
         if (dot(mapped, wo) <= 1e-4f) continue;
         frames[layer] = Frame::fromNormalTangent(mapped, base.t);
     }
+}
+
+bool RayQueries::traceable(const Vec3& origin, const Vec3& direction, float tNear, float tFar) const
+{
+    // Comparisons that NaN and infinity fail.
+    const float reach = m_ctx.rayReach;
+    const bool ok = std::fabs(origin.x) <= reach && std::fabs(origin.y) <= reach &&
+                    std::fabs(origin.z) <= reach && std::fabs(direction.x) <= 2.f &&
+                    std::fabs(direction.y) <= 2.f && std::fabs(direction.z) <= 2.f && !std::isnan(tNear) &&
+                    !std::isnan(tFar);
+    if (!ok && m_ctx.raysRefused) m_ctx.raysRefused->store(true, std::memory_order_relaxed);
+    return ok;
 }
 
 void RayQueries::record(const RTCRay& ray, bool shadow)

@@ -36,6 +36,9 @@ public:
 
 private:
     void record(const RTCRay& ray, bool shadow);
+    // Whether Embree may trace a ray from `origin` along `direction`; says
+    // so to the pass when not.
+    bool traceable(const Vec3& origin, const Vec3& direction, float tNear, float tFar) const;
 
     const PassContext& m_ctx;
     std::vector<PathTracer::RecordedRay>* m_recorded;

@@ -94,6 +94,9 @@ struct RenderSettings {
     // A scale on the rays' offsets from surfaces (RayOffsets.h); 0.02 leaves
     // them as the rounding of the coordinates asks.
     float rayEpsilon = 0.02f;
+    // Above 0: the offsets' scale as it is, below the least the epsilon
+    // allows; for tests that show what too small an offset does.
+    float rayOffsetScale = 0.f;
     bool preview = false;  // accepted; changes nothing (PathTracer.cpp)
     // Renders of one scene with different seeds are independent; the SDK
     // always uses 0 (the same passes give the same image).
