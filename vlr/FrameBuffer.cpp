@@ -1,9 +1,8 @@
 #include "vlr/FrameBuffer.h"
 
-#include <cerrno>
-
 #include "vlr/Assert.h"
 #include "vlr/Context.h"
+#include "vlr/Error.h"
 #include "vlr/Utf8.h"
 
 namespace vlr {
@@ -44,11 +43,8 @@ void FrameBuffer::clear()
 void FrameBuffer::saveToFile(const std::wstring& path)
 {
     const std::string narrowPath = toUtf8(path);
-    // The SDK leaves the system's cause of an I/O error in errno.
-    errno = 0;
-    const int status = vlrFrameBufferSaveToFile(m_handle, narrowPath.c_str());
-    const int cause = errno;
-    if (status != 0) throw Error(status, status == VLR_ERROR_IO_ERROR ? cause : 0);
+    const FileStatus saved = fileCall([&] { return vlrFrameBufferSaveToFile(m_handle, narrowPath.c_str()); });
+    if (saved.status != 0) throw Error(saved.status, saved.cause);
 }
 
 }  // namespace vlr

@@ -1,6 +1,5 @@
 #include "vlr/Renderer.h"
 
-#include <cerrno>
 #include <stdexcept>
 #include <utility>
 
@@ -182,13 +181,12 @@ void Renderer::exportGltf(const std::wstring& path)
     const SaveTarget target(narrowPath);
     if (!target.refusal().empty()) throw std::runtime_error(failure + target.refusal());
     const vlr_scene scenes[] = {m_core.scene.handle()};
-    // The SDK leaves the system's cause of an I/O error in errno.
-    errno = 0;
-    const int status =
-        vlrExportToGLTF(narrowPath.c_str(), m_context.handle(), nullptr, m_contextx.handle(), scenes, 1, 0);
-    const int cause = errno;
-    if (status != 0)
-        throw std::runtime_error(failure + errorMessage(status, status == VLR_ERROR_IO_ERROR ? cause : 0));
+    const FileStatus exported = fileCall([&] {
+        return vlrExportToGLTF(narrowPath.c_str(), m_context.handle(), nullptr, m_contextx.handle(), scenes,
+                               1, 0);
+    });
+    if (exported.status != 0)
+        throw std::runtime_error(failure + errorMessage(exported.status, exported.cause));
 }
 
 void Renderer::traversalShapes(const DataScene& scene)

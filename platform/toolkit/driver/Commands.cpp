@@ -13,6 +13,18 @@ std::string commandText(const std::string& name, ProTestCommandText which)
     return text;
 }
 
+// The texts of a list the stand-in hands out one by one, each asked for its
+// length first.
+std::vector<std::string> textList(size_t count, size_t (*textAt)(size_t, char*, size_t))
+{
+    std::vector<std::string> texts(count);
+    for (size_t index = 0; index < texts.size(); ++index) {
+        texts[index].resize(textAt(index, nullptr, 0));
+        textAt(index, texts[index].data(), texts[index].size() + 1);
+    }
+    return texts;
+}
+
 }  // namespace
 
 void setTextDirectory(const std::filesystem::path& directory)
@@ -44,22 +56,12 @@ std::optional<RegisteredCommand> registeredCommand(const std::string& name)
 
 std::vector<std::string> registeredCommandNames()
 {
-    std::vector<std::string> names(ProTestCommandCount());
-    for (size_t index = 0; index < names.size(); ++index) {
-        names[index].resize(ProTestCommandNameAt(index, nullptr, 0));
-        ProTestCommandNameAt(index, names[index].data(), names[index].size() + 1);
-    }
-    return names;
+    return textList(ProTestCommandCount(), ProTestCommandNameAt);
 }
 
 std::vector<std::string> ribbonButtons()
 {
-    std::vector<std::string> buttons(ProTestRibbonButtonCount());
-    for (size_t index = 0; index < buttons.size(); ++index) {
-        buttons[index].resize(ProTestRibbonButtonAt(index, nullptr, 0));
-        ProTestRibbonButtonAt(index, buttons[index].data(), buttons[index].size() + 1);
-    }
-    return buttons;
+    return textList(ProTestRibbonButtonCount(), ProTestRibbonButtonAt);
 }
 
 int runCommand(const std::string& name)

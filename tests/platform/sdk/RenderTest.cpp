@@ -4,7 +4,18 @@
 
 namespace {
 
-class Render : public SdkFixture {};
+class Render : public SdkFixture {
+protected:
+    // White light from both sides.
+    void makeGlow(vlrx_context uber, vlrx_material& glow)
+    {
+        glow = makeUberMaterial(uber);
+        ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_COLOR, 1, 1, 1, 1));
+        ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_WEIGHT, 1, 1, 1, 1));
+        ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterU(uber, glow, VLRX_UBER_EMISSION_MODE, 2));
+        ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(uber, glow));
+    }
+};
 
 TEST_F(Render, EmissiveSquareAppearsWhereTheCameraSeesIt)
 {
@@ -22,11 +33,8 @@ TEST_F(Render, EmissiveSquareAppearsWhereTheCameraSeesIt)
     vlr_shape square = makeMesh({-0.5f, 0.2f, 0, 0.5f, 0.2f, 0, 0.5f, 0.9f, 0, -0.5f, 0.9f, 0},
                                 {0, 1, 2, 0, 2, 3}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
     vlrx_context uber = makeUberContext(makeMaterialSystem());
-    vlrx_material glow = makeUberMaterial(uber);
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_COLOR, 1, 1, 1, 1));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_WEIGHT, 1, 1, 1, 1));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterU(uber, glow, VLRX_UBER_EMISSION_MODE, 2));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(uber, glow));
+    vlrx_material glow = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeGlow(uber, glow));
     ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(uber, square, glow));
     ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(scene, square));
 
@@ -106,11 +114,8 @@ TEST_F(Render, ScenesBeyondTheRenderersRangeFailWithAStatus)
     };
     constexpr unsigned kSize = 8;
     vlrx_context uber = makeUberContext(makeMaterialSystem());
-    vlrx_material glow = makeUberMaterial(uber);
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_COLOR, 1, 1, 1, 1));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(uber, glow, VLRX_UBER_EMISSION_WEIGHT, 1, 1, 1, 1));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterU(uber, glow, VLRX_UBER_EMISSION_MODE, 2));
-    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(uber, glow));
+    vlrx_material glow = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeGlow(uber, glow));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vlr_scene scene = makeScene();
