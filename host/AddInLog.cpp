@@ -6,6 +6,7 @@
 
 #include "HostError.h"
 #include "HostLimits.h"
+#include "QuotedWord.h"
 #include "RegularFile.h"
 
 namespace vlr_host {
@@ -17,7 +18,10 @@ constexpr std::size_t kShownLines = 200;
 
 void printLines(std::ostream& out, const std::vector<std::string>& lines)
 {
-    for (std::size_t i = 0; i < lines.size() && i < kShownLines; ++i) out << "  " << lines[i] << "\n";
+    // Records quote model names and paths: each line is shown whole, its
+    // control characters and bytes that are not UTF-8 escaped.
+    for (std::size_t i = 0; i < lines.size() && i < kShownLines; ++i)
+        out << "  " << shortened(lines[i], kShownLineCharacters) << "\n";
     if (lines.size() > kShownLines) out << "  (" << lines.size() - kShownLines << " more lines)\n";
 }
 
@@ -100,17 +104,17 @@ void AddInLog::report(std::ostream& out, const std::optional<LoggedRecords>& own
 {
     if (!own) {
         if (linesWrittenSince().empty()) return;
-        out << "vlr_host: " << m_path.string()
+        out << "vlr_host: " << shownPath(m_path.string())
             << " changed during the run, but this run's session did not write it: another session "
                "on the same profile did\n";
         return;
     }
     if (own->mayHoldOthers)
-        out << "vlr_host: the add-in logged errors (" << m_path.string()
+        out << "vlr_host: the add-in logged errors (" << shownPath(m_path.string())
             << "); another session on the same profile may have written the file too, so these lines "
                "may hold its records:\n";
     else
-        out << "vlr_host: the add-in logged (" << m_path.string() << "):\n";
+        out << "vlr_host: the add-in logged (" << shownPath(m_path.string()) << "):\n";
     printLines(out, own->lines);
 }
 
@@ -118,7 +122,7 @@ void AddInLog::reportUnconfirmed(std::ostream& out) const
 {
     const std::vector<std::string> lines = linesWrittenSince();
     if (lines.empty()) return;
-    out << "vlr_host: " << m_path.string()
+    out << "vlr_host: " << shownPath(m_path.string())
         << " changed during the run; it may also hold other sessions' records:\n";
     printLines(out, lines);
 }

@@ -12,6 +12,7 @@
 #include "HostError.h"
 #include "HostSceneBuilder.h"
 #include "ImageOutput.h"
+#include "OutputCapture.h"
 #include "ProfileDirectory.h"
 #include "ProgressDisplay.h"
 #include "QuotedWord.h"
@@ -47,6 +48,31 @@ std::string secondsText(double seconds)
     std::ostringstream text;
     text << seconds;
     return text.str();
+}
+
+// A record the add-in's log printed on standard output, as its message: the
+// log's console form puts a time, a thread and a severity in brackets
+// before it.
+std::string printedMessage(const std::string& line)
+{
+    std::size_t at = 0;
+    for (int field = 0; field < 3; ++field) {
+        if (at >= line.size() || line[at] != '[') return line;
+        const std::size_t end = line.find(']', at);
+        if (end == std::string::npos) return line;
+        at = line.find_first_not_of(' ', end + 1);
+        if (at == std::string::npos) return line;
+    }
+    return line.substr(at);
+}
+
+std::vector<std::string> printedRecords(const std::string& text)
+{
+    std::vector<std::string> records;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) records.push_back(shortened(printedMessage(line), kShownLineCharacters));
+    return records;
 }
 
 double secondsSince(Clock::time_point start)
@@ -106,7 +132,7 @@ private:
 
 void printWarning(const std::string& message)
 {
-    std::cerr << "vlr_host: warning: " << message << "\n";
+    std::cerr << "vlr_host: warning: " << shownLines(message);
 }
 
 HostSession::HostSession(HostOptions options, std::filesystem::path addInPath,
@@ -159,16 +185,17 @@ void HostSession::run()
     if (!m_options.uiScriptPath.empty()) output.checkNotInput("the UI script", m_options.uiScriptPath);
     if (m_options.dumpDialogs)
         protk::ui::onDialogShown([](const std::string& dialog) {
-            std::cout << "vlr_host: dialog " << dialog << " opens:\n"
-                      << protk::ui::dump(dialog) << std::flush;
+            // Names in the tree come from the model and the user.
+            std::cout << "vlr_host: dialog " << shortened(dialog, kShownLineCharacters) << " opens:\n"
+                      << shownLines(protk::ui::dump(dialog)) << std::flush;
         });
     for (const std::string& warning : builder.warnings()) printWarning(warning);
     for (const std::string& warning : textures.warnings()) printWarning(warning);
     const SceneSummary& summary = builder.summary();
-    std::cerr << "vlr_host: " << document.path().filename().string() << ": " << summary.models << " models, "
-              << summary.surfaces << " surfaces, " << summary.triangles << " triangles in " << summary.strips
-              << " strips; " << (summary.fileCamera ? "the file's camera" : "a view framing the model")
-              << "; "
+    std::cerr << "vlr_host: " << shownPath(document.path().filename().string()) << ": " << summary.models
+              << " models, " << summary.surfaces << " surfaces, " << summary.triangles << " triangles in "
+              << summary.strips << " strips; "
+              << (summary.fileCamera ? "the file's camera" : "a view framing the model") << "; "
               << (summary.defaultLighting ? std::string("the host's default lights")
                                           : std::to_string(scene.lights.size()) +
                                                 (scene.lights.size() == 1 ? " light" : " lights"))
@@ -177,7 +204,7 @@ void HostSession::run()
     std::error_code error;
     if (!std::filesystem::is_regular_file(m_addInPath, error))
         throw HostError(ExitStatus::AddInFailed,
-                        "cannot load the add-in " + m_addInPath.string() + ": no such file");
+                        "cannot load the add-in " + shownPath(m_addInPath.string()) + ": no such file");
     // The add-in reads the profile when it is loaded.
     ProfileDirectory::prepare(m_options.profileDirectory);
     std::unique_ptr<creo_host::AddInLibrary> addIn;
@@ -187,17 +214,24 @@ void HostSession::run()
         throw HostError(ExitStatus::AddInFailed, e.what());
     }
     int status = 0;
+    OutputCapture startOutput;
     try {
         status = addIn->initialize(m_options.startupArguments());
     } catch (const std::exception& e) {
         // A library without the add-in's entry point.
         throw HostError(ExitStatus::AddInFailed,
-                        "cannot start the add-in " + m_addInPath.string() + ": " + e.what());
+                        "cannot start the add-in " + shownPath(m_addInPath.string()) + ": " + e.what());
     }
+    const std::vector<std::string> printed = printedRecords(startOutput.finish());
     // The add-in makes its working directory at start-up when it is missing.
     m_logWatch.watchFromNow();
-    if (status != 0)
-        throw HostError(ExitStatus::AddInFailed, "the add-in failed to start: status " + statusText(status));
+    if (status != 0) {
+        std::string message = "the add-in failed to start: status " + statusText(status);
+        if (printed.size() == 1) message += ": " + printed.front();
+        for (std::size_t i = 0; printed.size() > 1 && i < printed.size(); ++i) message += "\n  " + printed[i];
+        throw HostError(ExitStatus::AddInFailed, message);
+    }
+    for (const std::string& line : printed) std::cout << line << "\n";
     HostShutdown shutdown(*addIn);
     const int window = renderingWindow();
     shutdown.closeWindowAtEnd(window);
@@ -216,8 +250,8 @@ void HostSession::run()
     showImages(window, passes);
     if (!FileState::of(m_imagePath).writtenSince(imageBefore))
         throw HostError(ExitStatus::NoImage,
-                        "the add-in ended the session without writing " + m_imagePath.string());
-    std::cout << "vlr_host: wrote " << m_imagePath.string() << " (" << m_options.width << "x"
+                        "the add-in ended the session without writing " + shownPath(m_imagePath.string()));
+    std::cout << "vlr_host: wrote " << shownPath(m_imagePath.string()) << " (" << m_options.width << "x"
               << m_options.height;
     if (m_savedPasses) std::cout << ", " << *m_savedPasses << " iterations";
     std::cout << ", " << std::fixed << std::setprecision(1) << m_seconds << " s)" << std::endl;
@@ -318,7 +352,7 @@ void HostSession::pressCommand(const PressedCommand& press, RenderPassCounter& p
                        : "the add-in logged while it ran:";
         constexpr std::size_t shownLines = 20;
         for (std::size_t i = 0; i < records->lines.size() && i < shownLines; ++i)
-            message += "\n  " + records->lines[i];
+            message += "\n  " + shortened(records->lines[i], kShownLineCharacters);
         if (records->lines.size() > shownLines)
             message += "\n  (" + std::to_string(records->lines.size() - shownLines) + " more lines)";
         throw HostError(ExitStatus::CallbackFailed, message);

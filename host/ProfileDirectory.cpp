@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "HostError.h"
+#include "QuotedWord.h"
 
 namespace vlr_host {
 
@@ -39,7 +40,8 @@ ProfileDirectory ProfileDirectory::prepare(const std::filesystem::path& requeste
     std::error_code error;
     std::filesystem::create_directories(local, error);
     if (error || !std::filesystem::is_directory(local))
-        throw HostError(ExitStatus::BadInput, "cannot prepare the user profile folder " + local.string() +
+        throw HostError(ExitStatus::BadInput, "cannot prepare the user profile folder " +
+                                                  shownPath(local.string()) +
                                                   (error ? ": " + error.message() : ""));
     if (!requested.empty()) setenv("USERPROFILE", located.m_profile.c_str(), 1);
     return located;

@@ -73,4 +73,20 @@ std::string quotedWord(std::string_view word)
     return "'" + shortened(word, kQuotedCharacters) + "'";
 }
 
+std::string shownPath(std::string_view path)
+{
+    return shortened(path, path.size());
+}
+
+std::string shownLines(std::string_view text)
+{
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        out += shortened(text.substr(0, end), kShownLineCharacters) + "\n";
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return out;
+}
+
 }  // namespace vlr_host

@@ -13,11 +13,20 @@
 namespace vlr_host {
 
 inline constexpr std::size_t kQuotedCharacters = 80;
+// A line of someone else's text shown whole (a log record, a dialog's
+// tree): twice the longest path Linux takes, so that a line quoting a path
+// still shows the words after it.
+inline constexpr std::size_t kShownLineCharacters = 8192;
 
 // The text with control characters and bytes that are not UTF-8 written as
 // \xNN, cut after the given number of characters with "..." after it.
 std::string shortened(std::string_view text, std::size_t characters);
 // shortened(word, kQuotedCharacters) in single quotes.
 std::string quotedWord(std::string_view word);
+// A path as messages show it: whole, written as shortened writes it.
+std::string shownPath(std::string_view path);
+// Each line of the text as shortened(line, kShownLineCharacters) writes it,
+// each followed by a line end.
+std::string shownLines(std::string_view text);
 
 }  // namespace vlr_host

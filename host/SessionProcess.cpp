@@ -17,6 +17,7 @@
 #include "HostError.h"
 #include "HostSession.h"
 #include "ProfileDirectory.h"
+#include "QuotedWord.h"
 #include "SessionLogWatch.h"
 #include "SignalForwarder.h"
 #include "TemporaryDirectory.h"
@@ -45,10 +46,10 @@ int runSession(const HostOptions& options, const std::filesystem::path& addInPat
     try {
         HostSession(options, addInPath, textureDirectory, logWatch).run();
     } catch (const HostError& e) {
-        std::cerr << "vlr_host: " << e.what() << std::endl;
+        std::cerr << "vlr_host: " << shownLines(e.what()) << std::flush;
         status = static_cast<int>(e.status());
     } catch (const std::exception& e) {
-        std::cerr << "vlr_host: unexpected error: " << e.what() << std::endl;
+        std::cerr << "vlr_host: unexpected error: " << shownLines(e.what()) << std::flush;
         status = static_cast<int>(ExitStatus::Crashed);
     }
     // The add-in is gone; its log stays open until the process ends.
@@ -121,13 +122,13 @@ int runSessionProcess(const HostOptions& options, const std::filesystem::path& a
     const ProfileDirectory profile = ProfileDirectory::locate(options.profileDirectory);
     const AddInLog log(profile.workingDirectory(options.addInOption("workdir_path")));
     if (const std::optional<std::string> kind = log.specialFile()) {
-        std::cerr << "vlr_host: the add-in's log " << log.path().string() << " is " << *kind
+        std::cerr << "vlr_host: the add-in's log " << shownPath(log.path().string()) << " is " << *kind
                   << ", not a file: the add-in would block on it or write into it; remove it and run again\n";
         return static_cast<int>(ExitStatus::BadInput);
     }
     if (const std::optional<std::string> reason = log.unwritable())
-        std::cerr << "vlr_host: warning: the add-in cannot write its log " << log.path().string() << " ("
-                  << *reason << "): the errors it logs are lost\n";
+        std::cerr << "vlr_host: warning: the add-in cannot write its log " << shownPath(log.path().string())
+                  << " (" << *reason << "): the errors it logs are lost\n";
     const TemporaryDirectory textures("vlr_host-textures");
 
     int report[2];
@@ -165,7 +166,7 @@ int runSessionProcess(const HostOptions& options, const std::filesystem::path& a
     close(report[0]);
     if (!logReported) log.reportUnconfirmed(std::cerr);
     if (status == static_cast<int>(ExitStatus::AddInFailed) && log.linesWrittenSince().empty())
-        std::cerr << "vlr_host: the add-in logged nothing (" << log.path().string()
+        std::cerr << "vlr_host: the add-in logged nothing (" << shownPath(log.path().string())
                   << " is unchanged; start-up options are checked before the log starts)\n";
     std::cerr.flush();
     if (signals.received() != 0) {

@@ -11,6 +11,7 @@
 
 #include "HostError.h"
 #include "HostOptions.h"
+#include "QuotedWord.h"
 #include "SessionProcess.h"
 
 namespace {
@@ -43,11 +44,11 @@ int main(int argc, char** argv)
             options.addInPath.empty() ? defaultAddInPath() : options.addInPath;
         return runSessionProcess(options, addIn);
     } catch (const HostError& e) {
-        std::cerr << "vlr_host: " << e.what() << "\n";
+        std::cerr << "vlr_host: " << shownLines(e.what());
         if (e.status() == ExitStatus::BadInput) std::cerr << "(vlr_host --help lists the options)\n";
         return static_cast<int>(e.status());
     } catch (const std::exception& e) {
-        std::cerr << "vlr_host: unexpected error: " << e.what() << "\n";
+        std::cerr << "vlr_host: unexpected error: " << shownLines(e.what());
         return static_cast<int>(ExitStatus::Crashed);
     }
 }

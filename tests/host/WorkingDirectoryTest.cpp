@@ -222,11 +222,65 @@ TEST_F(WorkingDirectoryTest, TwoSessionsOnOneProfileShowOnlyTheirOwnRecordsAsThe
     }
 }
 
-TEST_F(WorkingDirectoryTest, RefusedStartUpOptionIsReported)
+// A start the add-in refuses before its log is open: the cause it gives
+// is the run's message, not a line on standard output.
+TEST_F(WorkingDirectoryTest, AStartTheAddInRefusesSaysWhy)
 {
-    const RunResult result = run({"--profile", (m_dir / "profile").string(), "+display_frame_rate=0"});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find("the add-in failed to start"), std::string::npos) << result.err;
+    const std::filesystem::path profile = m_dir / "profile";
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::map<std::string, std::string> environment;
+        std::string cause;
+        // Makes the profile's folders so; false: the case cannot be made.
+        bool (*prepare)(const std::filesystem::path& local) = nullptr;
+    } cases[] = {
+        {"refused option",
+         {"--profile", profile.string(), "+display_frame_rate=0"},
+         {},
+         ": display frame rate can't be 0\n"},
+        {"image path not UTF-8",
+         {"--profile", profile.string(), "+vlr_save_image_path=out\xff.png"},
+         {},
+         ": bad conversion\n"},
+        {"HOME not UTF-8",
+         {},
+         {{"USERPROFILE", ""}, {"HOME", (m_dir / "home\xfe").string()}},
+         ": bad conversion\n"},
+        {"a file where the add-in's folder goes",
+         {"--profile", profile.string()},
+         {},
+         ": boost::filesystem::create_directory: Not a directory: \"" +
+             (profile / "AppData/Local/VeltraLumora/Creo2").string() + "\"",
+         [](const std::filesystem::path& local) {
+             std::ofstream(local / "VeltraLumora") << "a file";
+             return true;
+         }},
+        {"AppData/Local not writable",
+         {"--profile", profile.string()},
+         {},
+         ": boost::filesystem::create_directory: Permission denied: \"" +
+             (profile / "AppData/Local/VeltraLumora").string() + "\"",
+         [](const std::filesystem::path& local) {
+             std::filesystem::permissions(
+                 local, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+             // Permissions do not hold the superuser back.
+             return ::geteuid() != 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(profile);
+        std::filesystem::create_directories(profile / "AppData" / "Local");
+        if (c.prepare && !c.prepare(profile / "AppData" / "Local")) continue;
+        const RunResult result = run(c.options, c.environment);
+        std::filesystem::permissions(profile / "AppData" / "Local", std::filesystem::perms::owner_all);
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_NE(result.err.find("the add-in failed to start: status -1 (PRO_TK_GENERAL_ERROR)" + c.cause),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.out.find("[error]"), std::string::npos) << result.out;
+    }
 }
 
 }  // namespace
