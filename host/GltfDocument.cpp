@@ -66,7 +66,10 @@ std::vector<std::string> lines(const std::string& text)
 // files are looked up (and reported) by the host itself.
 bool isAboutImageFile(const std::string& warning)
 {
+    // A buffer the reader cannot read is an error, not a warning: a refused
+    // URI among the warnings is an image's.
     return warning.rfind("File not found : ", 0) == 0 ||
+           warning.find(GltfFileSystem::kRefusedUriText) != std::string::npos ||
            warning.find("Failed to load external 'uri' for image[") != std::string::npos;
 }
 
@@ -103,7 +106,7 @@ void refuseUnreadRequiredExtensions(const std::filesystem::path& path,
     for (std::size_t i = 0; i < unread.size() && i < kShownNames; ++i)
         names += (i == 0 ? "" : ", ") + shortened(unread[i], kQuotedCharacters);
     if (unread.size() > kShownNames) names += " and " + std::to_string(unread.size() - kShownNames) + " more";
-    throw HostError(ExitStatus::BadInput, "cannot read model " + path.string() + ": it requires " +
+    throw HostError(ExitStatus::BadInput, "cannot read model " + shownPath(path.string()) + ": it requires " +
                                               (unread.size() == 1 ? "extension " : "extensions ") + names +
                                               ", which vlr_host does not read");
 }
@@ -116,11 +119,22 @@ std::string readerLine(const std::string& line)
     return shortened(line, 3 * kQuotedCharacters);
 }
 
+// A model given through a link has its files where the link leads: an
+// export through the link writes them there.
+std::filesystem::path modelFolder(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path.parent_path();
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    return error ? path.parent_path() : target.parent_path();
+}
+
 }  // namespace
 
-GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
+GltfDocument::GltfDocument(const std::filesystem::path& path)
+    : m_path(path), m_baseDirectory(modelFolder(path))
 {
-    const std::string cannotRead = "cannot read model " + path.string() + ": ";
+    const std::string cannotRead = "cannot read model " + shownPath(path.string()) + ": ";
     std::vector<unsigned char> bytes;
     try {
         bytes = readRegularFile(path, kLargestModelFile);
@@ -150,7 +164,7 @@ GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
 
     tinygltf::TinyGLTF reader;
     reader.SetImageLoader(keepEncodedImage, &m_model);
-    GltfFileSystem files(path.parent_path());
+    GltfFileSystem files(m_baseDirectory);
     reader.SetFsCallbacks(files.callbacks());
     std::string errors;
     std::string warnings;
@@ -164,7 +178,7 @@ GltfDocument::GltfDocument(const std::filesystem::path& path) : m_path(path)
     for (const std::string& warning : lines(warnings))
         if (!isAboutImageFile(warning)) m_warnings.push_back(readerLine(warning));
     if (!loaded) {
-        std::string message = "cannot read model " + path.string();
+        std::string message = "cannot read model " + shownPath(path.string());
         for (const std::string& line : lines(errors)) message += "\n  " + readerLine(line);
         if (errors.empty()) message += ": not a glTF file";
         throw HostError(ExitStatus::BadInput, message);

@@ -19,13 +19,15 @@ public:
     // missing or is not valid glTF, and for a node tree that is not a strict
     // tree (a node listed as a child twice or by two parents, a scene root
     // that is a child), and for a malformed list of required extensions.
-    // Relative URIs name files in the model's folder only.
+    // Relative URIs name files in the model's folder only; absolute paths
+    // and file: URIs are refused.
     explicit GltfDocument(const std::filesystem::path& path);
 
     const tinygltf::Model& model() const { return m_model; }
     const std::filesystem::path& path() const { return m_path; }
-    // The folder that relative URIs start from.
-    std::filesystem::path baseDirectory() const { return m_path.parent_path(); }
+    // The folder that relative URIs start from: the model file's, where the
+    // path leads when it is a symbolic link.
+    const std::filesystem::path& baseDirectory() const { return m_baseDirectory; }
     // The reader's warnings (missing external images among them).
     const std::vector<std::string>& warnings() const { return m_warnings; }
     // The model file and the buffer and image files it names that were read.
@@ -39,6 +41,7 @@ private:
     void checkNodeTree() const;
 
     std::filesystem::path m_path;
+    std::filesystem::path m_baseDirectory;
     tinygltf::Model m_model;
     std::vector<std::string> m_warnings;
     std::vector<std::filesystem::path> m_filesRead;

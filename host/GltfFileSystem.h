@@ -2,10 +2,14 @@
 // names: only regular files of bounded size are read (see RegularFile.h),
 // only in the model's own folder (the reader would otherwise look for a
 // file it misses there in the working folder too), and nothing is written.
+// A URI that is an absolute path or a file: URI is refused with that reason
+// (joined to the folder, it would name no file and read as "not found").
 // The files read are kept, so that the run can tell them from its output.
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,12 @@ public:
     // The files the reader has read so far, as it named them.
     const std::vector<std::filesystem::path>& filesRead() const { return m_filesRead; }
 
+    // Why a URI (percent-decoded) is not read, if it is not: it names a file
+    // outside the model's folder by an absolute path or a file: URI.
+    static std::optional<std::string> refusedUri(const std::string& uri);
+    // The start of the reader's message about such a URI.
+    static const char* const kRefusedUriText;
+
 private:
     static bool fileExists(const std::string& path, void* self);
     static std::string expandFilePath(const std::string& path, void* self);
@@ -42,6 +52,8 @@ private:
     // What every path the reader builds from the base directory starts with.
     std::string m_prefix;
     std::vector<std::filesystem::path> m_filesRead;
+    // URIs seen that are refused, as expandFilePath hands them on.
+    std::set<std::string> m_refusedUris;
 };
 
 }  // namespace vlr_host

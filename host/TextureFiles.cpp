@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "GltfFileSystem.h"
 #include "HostError.h"
 #include "ImageCheck.h"
 #include "QuotedWord.h"
@@ -80,6 +81,10 @@ std::optional<std::filesystem::path> TextureFiles::resolveImage(int imageIndex)
         (image.name.empty() ? "" : " (" + shortened(image.name, kQuotedCharacters) + ")");
     if (!image.uri.empty()) {
         const std::string uri = decodeUri(image.uri);
+        if (const std::optional<std::string> refused = GltfFileSystem::refusedUri(uri)) {
+            warn(label + ": " + quotedWord(uri) + ": " + *refused + "; the surface renders without it");
+            return std::nullopt;
+        }
         const std::filesystem::path file = m_document.baseDirectory() / uri;
         const std::string shown = (m_document.baseDirectory() / shortened(uri, kQuotedCharacters)).string();
         if (!isReadableExtension(file.extension().string())) {

@@ -235,6 +235,27 @@ INSTANTIATE_TEST_SUITE_P(
                          triangleWithExternalBuffer(dir, "pipe.bin");
                          mkfifo((dir / "pipe.bin").c_str(), 0600);
                      }},
+        // URIs name files relative to the model's folder: one that names a
+        // file elsewhere, which exists, is refused for what it is.
+        BadInputCase{"BufferUriIsAnAbsolutePath",
+                     {},
+                     nullptr,
+                     1,
+                     "triangle.bin : vlr_host does not read absolute paths: a URI names a file relative to "
+                     "the model's folder",
+                     [](const std::filesystem::path& dir) {
+                         writeText(dir / "triangle.bin", std::string(48, '\0'));
+                         triangleWithExternalBuffer(dir, (dir / "triangle.bin").string());
+                     }},
+        BadInputCase{"BufferUriIsAFileUri",
+                     {},
+                     nullptr,
+                     1,
+                     "triangle.bin : vlr_host does not read file: URIs",
+                     [](const std::filesystem::path& dir) {
+                         writeText(dir / "triangle.bin", std::string(48, '\0'));
+                         triangleWithExternalBuffer(dir, "file://" + (dir / "triangle.bin").string());
+                     }},
         // Files the run reads, whatever their names, are never its output.
         BadInputCase{"ImageIsTheModelsBuffer",
                      {},
@@ -498,64 +519,81 @@ TEST_P(BadTextureTest, WarnsAndRendersWithoutIt)
     EXPECT_TRUE(listing(temporary.path()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadTextureTest,
-    ::testing::Values(
-        BadTextureCase{"Missing",
-                       [](GltfBuilder& b, const std::filesystem::path&) { return b.texture("gone.png"); },
-                       "gone.png' not found"},
-        BadTextureCase{"NamedPipe",
-                       [](GltfBuilder& b, const std::filesystem::path& dir) {
-                           mkfifo((dir / "pipe.png").c_str(), 0600);
-                           return b.texture("pipe.png");
-                       },
-                       "pipe.png': not a regular file; the surface renders without it"},
-        BadTextureCase{"Folder",
-                       [](GltfBuilder& b, const std::filesystem::path& dir) {
-                           std::filesystem::create_directory(dir / "folder.png");
-                           return b.texture("folder.png");
-                       },
-                       "folder.png': not a regular file"},
-        BadTextureCase{"Undecodable",
-                       [](GltfBuilder& b, const std::filesystem::path& dir) {
-                           writeText(dir / "bad.png", "not a picture");
-                           return b.texture("bad.png");
-                       },
-                       "bad.png': not a PNG, JPEG, BMP or HDR image"},
-        BadTextureCase{"TruncatedPng",
-                       [](GltfBuilder& b, const std::filesystem::path& dir) {
-                           std::ifstream label(std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples" /
-                                                   "workbench_label.png",
-                                               std::ios::binary);
-                           const std::string png(std::istreambuf_iterator<char>(label), {});
-                           writeText(dir / "cut.png", png.substr(0, png.size() / 2));
-                           return b.texture("cut.png");
-                       },
-                       "cut.png': the image cannot be decoded"},
-        BadTextureCase{"TruncatedHdr",
-                       [](GltfBuilder& b, const std::filesystem::path& dir) {
-                           writeHdr(dir / "light.hdr", 16, 8, {2, 2, 0, 16, 0x90});
-                           return b.texture("light.hdr");
-                       },
-                       "light.hdr': its HDR pixel data ends early"},
-        // A PNG header for 16384 x 16384 pixels.
-        BadTextureCase{
-            "TooManyPixels",
-            [](GltfBuilder& b, const std::filesystem::path& dir) {
-                writeText(
-                    dir / "huge.png",
-                    std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x02\0\0\0\0\0\0\0",
-                                33));
-                return b.texture("huge.png");
-            },
-            "its 16384 x 16384 pixels are more than the 67108864 the host accepts"},
-        BadTextureCase{"UndecodableEmbedded",
-                       [](GltfBuilder& b, const std::filesystem::path&) {
-                           const std::string bytes = "not a picture";
-                           return b.embeddedTexture({bytes.begin(), bytes.end()}, "image/png");
-                       },
-                       "embedded image: not a PNG, JPEG, BMP or HDR image"}),
-    [](const ::testing::TestParamInfo<BadTextureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, BadTextureTest,
+                         ::testing::Values(
+                             BadTextureCase{"Missing",
+                                            [](GltfBuilder& b, const std::filesystem::path&) {
+                                                return b.texture("gone.png");
+                                            },
+                                            "gone.png' not found"},
+                             BadTextureCase{"NamedPipe",
+                                            [](GltfBuilder& b, const std::filesystem::path& dir) {
+                                                mkfifo((dir / "pipe.png").c_str(), 0600);
+                                                return b.texture("pipe.png");
+                                            },
+                                            "pipe.png': not a regular file; the surface renders without it"},
+                             BadTextureCase{"Folder",
+                                            [](GltfBuilder& b, const std::filesystem::path& dir) {
+                                                std::filesystem::create_directory(dir / "folder.png");
+                                                return b.texture("folder.png");
+                                            },
+                                            "folder.png': not a regular file"},
+                             BadTextureCase{"Undecodable",
+                                            [](GltfBuilder& b, const std::filesystem::path& dir) {
+                                                writeText(dir / "bad.png", "not a picture");
+                                                return b.texture("bad.png");
+                                            },
+                                            "bad.png': not a PNG, JPEG, BMP or HDR image"},
+                             BadTextureCase{
+                                 "TruncatedPng",
+                                 [](GltfBuilder& b, const std::filesystem::path& dir) {
+                                     std::ifstream label(std::filesystem::path(VLR_TEST_SOURCE_DIR) /
+                                                             "examples" / "workbench_label.png",
+                                                         std::ios::binary);
+                                     const std::string png(std::istreambuf_iterator<char>(label), {});
+                                     writeText(dir / "cut.png", png.substr(0, png.size() / 2));
+                                     return b.texture("cut.png");
+                                 },
+                                 "cut.png': the image cannot be decoded"},
+                             BadTextureCase{"TruncatedHdr",
+                                            [](GltfBuilder& b, const std::filesystem::path& dir) {
+                                                writeHdr(dir / "light.hdr", 16, 8, {2, 2, 0, 16, 0x90});
+                                                return b.texture("light.hdr");
+                                            },
+                                            "light.hdr': its HDR pixel data ends early"},
+                             // A PNG header for 16384 x 16384 pixels.
+                             BadTextureCase{
+                                 "TooManyPixels",
+                                 [](GltfBuilder& b, const std::filesystem::path& dir) {
+                                     writeText(dir / "huge.png",
+                                               std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40"
+                                                           "\0\x08\x02\0\0\0\0\0\0\0",
+                                                           33));
+                                     return b.texture("huge.png");
+                                 },
+                                 "its 16384 x 16384 pixels are more than the 67108864 the host accepts"},
+                             BadTextureCase{"AbsolutePath",
+                                            [](GltfBuilder& b, const std::filesystem::path& dir) {
+                                                writeText(dir / "label.png", exampleLabelPng());
+                                                return b.texture((dir / "label.png").string());
+                                            },
+                                            "label.png': vlr_host does not read absolute paths"},
+                             BadTextureCase{"FileUri",
+                                            [](GltfBuilder& b, const std::filesystem::path& dir) {
+                                                writeText(dir / "label.png", exampleLabelPng());
+                                                return b.texture("file://" + (dir / "label.png").string());
+                                            },
+                                            "label.png': vlr_host does not read file: URIs"},
+                             BadTextureCase{"UndecodableEmbedded",
+                                            [](GltfBuilder& b, const std::filesystem::path&) {
+                                                const std::string bytes = "not a picture";
+                                                return b.embeddedTexture({bytes.begin(), bytes.end()},
+                                                                         "image/png");
+                                            },
+                                            "embedded image: not a PNG, JPEG, BMP or HDR image"}),
+                         [](const ::testing::TestParamInfo<BadTextureCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(BadInputTest, MissingModelFileIsNamed)
 {
