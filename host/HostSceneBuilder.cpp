@@ -24,6 +24,10 @@ namespace vlr_host {
 
 namespace {
 
+// The host's component paths hold this many components below the top
+// model: the file's root nodes are the first level.
+constexpr std::size_t kDeepestHostModel = PRO_MAX_ASSEM_LEVEL;
+
 HostError malformed(const std::string& what)
 {
     return HostError(ExitStatus::BadInput, "malformed model: " + what);
@@ -242,8 +246,8 @@ void HostSceneBuilder::countInstance()
 
 // The document's node tree is a strict tree, so every node is met once; the
 // depth is bounded for the host's and the add-in's walks over the models.
-std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transform& parentWorld,
-                                                        std::size_t depth)
+HostSceneBuilder::PlacedNode HostSceneBuilder::place(int node, const Transform& parentWorld,
+                                                     std::size_t depth)
 {
     const tinygltf::Model& model = m_document.model();
     if (node < 0 || node >= static_cast<int>(model.nodes.size()))
@@ -264,25 +268,54 @@ std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transfor
         else
             warn("node " + std::to_string(node) + " names a missing camera; ignored");
     }
+    if (gltfNode.mesh >= static_cast<int>(model.meshes.size()))
+        throw malformed("node " + std::to_string(node) + " names a missing mesh");
+    return PlacedNode{local, world};
+}
 
+std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transform& parentWorld,
+                                                        std::size_t depth)
+{
+    const PlacedNode placed = place(node, parentWorld, depth);
+    const tinygltf::Node& gltfNode = m_document.model().nodes[node];
     creo_host::Model result;
     result.name = wideFromUtf8(gltfNode.name);
     if (result.name.empty()) result.name = L"node " + std::to_wstring(node);
-    result.matrix = local.hostMatrix();
+    result.matrix = placed.local.hostMatrix();
+    // The host's component paths end here: what lies below joins this model.
+    const bool deepest = depth >= kDeepestHostModel;
     if (gltfNode.mesh >= 0) {
-        if (gltfNode.mesh >= static_cast<int>(model.meshes.size()))
-            throw malformed("node " + std::to_string(node) + " names a missing mesh");
         if (const tinygltf::Value* instancing = gpuInstancing(gltfNode))
-            addInstances(node, *instancing, world, result);
+            addInstances(node, *instancing, placed.world, result,
+                         deepest ? std::optional<Transform>(Transform()) : std::nullopt);
         else
-            addSurfaces(gltfNode.mesh, world, result);
+            addSurfaces(gltfNode.mesh, placed.world, result);
     }
-    for (int child : gltfNode.children)
-        if (auto component = visit(child, world, depth + 1)) result.children.push_back(std::move(*component));
+    for (int child : gltfNode.children) {
+        if (deepest)
+            fold(child, placed.world, Transform(), depth + 1, result);
+        else if (auto component = visit(child, placed.world, depth + 1))
+            result.children.push_back(std::move(*component));
+    }
 
     if (result.surfaces.empty() && result.children.empty()) return std::nullopt;
     m_summary.models += 1;
     return result;
+}
+
+void HostSceneBuilder::fold(int node, const Transform& parentWorld, const Transform& parentPlacement,
+                            std::size_t depth, creo_host::Model& into)
+{
+    const PlacedNode placed = place(node, parentWorld, depth);
+    const Transform placement = parentPlacement * placed.local;
+    const tinygltf::Node& gltfNode = m_document.model().nodes[node];
+    if (gltfNode.mesh >= 0) {
+        if (const tinygltf::Value* instancing = gpuInstancing(gltfNode))
+            addInstances(node, *instancing, placed.world, into, placement);
+        else
+            addSurfaces(gltfNode.mesh, placed.world, into, placement);
+    }
+    for (int child : gltfNode.children) fold(child, placed.world, placement, depth + 1, into);
 }
 
 void HostSceneBuilder::checkPlacement(const Transform& local, const Transform& world,
@@ -296,7 +329,7 @@ void HostSceneBuilder::checkPlacement(const Transform& local, const Transform& w
 }
 
 void HostSceneBuilder::addInstances(int node, const tinygltf::Value& instancing, const Transform& world,
-                                    creo_host::Model& model)
+                                    creo_host::Model& model, const std::optional<Transform>& placement)
 {
     const tinygltf::Model& gltf = m_document.model();
     const std::string label = nodeLabel(gltf, node) + "'s GPU instances";
@@ -346,6 +379,10 @@ void HostSceneBuilder::addInstances(int node, const tinygltf::Value& instancing,
         const Transform instanceWorld = world * local;
         checkPlacement(local, instanceWorld, nodeLabel(gltf, node) + " instance " + std::to_string(i));
         countInstance();
+        if (placement) {
+            addSurfaces(mesh, instanceWorld, model, *placement * local);
+            continue;
+        }
         creo_host::Model instance;
         instance.name = L"instance " + std::to_wstring(i);
         instance.matrix = local.hostMatrix();
@@ -356,7 +393,8 @@ void HostSceneBuilder::addInstances(int node, const tinygltf::Value& instancing,
     }
 }
 
-void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::Model& model)
+void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::Model& model,
+                                   const std::optional<Transform>& placement)
 {
     const tinygltf::Model& gltf = m_document.model();
     const auto& primitives = gltf.meshes[mesh].primitives;
@@ -421,6 +459,7 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
         else
             makeFlat(positions, uvs, triangles, normals);
         include(world, positions, label);
+        if (placement) bake(*placement, positions, normals, label);
 
         countInstance();
         creo_host::Surface surface;
@@ -473,6 +512,26 @@ void HostSceneBuilder::include(const Transform& world, const std::vector<float>&
             m_highest[k] = m_anyPoint ? std::max(m_highest[k], point[k]) : point[k];
         }
         m_anyPoint = true;
+    }
+}
+
+void HostSceneBuilder::bake(const Transform& placement, std::vector<float>& positions,
+                            std::vector<float>& normals, const std::string& label) const
+{
+    for (std::size_t i = 0; i + 2 < positions.size(); i += 3) {
+        const Vector3 placed = placement.applyToPoint({positions[i] * kMillimetresPerMetre,
+                                                       positions[i + 1] * kMillimetresPerMetre,
+                                                       positions[i + 2] * kMillimetresPerMetre});
+        for (int k = 0; k < 3; ++k) {
+            if (std::isfinite(placed[k]) && !fitsFloat(placed[k]))
+                throw malformed(label + ": a vertex lies beyond the renderer's number range (" +
+                                numberText(placed[k]) + " mm)");
+            positions[i + k] = static_cast<float>(placed[k] / kMillimetresPerMetre);
+        }
+    }
+    for (std::size_t i = 0; i + 2 < normals.size(); i += 3) {
+        const Vector3 normal = placement.applyToNormal({normals[i], normals[i + 1], normals[i + 2]});
+        for (int k = 0; k < 3; ++k) normals[i + k] = static_cast<float>(normal[k]);
     }
 }
 
@@ -576,12 +635,12 @@ creo_host::Light HostSceneBuilder::environmentLight(const std::filesystem::path&
     // record that the add-in's log does not keep.
     if (const std::optional<std::string> problem = imageFileProblem(image))
         throw HostError(ExitStatus::BadInput,
-                        "cannot read environment image " + image.string() + ": " + *problem);
+                        "cannot read environment image " + shownPath(image.string()) + ": " + *problem);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(image, error);
     if (wideFromUtf8(absolute.string()).size() >= PRO_AR_PATH_SIZE)
-        throw HostError(ExitStatus::BadInput,
-                        "the environment image's path is too long for the host: " + absolute.string());
+        throw HostError(ExitStatus::BadInput, "the environment image's path is too long for the host: " +
+                                                  shownPath(absolute.string()));
     creo_host::Light light;
     light.type = PRO_AR_LIGHT_HDRI;
     light.name = uniqueLightName(L"environment", m_lightNames);

@@ -65,14 +65,34 @@ private:
         Transform world;
     };
 
-    // The node as a model, or none when nothing below it has a mesh; lights
-    // and the first camera are collected on the way.
+    struct PlacedNode {
+        Transform local;
+        Transform world;
+    };
+
+    // The node's transforms, checked against the limits; its light and the
+    // first camera are collected.
+    PlacedNode place(int node, const Transform& parentWorld, std::size_t depth);
+    // The node as a model, or none when nothing below it has a mesh.
     std::optional<creo_host::Model> visit(int node, const Transform& parentWorld, std::size_t depth);
-    void addSurfaces(int mesh, const Transform& world, creo_host::Model& model);
+    // Below the deepest model the host holds, the node's surfaces and those
+    // of the nodes below it join that model, placed in it by the transforms
+    // of the levels between (parentPlacement: from the node's parent).
+    void fold(int node, const Transform& parentWorld, const Transform& parentPlacement, std::size_t depth,
+              creo_host::Model& into);
+    // placement: the transform from the mesh's own space to the model's,
+    // applied to the vertices (none: the model's own space).
+    void addSurfaces(int mesh, const Transform& world, creo_host::Model& model,
+                     const std::optional<Transform>& placement = std::nullopt);
     // GPU instances of the node's mesh, each a component of the node's
-    // model with its own matrix.
+    // model with its own matrix; with a placement (from the node's space to
+    // the model's), their surfaces join the model itself.
     void addInstances(int node, const tinygltf::Value& instancing, const Transform& world,
-                      creo_host::Model& model);
+                      creo_host::Model& model, const std::optional<Transform>& placement = std::nullopt);
+    // Vertices (metres) and normals carried into a model's space by the
+    // placement (millimetres).
+    void bake(const Transform& placement, std::vector<float>& positions, std::vector<float>& normals,
+              const std::string& label) const;
     // The node's local matrix and its world matrix must lie within the
     // renderer's number range.
     void checkPlacement(const Transform& local, const Transform& world, const std::string& label) const;

@@ -81,6 +81,28 @@ Vector3 Transform::applyToDirection(const Vector3& direction) const
     return result;
 }
 
+Vector3 Transform::applyToNormal(const Vector3& normal) const
+{
+    // The cofactor matrix is the inverse's transpose times the determinant;
+    // the determinant's sign keeps a mirrored normal pointing outwards.
+    const auto& m = m_rows;
+    const double cofactor[3][3] = {
+        {m[1][1] * m[2][2] - m[1][2] * m[2][1], m[1][2] * m[2][0] - m[1][0] * m[2][2],
+         m[1][0] * m[2][1] - m[1][1] * m[2][0]},
+        {m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][0] * m[2][2] - m[0][2] * m[2][0],
+         m[0][1] * m[2][0] - m[0][0] * m[2][1]},
+        {m[0][1] * m[1][2] - m[0][2] * m[1][1], m[0][2] * m[1][0] - m[0][0] * m[1][2],
+         m[0][0] * m[1][1] - m[0][1] * m[1][0]},
+    };
+    const double determinant = m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
+    const double sign = determinant < 0.0 ? -1.0 : 1.0;
+    Vector3 result;
+    for (int row = 0; row < 3; ++row)
+        result[row] = sign * (cofactor[row][0] * normal[0] + cofactor[row][1] * normal[1] +
+                              cofactor[row][2] * normal[2]);
+    return normalized(result);
+}
+
 creo_host::Matrix Transform::hostMatrix() const
 {
     creo_host::Matrix matrix{};

@@ -28,6 +28,10 @@ public:
     Transform operator*(const Transform& other) const;
     Vector3 applyToPoint(const Vector3& point) const;
     Vector3 applyToDirection(const Vector3& direction) const;
+    // A surface normal carried along, as the renderer carries it (by the
+    // inverse's transpose), of unit length; zero for a transform that
+    // flattens space.
+    Vector3 applyToNormal(const Vector3& normal) const;
 
     double at(int row, int column) const { return m_rows[row][column]; }
     Vector3 translation() const { return {m_rows[0][3], m_rows[1][3], m_rows[2][3]}; }

@@ -337,5 +337,137 @@ TEST_F(SceneRenderTest, SameModelAndSettingsGiveTheSamePicture)
     EXPECT_TRUE(first.rgb == second.rgb);
 }
 
+// A model deeper than the host's component paths (25 levels) renders as the
+// same model flattened: the levels below the 25th join it, every transform
+// kept. Levels 1 to depth-1 turn, grow and (the first) move; at the depth a
+// box squashed by its own scale, and a node whose GPU instances are two
+// small boxes.
+class DeepModelTest : public SceneRenderTest, public ::testing::WithParamInterface<int> {
+public:
+    static constexpr double kTurn = 50.0 * kPi / 180.0;
+    static constexpr double kGrowth = 1.2;
+    static constexpr Vec3 kShift{0.1, -0.05, 0.0};
+    static constexpr Vec3 kSquash{1.0, 0.6, 1.4};
+
+    // Writes the box, the instances, the camera and the light under parents
+    // (-1: roots); box and instances get the given matrices (empty: none).
+    static void addParts(GltfBuilder& builder, int boxParent, int instancesParent,
+                         const std::vector<double>& boxMatrix, const std::vector<double>& instancesMatrix)
+    {
+        const int grey = builder.material("grey", {0.7, 0.7, 0.7});
+        const int box = builder.node("box", boxParent, builder.boxMesh("box", {0.4, 0.4, 0.4}, grey));
+        builder.model().nodes[box].matrix = boxMatrix;
+        if (boxMatrix.empty()) builder.model().nodes[box].scale = {kSquash[0], kSquash[1], kSquash[2]};
+        const int small = builder.boxMesh("small", {0.1, 0.1, 0.1}, builder.material("red", {0.8, 0.1, 0.1}));
+        const int instanced = builder.node("instanced", instancesParent, small);
+        builder.model().nodes[instanced].matrix = instancesMatrix;
+        tinygltf::Value::Object attributes;
+        attributes["TRANSLATION"] = tinygltf::Value(
+            builder.floatAccessor({-0.35f, 0.1f, 0.1f, 0.35f, -0.1f, 0.1f}, TINYGLTF_TYPE_VEC3));
+        tinygltf::Value::Object instancing;
+        instancing["attributes"] = tinygltf::Value(attributes);
+        builder.model().nodes[instanced].extensions["EXT_mesh_gpu_instancing"] = tinygltf::Value(instancing);
+        builder.model().extensionsUsed.push_back("EXT_mesh_gpu_instancing");
+        builder.camera({0.0, 0.0, 2.0}, 40.0);
+        builder.light("directional", {0.5, 1.0, 2.0}, {0.0, 0.0, 0.0}, 2000.0);
+    }
+
+    // The chain of levels 1 to depth - 1; returns the last.
+    static int chain(GltfBuilder& builder, int depth)
+    {
+        const int links = depth - 1;
+        const double half = kTurn / links / 2.0;
+        const Vec3 axis = unitAxis();
+        const double growth = std::pow(kGrowth, 1.0 / links);
+        int parent = -1;
+        for (int level = 1; level <= links; ++level) {
+            parent = builder.node("level " + std::to_string(level), parent, -1,
+                                  level == 1 ? kShift : Vec3{0.0, 0.0, 0.0});
+            tinygltf::Node& node = builder.model().nodes[parent];
+            node.rotation = {axis[0] * std::sin(half), axis[1] * std::sin(half), axis[2] * std::sin(half),
+                             std::cos(half)};
+            node.scale = {growth, growth, growth};
+        }
+        return parent;
+    }
+
+    static Vec3 unitAxis()
+    {
+        const double length = std::sqrt(0.3 * 0.3 + 1.0 + 0.2 * 0.2);
+        return {0.3 / length, 1.0 / length, 0.2 / length};
+    }
+
+    // The chain's whole transform (shift x turn x growth) as a glTF matrix
+    // (column after column), each axis scaled further by its factor.
+    static std::vector<double> flattened(const Vec3& axisScale)
+    {
+        const Vec3 a = unitAxis();
+        const double c = std::cos(kTurn), s = std::sin(kTurn), t = 1.0 - c;
+        const double rotation[3][3] = {
+            {t * a[0] * a[0] + c, t * a[0] * a[1] - s * a[2], t * a[0] * a[2] + s * a[1]},
+            {t * a[0] * a[1] + s * a[2], t * a[1] * a[1] + c, t * a[1] * a[2] - s * a[0]},
+            {t * a[0] * a[2] - s * a[1], t * a[1] * a[2] + s * a[0], t * a[2] * a[2] + c},
+        };
+        std::vector<double> matrix(16, 0.0);
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                matrix[column * 4 + row] = rotation[row][column] * kGrowth * axisScale[column];
+        for (int row = 0; row < 3; ++row) matrix[12 + row] = kShift[row];
+        matrix[15] = 1.0;
+        return matrix;
+    }
+};
+
+TEST_P(DeepModelTest, RendersAsTheSameModelFlattened)
+{
+    const int depth = GetParam();
+    GltfBuilder flat;
+    addParts(flat, -1, -1, flattened(kSquash), flattened({1.0, 1.0, 1.0}));
+    const Picture expected = render(flat);
+
+    GltfBuilder deep;
+    const int last = chain(deep, depth);
+    addParts(deep, last, last, {}, {});
+    const Picture picture = render(deep);
+    ASSERT_EQ(picture.rgb.size(), expected.rgb.size());
+    // Float rounding along the chain may move an edge by a fraction of a
+    // pixel, no more.
+    int differing = 0;
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto a = picture.at(x, y), b = expected.at(x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) ++differing;
+            if (expected.luminance(x, y) > 20.0) ++lit;
+        }
+    EXPECT_LE(differing, 8) << "of " << kWidth * kHeight << " pixels";
+    EXPECT_GT(lit, kWidth * kHeight / 10) << "the parts are in view";
+    // The top model and those down to the 25th level: at 25 the box and
+    // the instanced node, whose instances join it.
+    const int models = 1 + std::min(depth - 1, 25) + (depth == 25 ? 2 : 0);
+    EXPECT_NE(m_run.err.find(": " + std::to_string(models) + " models, 3 surfaces"), std::string::npos)
+        << m_run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DeepModelTest, ::testing::Values(25, 26, 100, 256),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param);
+                         });
+
+// One level beyond what vlr_host admits is refused.
+TEST_F(SceneRenderTest, ModelOfMoreThan256LevelsIsRefused)
+{
+    GltfBuilder builder;
+    const int last = DeepModelTest::chain(builder, 257);
+    builder.node("part", last, builder.quadMesh("quad", 0.5, builder.material("white", {0.8, 0.8, 0.8})));
+    builder.write(m_dir / "model.gltf");
+    const RunResult result = runHost({"--profile", (m_dir / "profile").string(), "--size", "32x24",
+                                      "--iterations", "2", "model.gltf", "out.png"},
+                                     m_dir.path());
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("its node tree is more than 256 levels deep"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "out.png"));
+}
+
 }  // namespace
 }  // namespace host_test

@@ -84,6 +84,37 @@ TEST_F(UiScriptTest, AMaterialAssignedToOnePartShowsOnlyOnThatPart)
     EXPECT_NEAR(right[0], right[2], 8) << "right part unchanged (grey)";
 }
 
+// Below the host's 25 levels, parts join the model at the 25th: a pick
+// names their surfaces there, numbered on in the file's order.
+TEST_F(UiScriptTest, APickNamesAFoldedPartByTheDeepestModelAndItsNumberThere)
+{
+    GltfBuilder builder;
+    const int white = builder.material("white", {0.8, 0.8, 0.8});
+    std::string path;
+    int parent = -1;
+    for (int level = 1; level <= 25; ++level) {
+        parent = builder.node("a" + std::to_string(level), parent);
+        path += (level > 1 ? "/a" : "a") + std::to_string(level);
+    }
+    builder.node("left", parent, builder.quadMesh("left", 0.5, white), {-0.3, 0.0, 0.0});
+    int below = parent;
+    for (int level = 26; level <= 29; ++level) below = builder.node("b" + std::to_string(level), below);
+    builder.node("right", below, builder.quadMesh("right", 0.5, white), {0.3, 0.0, 0.0});
+    builder.camera({0.0, 0.0, 2.0}, 40.0);
+    builder.write(m_dir / "parts.gltf");
+
+    std::string script = RedOnTheLeft;
+    script.replace(script.find("pick left:1"), std::string("pick left:1").size(), "pick " + path + ":2");
+    const RunResult result = run(script, {"MaterialEditorActionName", "AssignMaterialButton"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Picture picture = readPicture(m_dir / "out.png");
+    const auto left = picture.at(picture.width / 2 - 10, picture.height / 2);
+    const auto right = picture.at(picture.width / 2 + 10, picture.height / 2);
+    EXPECT_GT(right[0], 40) << "right part lit";
+    EXPECT_GT(right[0], 3 * right[1]) << "right part red";
+    EXPECT_NEAR(left[0], left[1], 8) << "left part unchanged (grey)";
+}
+
 TEST_F(UiScriptTest, ADialogTheScriptDoesNotAnswerEndsTheRunWithAnError)
 {
     writeTwoParts();
@@ -338,6 +369,26 @@ TEST_F(UiScriptTest, AChooserTheScriptDoesNotAnswerIsCancelled)
     const RunResult result = run("# no answers\n", {"GltfExportButton"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(std::filesystem::exists(m_dir / "out.png"));
+}
+
+// An export through a link writes beside the file the link leads to; the
+// model read through the same link finds its buffer there.
+TEST_F(UiScriptTest, AModelExportedThroughALinkReadsBackThroughIt)
+{
+    writeTwoParts();
+    std::filesystem::create_directory(m_dir / "real");
+    std::ofstream(m_dir / "real" / "real.gltf") << "{}";
+    std::filesystem::create_symlink("real/real.gltf", m_dir / "link.gltf");
+    const RunResult exported = run("save-file link.gltf\n", {"GltfExportButton"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    ASSERT_TRUE(std::filesystem::exists(m_dir / "real" / "real.bin"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "link.gltf"));
+
+    const RunResult readBack = runHost({"--profile", (m_dir / "profile").string(), "--size", "32x24",
+                                        "--iterations", "2", "--timeout", "60", "link.gltf", "back.png"},
+                                       m_dir.path());
+    EXPECT_EQ(readBack.exitCode, 0) << readBack.err;
+    EXPECT_NE(readBack.err.find("link.gltf: "), std::string::npos) << readBack.err;
 }
 
 TEST_F(UiScriptTest, TheGltfExportCommandWritesAValidFile)
