@@ -84,6 +84,25 @@ PressedCommand parsePress(const std::string& text)
     return press;
 }
 
+// The options, each with a value but those listed as flags.
+constexpr const char* kValueOptions[] = {"--iterations", "--size",    "--environment",
+                                         "--frames",     "--timeout", "--addin",
+                                         "--profile",    "--press",   "--ui-script"};
+constexpr const char* kFlagOptions[] = {"--help", "--dump-dialogs"};
+
+// The long option a word with a single dash means ("-iterations" or
+// "-iterations=16": --iterations), if any.
+std::optional<std::string> meantOption(const std::string& word)
+{
+    if (word.size() < 2 || word[0] != '-' || word[1] == '-') return std::nullopt;
+    const std::string name = "-" + word.substr(0, word.find('='));
+    for (const char* option : kValueOptions)
+        if (name == option) return name;
+    for (const char* option : kFlagOptions)
+        if (name == option) return name;
+    return std::nullopt;
+}
+
 std::string keyOf(const std::string& argument)
 {
     const std::size_t equals = argument.find('=');
@@ -96,13 +115,27 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
 {
     HostOptions options;
     std::vector<std::string> positional;
+    // Words with one dash that name no option: file names, unless the file
+    // arguments do not add up, when they are named as the likely mistake.
+    std::vector<std::string> dashWords;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.size() > 1 && argument[0] == '+') {
             options.passThroughArguments.push_back(argument);
             continue;
         }
-        if (argument.rfind("--", 0) != 0 || argument == "--") {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || argument.rfind("--", 0) != 0) {
+            if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+                if (const std::optional<std::string> meant = meantOption(argument))
+                    throw badArgument("unknown option " + quotedWord(argument) + ": did you mean " + *meant +
+                                      "? (a file whose name starts with '-' goes after '--')");
+                dashWords.push_back(argument);
+            }
             positional.push_back(argument);
             continue;
         }
@@ -149,6 +182,9 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
         }
     }
     if (options.help) return options;
+    if (positional.size() != 2 && !dashWords.empty())
+        throw badArgument("unknown option " + quotedWord(dashWords.front()) +
+                          ": options start with '--' (a file whose name starts with '-' goes after '--')");
     if (positional.size() != 2)
         throw badArgument("expected a model file and an output PNG path, got " +
                           std::to_string(positional.size()) + " file argument(s)");
@@ -211,12 +247,17 @@ const char* usageText()
            "                      next to this program)\n"
            "  --profile DIR       use DIR as the user profile (USERPROFILE) of the add-in\n"
            "  --press COMMAND[@N] press a ribbon command after the scene is shown (@N:\n"
-           "                      once the image has N iterations)\n"
+           "                      once the image has N iterations); the add-in's commands:\n"
+           "                      StartRenderButtonName, StopRenderButtonName,\n"
+           "                      ViewPortSettingsName, MaterialEditorActionName,\n"
+           "                      AssignMaterialButton, GltfExportButton,\n"
+           "                      SaveViewportScreeenshotButton\n"
            "  --ui-script FILE    answers the dialogs, choosers and surface picks the\n"
            "                      pressed commands open (see the README)\n"
            "  --dump-dialogs      print each dialog's component tree as it opens\n"
            "  --help              this text\n"
-           "  +key=value          a start-up argument passed to the add-in unchanged\n";
+           "  +key=value          a start-up argument passed to the add-in unchanged\n"
+           "  --                  the words after it that start with '-' are file names\n";
 }
 
 }  // namespace vlr_host

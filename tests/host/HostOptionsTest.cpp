@@ -58,6 +58,16 @@ TEST(HostOptionsTest, BadCommandLinesAreRefusedWithTheirReason)
          "the image is always saved as PNG: its file name must end in .png, not 'm.gltf'"},
         {{"m.gltf", "o.png", "+vlr_save_image_path=dir/o.jpg"}, "must end in .png, not 'o.jpg'"},
         {{"m.gltf", "png"}, "must end in .png, not 'png'"},
+        // A long option written with one dash is named, whatever follows.
+        {{"-iterations", "16", "m.gltf", "o.png"},
+         "unknown option '-iterations': did you mean --iterations?"},
+        {{"-dump-dialogs", "m.gltf", "o.png"},
+         "unknown option '-dump-dialogs': did you mean --dump-dialogs?"},
+        {{"-size=64x48", "m.gltf", "o.png"}, "unknown option '-size=64x48': did you mean --size?"},
+        // Another word with one dash, when the file arguments do not add up.
+        {{"-v", "m.gltf", "o.png"}, "unknown option '-v': options start with '--'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"m.gltf", "--", "-m.gltf", "o.png"}, "got 3 file argument(s)"},
     };
     for (const auto& c : cases) {
         try {
@@ -70,12 +80,36 @@ TEST(HostOptionsTest, BadCommandLinesAreRefusedWithTheirReason)
     }
 }
 
-// What a user needs before the first run: the size limits and every image
-// format the environment light takes.
-TEST(HostOptionsTest, TheHelpGivesTheSizeLimitsAndTheEnvironmentFormats)
+// File names may start with a dash: as two file arguments, and after "--"
+// whatever they look like.
+TEST(HostOptionsTest, FileNamesStartingWithADashAreTaken)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* model;
+        const char* image;
+    } cases[] = {
+        {{"-model.gltf", "-out.png"}, "-model.gltf", "-out.png"},
+        {{"--size", "64x48", "--", "-iterations", "--help.png", "+x=1"}, "-iterations", "--help.png"},
+        {{"-", "out.png"}, "-", "out.png"},
+    };
+    for (const auto& c : cases) {
+        const HostOptions options = HostOptions::parse(c.arguments);
+        EXPECT_EQ(options.modelPath, c.model);
+        EXPECT_EQ(options.outputPath, c.image);
+        EXPECT_FALSE(options.help);
+    }
+}
+
+// What a user needs before the first run: the size limits, every image
+// format the environment light takes, and the commands --press takes.
+TEST(HostOptionsTest, TheHelpGivesTheSizeLimitsTheEnvironmentFormatsAndTheCommands)
 {
     const std::string help = usageText();
-    for (const char* text : {"1 to 16384", "67108864 pixels (8192x8192)", "HDR (.hdr), PNG, JPEG or BMP"})
+    for (const char* text :
+         {"1 to 16384", "67108864 pixels (8192x8192)", "HDR (.hdr), PNG, JPEG or BMP",
+          "StartRenderButtonName", "StopRenderButtonName", "ViewPortSettingsName", "MaterialEditorActionName",
+          "AssignMaterialButton", "GltfExportButton", "SaveViewportScreeenshotButton"})
         EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
 }
 
