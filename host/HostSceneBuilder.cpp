@@ -522,12 +522,15 @@ void HostSceneBuilder::bake(const Transform& placement, std::vector<float>& posi
         const Vector3 placed = placement.applyToPoint({positions[i] * kMillimetresPerMetre,
                                                        positions[i + 1] * kMillimetresPerMetre,
                                                        positions[i + 2] * kMillimetresPerMetre});
-        for (int k = 0; k < 3; ++k) {
+        // The renderer takes these as the mesh's own coordinates.
+        for (int k = 0; k < 3; ++k)
             if (std::isfinite(placed[k]) && !fitsFloat(placed[k]))
                 throw malformed(label + ": a vertex lies beyond the renderer's number range (" +
                                 numberText(placed[k]) + " mm)");
-            positions[i + k] = static_cast<float>(placed[k] / kMillimetresPerMetre);
-        }
+        if (const std::optional<double> far = beyondExtent(placed))
+            throw tooLarge(label + ": a vertex lies " + numberText(*far) +
+                           " mm from the origin; the renderer takes models within " + extentLimitText());
+        for (int k = 0; k < 3; ++k) positions[i + k] = static_cast<float>(placed[k] / kMillimetresPerMetre);
     }
     for (std::size_t i = 0; i + 2 < normals.size(); i += 3) {
         const Vector3 normal = placement.applyToNormal({normals[i], normals[i + 1], normals[i + 2]});

@@ -197,6 +197,23 @@ INSTANTIATE_TEST_SUITE_P(
                                    R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [)" +
                                        nodes + R"({"mesh": 0}], )" TRIANGLE_MESH "}");
                      }},
+        // Below the host's 25 levels a part's vertices are placed in the
+        // 25th level's model, where the renderer takes them as they are.
+        BadInputCase{
+            "FoldedVertexBeyondTheExtent",
+            {},
+            nullptr,
+            1,
+            "mesh 0 primitive 0: a vertex lies 1e+15 mm from the origin; the renderer takes models within",
+            [](const std::filesystem::path& dir) {
+                std::string nodes;
+                for (int i = 0; i < 24; ++i) nodes += "{\"children\": [" + std::to_string(i + 1) + "]},";
+                nodes += R"({"children": [25], "scale": [1e-12, 1e-12, 1e-12]},)";
+                nodes += R"({"mesh": 0, "scale": [1e12, 1e12, 1e12]})";
+                writeText(dir / "model.gltf",
+                          R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [)" + nodes +
+                              "], " TRIANGLE_MESH "}");
+            }},
         BadInputCase{"DeeplyNestedJson",
                      {},
                      nullptr,
