@@ -153,9 +153,10 @@ void FileReplacement::keepOld()
     }
     if (!S_ISREG(old.st_mode)) return;  // the commit refuses it
     // A second name for the old file keeps it at no cost, while the
-    // target's own name never goes missing.
+    // target's own name never goes missing. In a sticky folder a link to
+    // another account's file could not be removed again: a copy is ours.
     // Tests refuse the link to see the copy kept instead.
-    if (FailureInjector::instance().check("FileReplacement::keepOld")) {
+    if (FailureInjector::instance().check("FileReplacement::keepOld") || !mayRemoveLinkTo(old)) {
         copyOld();
         return;
     }
@@ -227,6 +228,14 @@ void FileReplacement::copyOld()
         removeKept();
         refuse("the old file cannot be kept: " + errorText(error), error);
     }
+}
+
+bool FileReplacement::mayRemoveLinkTo(const struct stat& old) const
+{
+    struct stat folder {};
+    if (::fstat(m_folder, &folder) != 0) return false;
+    const uid_t self = ::geteuid();
+    return (folder.st_mode & S_ISVTX) == 0 || old.st_uid == self || folder.st_uid == self;
 }
 
 void FileReplacement::commit()

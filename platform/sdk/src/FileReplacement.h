@@ -69,6 +69,8 @@ private:
     // A second link to the old file as `name`; 0 or the errno.
     int linkOld(const std::string& name);
     void copyOld();
+    // False where a second link to the old file could not be removed again.
+    bool mayRemoveLinkTo(const struct stat& old) const;
     void removeTemporary() noexcept;
     void removeKept() noexcept;
     [[noreturn]] void refuse(const std::string& reason, int cause = 0) const;
