@@ -38,6 +38,8 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_al
 
 Slot g_slots[kSlots];
 std::atomic<int> g_holds{0};
+// The Holds of this thread that have not ended.
+thread_local int t_depth = 0;
 // The signal that came during a Hold; 0 for none.
 std::atomic<int> g_pending{0};
 
@@ -123,6 +125,12 @@ void restore()
 
 TemporaryFiles::Hold::Hold() noexcept
 {
+    // Within a Hold of its own thread a waiting signal waits for that one:
+    // waiting here would wait for ever.
+    if (t_depth++ > 0) {
+        g_holds.fetch_add(1);
+        return;
+    }
     for (;;) {
         g_holds.fetch_add(1);
         const int pending = g_pending.load();
@@ -139,6 +147,7 @@ TemporaryFiles::Hold::Hold() noexcept
 
 TemporaryFiles::Hold::~Hold()
 {
+    --t_depth;
     if (g_holds.fetch_sub(1) != 1) return;
     const int pending = g_pending.load();
     if (pending != 0) endBy(pending);

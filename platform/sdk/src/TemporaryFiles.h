@@ -22,8 +22,8 @@ namespace vlrsdk {
 
 class TemporaryFiles {
 public:
-    // One step that a signal does not cut. A signal already waiting ends
-    // the process instead, once no other Hold runs.
+    // One step that a signal does not cut; Holds nest. A signal already
+    // waiting ends the process instead, once no other Hold runs.
     class Hold {
     public:
         Hold() noexcept;

@@ -8,12 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "SdkFixture.h"
+#include "platform/sdk/src/FileReplacement.h"
 #include "tests/support/SaveTargets.h"
 
 namespace {
@@ -145,6 +150,57 @@ TEST_F(SaveSignals, ASignalDuringASaveLeavesTheOldFilesAndNoTemporary)
             const int status = runCutShort(signal, c.limit, [&] { c.save(folder); });
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
             EXPECT_EQ(contents(folder), before);
+        }
+    }
+}
+
+// Saves on several threads, a signal at some moment among them, whichever
+// thread it lands on: the process ends by it and every file beside the
+// targets is gone, while each target is whole.
+TEST_F(SaveSignals, ASignalAmidSavesOnSeveralThreadsLeavesOnlyWholeFiles)
+{
+    constexpr int kThreads = 3;
+    const std::string bytes(256 * 1024, 'w');
+    for (int round = 0; round < 6; ++round) {
+        const int signal = std::array<int, 3>{SIGINT, SIGTERM, SIGHUP}[round % 3];
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + strsignal(signal));
+        const fs::path folder = directory() / ("round " + std::to_string(round));
+        fs::create_directory(folder);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);
+            std::vector<std::thread> threads;
+            for (int i = 0; i < kThreads; ++i)
+                threads.emplace_back([&, i] {
+                    const std::string file = (folder / ("file" + std::to_string(i))).string();
+                    for (;;) vlrsdk::FileReplacement::write(file, bytes.data(), bytes.size());
+                });
+            for (;;) exportTo(folder / "scene.gltf");
+        }
+        // Some saves done, others under way.
+        while (!fs::exists(folder / "scene.gltf") || !fs::exists(folder / "file0"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * round));
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expected = {"scene.bin", "scene.gltf"};
+        for (int i = 0; i < kThreads; ++i)
+            if (fs::exists(folder / ("file" + std::to_string(i))))
+                expected.push_back("file" + std::to_string(i));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+        for (int i = 0; i < kThreads; ++i) {
+            const fs::path file = folder / ("file" + std::to_string(i));
+            if (fs::exists(file)) {
+                EXPECT_EQ(fs::file_size(file), bytes.size());
+            }
         }
     }
 }
