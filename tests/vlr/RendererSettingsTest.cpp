@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <iostream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/SaveTargets.h"
@@ -381,6 +384,38 @@ TEST_F(RendererSettingsFile, ALockFileThatIsNoRegularFileRefusesTheSave)
     EXPECT_TRUE(fs::is_fifo(lock));
     EXPECT_EQ(readBytes(file()), before);
     EXPECT_FALSE(fs::exists(m_directory / "settings.txt_"));
+}
+
+// A save waits while another holds the lock, and goes on once it is free.
+TEST_F(RendererSettingsFile, ASaveWaitsForTheLockAnotherSaveHolds)
+{
+    vlr::saveRendererSettings(widePath(), defaults);
+    const std::string before = readBytes(file());
+    const int lock = ::open((m_directory / "settings.txt.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        // Its copy would hold the parent's lock too.
+        ::close(lock);
+        try {
+            vlr::saveRendererSettings(widePath(), vlr::RendererSettings(1, 0.5, 2, 3, 4, "p"));
+        } catch (const std::exception&) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the save did not wait";
+    EXPECT_EQ(readBytes(file()), before);
+    ::close(lock);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(vlr::loadRendererSettings(widePath()).first.width, 3u);
 }
 
 // Sessions on one profile save at the same moment: every save succeeds, a
