@@ -29,12 +29,13 @@ constexpr int kSlots = 128;
 struct Slot {
     enum State : int { Free, Filling, Known };
     std::atomic<int> state{Free};
+    // A child forked during a save has copies of the slots, not the files.
+    pid_t owner = 0;
     int folder = -1;
     char name[NAME_MAX + 1] = {};
 };
 
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
-              "read in a signal handler");
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
 Slot g_slots[kSlots];
 std::atomic<int> g_holds{0};
@@ -48,16 +49,12 @@ std::mutex g_mutex;
 int g_known = 0;
 std::array<bool, kSignals.size()> g_installed{};
 
-// The process whose files the slots name: a child forked during a save
-// has copies of the slots, not the files.
-std::atomic<pid_t> g_owner{0};
-
 // Only async-signal-safe calls from here to the handler's end.
 void removeKnownFiles() noexcept
 {
-    if (::getpid() != g_owner.load()) return;
+    const pid_t self = ::getpid();
     for (Slot& slot : g_slots) {
-        if (slot.state.load() == Slot::Known) ::unlinkat(slot.folder, slot.name, 0);
+        if (slot.state.load() == Slot::Known && slot.owner == self) ::unlinkat(slot.folder, slot.name, 0);
     }
 }
 
@@ -88,7 +85,6 @@ extern "C" void onEndingSignal(int signal)
 
 void install()
 {
-    g_owner.store(::getpid());
     // The first process of a PID namespace does not end by a signal's
     // default action; a handler would make the signal reach it.
     if (::getpid() == 1) return;
@@ -160,6 +156,7 @@ int TemporaryFiles::add(int folder, const std::string& name) noexcept
         Slot& slot = g_slots[id];
         int free = Slot::Free;
         if (!slot.state.compare_exchange_strong(free, Slot::Filling)) continue;
+        slot.owner = ::getpid();
         slot.folder = folder;
         std::memcpy(slot.name, name.c_str(), name.size() + 1);
         {
