@@ -205,6 +205,7 @@ void HostSession::run()
     if (!std::filesystem::is_regular_file(m_addInPath, error))
         throw HostError(ExitStatus::AddInFailed,
                         "cannot load the add-in " + shownPath(m_addInPath.string()) + ": no such file");
+    output.checkNotInput("the add-in", m_addInPath);
     // The add-in reads the profile when it is loaded.
     ProfileDirectory::prepare(m_options.profileDirectory);
     std::unique_ptr<creo_host::AddInLibrary> addIn;
@@ -235,6 +236,9 @@ void HostSession::run()
     HostShutdown shutdown(*addIn);
     const int window = renderingWindow();
     shutdown.closeWindowAtEnd(window);
+    // The add-in names its ribbon file, message file and icons at start-up.
+    for (const std::filesystem::path& file : creo_host::applicationFiles())
+        output.checkNotInput("the add-in's file", file);
 
     // Counting from before the push: the passes of the pushed scene start
     // with the clear its view brings.

@@ -23,6 +23,7 @@
 #include <system_error>
 
 #include "vlr/Assert.h"
+#include "vlr/SaveLock.h"
 #include "vlr/SaveTarget.h"
 #include "vlr/Utf8.h"
 
@@ -275,9 +276,10 @@ private:
 
 // The temporary file beside `name` in the folder, made afresh: the
 // documented name + "_" (a regular file left there by an earlier failed
-// save is removed first: unlinking it never touches another link's bytes;
-// anything else there is refused), or, where that name would be too long,
-// a short one of its own. Returns the descriptor and sets `temporary`.
+// save is removed first: unlinking it never touches another link's bytes,
+// and under the save lock it is no other save's live file; anything else
+// there is refused), or, where that name would be too long, a short one of
+// its own. Returns the descriptor and sets `temporary`.
 int createTemporary(const OpenFolder& folder, const std::string& name, const boost::filesystem::path& file,
                     mode_t mode, std::string& temporary)
 {
@@ -308,11 +310,13 @@ int createTemporary(const OpenFolder& folder, const std::string& name, const boo
 // `file`. Every byte must have reached the disk before the file may replace
 // the old one: a full disk shows only at a write, fsync or close. A replaced
 // file keeps its permission bits, and its owner and group where the process
-// may set them.
+// may set them. Saves from other processes wait their turn: the old file's
+// mode is read, and the temporary made and moved, under one lock.
 void replaceFile(const boost::filesystem::path& file, const std::string& bytes)
 {
     const OpenFolder folder(file);
     const std::string name = file.filename().string();
+    const SaveLock lock(folder.fd(), name, file);
     struct stat old {};
     const bool replacing =
         ::fstatat(folder.fd(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);

@@ -49,7 +49,9 @@ std::pair<RendererSettings, bool> loadRendererSettings(const std::wstring& path)
 // archive library's output-stream exception naming the path and what is
 // there. A symbolic link stays; the file it leads to is replaced (its own
 // "_" file beside it). A replaced file keeps its permission bits, and its
-// owner and group where the process may set them.
+// owner and group where the process may set them. Saves from several
+// processes take turns under a lock file beside the file (see SaveLock),
+// which stays there.
 void saveRendererSettings(const std::wstring& path, const RendererSettings& settings);
 
 }  // namespace vlr

@@ -83,6 +83,19 @@ std::string glb(const std::string& json, const std::string& binary, std::uint32_
     return file;
 }
 
+// A copy of the add-in with the files the host reads beside it (its ribbon
+// file, message file and icons) in the folder's "addin", so that a faulty
+// save could not reach the build's own.
+void copyAddIn(const std::filesystem::path& dir)
+{
+    const std::filesystem::path addIn(VLR_ADDIN_PATH);
+    std::filesystem::create_directory(dir / "addin");
+    std::filesystem::copy_file(addIn, dir / "addin" / addIn.filename());
+    for (const auto& entry : std::filesystem::directory_iterator(addIn.parent_path()))
+        if (entry.is_regular_file() && entry.path().extension() != ".so")
+            std::filesystem::copy_file(entry.path(), dir / "addin" / entry.path().filename());
+}
+
 struct BadInputCase {
     const char* name;
     std::vector<std::string> arguments;  // the model is model.gltf in the working folder
@@ -318,6 +331,43 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const std::filesystem::path& dir) {
                          writeText(dir / "answers.txt", "# nothing to answer\n");
                          std::filesystem::create_symlink("answers.txt", dir / "out.png");
+                     }},
+        BadInputCase{"ImageLinksToTheAddIn",
+                     {"--addin", "addin/vlr_creo.so"},
+                     nullptr,
+                     1,
+                     "would replace the add-in addin/vlr_creo.so, which this run reads",
+                     [](const std::filesystem::path& dir) {
+                         copyAddIn(dir);
+                         std::filesystem::create_symlink("addin/vlr_creo.so", dir / "out.png");
+                     }},
+        BadInputCase{"ImageIsAnIconOfTheAddIn",
+                     {"--addin", "addin/vlr_creo.so"},
+                     nullptr,
+                     1,
+                     "addin/NimraLogoSmallDark.png, which this run reads",
+                     [](const std::filesystem::path& dir) {
+                         copyAddIn(dir);
+                         std::filesystem::create_hard_link(dir / "addin" / "NimraLogoSmallDark.png",
+                                                           dir / "out.png");
+                     }},
+        BadInputCase{"ImageLinksToTheAddInsRibbonFile",
+                     {"--addin", "addin/vlr_creo.so"},
+                     nullptr,
+                     1,
+                     "addin/lumora_ribbonui.rbn, which this run reads",
+                     [](const std::filesystem::path& dir) {
+                         copyAddIn(dir);
+                         std::filesystem::create_symlink("addin/lumora_ribbonui.rbn", dir / "out.png");
+                     }},
+        BadInputCase{"ImageLinksToTheAddInsMessageFile",
+                     {"--addin", "addin/vlr_creo.so"},
+                     nullptr,
+                     1,
+                     "addin/msg_user.txt, which this run reads",
+                     [](const std::filesystem::path& dir) {
+                         copyAddIn(dir);
+                         std::filesystem::create_symlink("addin/msg_user.txt", dir / "out.png");
                      }},
         // The image is saved at the end: what stops the save is found first.
         BadInputCase{"ImageFolderMissing",

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,10 +16,13 @@
 #include <iostream>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/SaveTargets.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "vlr/RendererSettings.h"
+#include "vlr/SaveLock.h"
 
 namespace {
 
@@ -312,9 +319,24 @@ TEST_F(RendererSettingsFile, ASaveReplacesOnlyNothingARegularFileOrTheFileALinkL
             return true;
         }));
         target.expectKept();
-        EXPECT_EQ(target.strays(), std::vector<std::string>{});
+        // Besides the file, only its lock file, which stays.
+        const std::string lockName = vlr::SaveLock::lockName(target.savedFile().filename().string());
+        EXPECT_EQ(target.strays({lockName}), std::vector<std::string>{});
         if (row.saved) {
             EXPECT_EQ(fs::file_size(target.savedFile()), 152u);
+            // Made as the file was: whoever may save the file may lock it.
+            struct stat saved {
+            }, lock{};
+            ASSERT_EQ(::stat(target.savedFile().c_str(), &saved), 0);
+            // Beside a path of PATH_MAX - 1 bytes, reached from its folder.
+            const int folder = ::open(target.savedFile().parent_path().c_str(), O_PATH | O_DIRECTORY);
+            ASSERT_EQ(::fstatat(folder, lockName.c_str(), &lock, AT_SYMLINK_NOFOLLOW), 0);
+            ::close(folder);
+            EXPECT_TRUE(S_ISREG(lock.st_mode));
+            EXPECT_EQ(lock.st_size, 0);
+            EXPECT_EQ(lock.st_mode & 07777, saved.st_mode & 0666);
+            EXPECT_EQ(lock.st_uid, saved.st_uid);
+            EXPECT_EQ(lock.st_gid, saved.st_gid);
         }
     }
 
@@ -344,6 +366,122 @@ TEST_F(RendererSettingsFile, ATemporaryThatIsNoRegularFileIsNeitherOpenedNorRepl
     }));
     EXPECT_TRUE(fs::is_fifo(temporary));
     EXPECT_EQ(readBytes(file()), before);
+}
+
+// What is no regular file in the lock file's place is neither opened (a
+// FIFO would block) nor replaced, and the save is refused.
+TEST_F(RendererSettingsFile, ALockFileThatIsNoRegularFileRefusesTheSave)
+{
+    vlr::saveRendererSettings(widePath(), defaults);
+    const std::string before = readBytes(file());
+    const fs::path lock = m_directory / "settings.txt.lock";
+    fs::remove(lock);
+    ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+    EXPECT_FALSE(test_support::SaveTargetRow::runInChild([&] {
+        vlr::saveRendererSettings(widePath(), vlr::RendererSettings(1, 0.5, 2, 3, 4, "p"));
+        return true;
+    }));
+    EXPECT_TRUE(fs::is_fifo(lock));
+    EXPECT_EQ(readBytes(file()), before);
+    EXPECT_FALSE(fs::exists(m_directory / "settings.txt_"));
+}
+
+// A save waits while another holds the lock, and goes on once it is free.
+TEST_F(RendererSettingsFile, ASaveWaitsForTheLockAnotherSaveHolds)
+{
+    vlr::saveRendererSettings(widePath(), defaults);
+    const std::string before = readBytes(file());
+    const int lock = ::open((m_directory / "settings.txt.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        // Its copy would hold the parent's lock too.
+        ::close(lock);
+        try {
+            vlr::saveRendererSettings(widePath(), vlr::RendererSettings(1, 0.5, 2, 3, 4, "p"));
+        } catch (const std::exception&) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the save did not wait";
+    EXPECT_EQ(readBytes(file()), before);
+    ::close(lock);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(vlr::loadRendererSettings(widePath()).first.width, 3u);
+}
+
+// Sessions on one profile save at the same moment: every save succeeds, a
+// reader never meets a cut file, the last record wins and the file keeps
+// its mode.
+TEST_F(RendererSettingsFile, SavesFromManyProcessesAtOnceAllSucceed)
+{
+    constexpr unsigned kWriters = 8;
+    constexpr unsigned kSaves = 40;
+    vlr::saveRendererSettings(widePath(), defaults);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    std::vector<pid_t> writers;
+    for (unsigned writer = 0; writer < kWriters; ++writer) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(60);
+            int failed = 0;
+            for (unsigned save = 0; save < kSaves; ++save) {
+                try {
+                    // The writer and the save in the record: a cut or mixed
+                    // file cannot pass for a whole one.
+                    vlr::saveRendererSettings(widePath(),
+                                              vlr::RendererSettings(16, 0.02, 8, writer, save, "w"));
+                } catch (const std::exception& e) {
+                    std::cerr << "writer " << writer << ": " << e.what() << "\n";
+                    ++failed;
+                }
+            }
+            _exit(failed == 0 ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+
+    unsigned reads = 0;
+    unsigned cutReads = 0;
+    std::string firstCut;
+    for (std::size_t running = writers.size(); running > 0;) {
+        try {
+            const auto [loaded, ok] = vlr::loadRendererSettings(widePath());
+            EXPECT_TRUE(ok);
+        } catch (const std::exception& e) {
+            if (cutReads++ == 0) firstCut = e.what();
+        }
+        ++reads;
+        running = 0;
+        for (pid_t& writer : writers) {
+            int status = 0;
+            if (writer > 0 && waitpid(writer, &status, WNOHANG) == writer) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed: " << status;
+                writer = 0;
+            }
+            running += writer > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(cutReads, 0u) << "of " << reads << " reads; the first: " << firstCut;
+    const auto [last, ok] = vlr::loadRendererSettings(widePath());
+    EXPECT_TRUE(ok);
+    EXPECT_LT(last.width, kWriters);
+    EXPECT_EQ(last.height, kSaves - 1) << "the last record wins";
+    struct stat saved {};
+    ASSERT_EQ(::stat(file().c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0640u) << "the mode is kept";
+    EXPECT_FALSE(fs::exists(m_directory / "settings.txt_"));
 }
 
 }  // namespace

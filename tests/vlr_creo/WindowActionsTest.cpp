@@ -126,7 +126,9 @@ TEST_F(WindowActions, ACancelledDialogWritesNothing)
     EXPECT_EQ(addIn().callWindow(nullptr, &Window::exportGltf), 0);  // nothing queued: cancelled
     EXPECT_EQ(test_support::countToolkitCalls("GetSaveFileNameW"), 2u);
     for (const auto& entry : fs::directory_iterator(m_workdir.path()))
-        EXPECT_EQ(entry.path().filename(), "settings.txt") << entry.path();
+        EXPECT_TRUE(entry.path().filename() == "settings.txt" ||
+                    entry.path().filename() == "settings.txt.lock")
+            << entry.path();
 }
 
 TEST_F(WindowActions, APathTooLongForTheDialogIsLoggedNotTakenForACancel)

@@ -12,6 +12,7 @@
 
 #include "FailureInjector.h"
 #include "StatusError.h"
+#include "TemporaryFiles.h"
 #include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
@@ -116,7 +117,7 @@ FileReplacement::FileReplacement(const std::string& path) : m_path(path), m_targ
 FileReplacement::~FileReplacement()
 {
     removeTemporary();
-    if (!m_kept.empty()) ::unlinkat(m_folder, m_kept.c_str(), 0);
+    removeKept();
     if (m_folder >= 0) ::close(m_folder);
 }
 
@@ -128,7 +129,7 @@ void FileReplacement::stage(const void* data, size_t size)
         ::fstatat(m_folder, m_name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
     // Made private when it takes an old file's bits, so that it is never
     // readable by more than the old one.
-    const int fd = createTemporary(replacing ? 0600 : 0666, m_temporary);
+    const int fd = createTemporary(replacing ? 0600 : 0666, m_temporary, m_temporaryId);
 
     int error = replacing ? takeOver(fd, old) : 0;
     // The data must be on disk before the rename makes it the target: a
@@ -152,29 +153,41 @@ void FileReplacement::keepOld()
     }
     if (!S_ISREG(old.st_mode)) return;  // the commit refuses it
     // A second name for the old file keeps it at no cost, while the
-    // target's own name never goes missing.
+    // target's own name never goes missing. In a sticky folder a link to
+    // another account's file could not be removed again: a copy is ours.
     // Tests refuse the link to see the copy kept instead.
-    if (FailureInjector::instance().check("FileReplacement::keepOld")) {
+    if (FailureInjector::instance().check("FileReplacement::keepOld") || !mayRemoveLinkTo(old)) {
         copyOld();
         return;
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = temporaryName(m_name);
-        if (::linkat(m_folder, m_name.c_str(), m_folder, name.c_str(), 0) == 0) {
-            m_kept = name;
-            return;
-        }
-        if (errno == EEXIST) continue;
+        const int error = linkOld(temporaryName(m_name));
+        if (error == 0) return;
+        if (error == EEXIST) continue;
         // File systems without hard links (and protected links to another
         // account's file) keep a copy instead.
-        if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == ENOSYS) {
+        if (error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS) {
             copyOld();
             return;
         }
-        const int error = errno;
         refuse("the old file cannot be kept: " + errorText(error), error);
     }
     refuse("no free temporary file name beside it", EEXIST);
+}
+
+int FileReplacement::linkOld(const std::string& name)
+{
+    // Known before it exists, and made in the same step (see createTemporary).
+    const TemporaryFiles::Hold hold;
+    const int id = TemporaryFiles::add(m_folder, name);
+    if (::linkat(m_folder, m_name.c_str(), m_folder, name.c_str(), 0) != 0) {
+        const int error = errno;
+        TemporaryFiles::forget(id);
+        return error;
+    }
+    m_kept = name;
+    m_keptId = id;
+    return 0;
 }
 
 void FileReplacement::copyOld()
@@ -189,7 +202,7 @@ void FileReplacement::copyOld()
     int error = ::fstat(source, &old) != 0 ? errno : S_ISREG(old.st_mode) ? 0 : EINVAL;
     if (error == 0) {
         try {
-            fd = createTemporary(0600, m_kept);
+            fd = createTemporary(0600, m_kept, m_keptId);
         } catch (...) {
             ::close(source);
             throw;
@@ -212,10 +225,17 @@ void FileReplacement::copyOld()
         if (::close(fd) != 0 && error == 0) error = errno;
     }
     if (error != 0) {
-        if (!m_kept.empty()) ::unlinkat(m_folder, m_kept.c_str(), 0);
-        m_kept.clear();
+        removeKept();
         refuse("the old file cannot be kept: " + errorText(error), error);
     }
+}
+
+bool FileReplacement::mayRemoveLinkTo(const struct stat& old) const
+{
+    struct stat folder {};
+    if (::fstat(m_folder, &folder) != 0) return false;
+    const uid_t self = ::geteuid();
+    return (folder.st_mode & S_ISVTX) == 0 || old.st_uid == self || folder.st_uid == self;
 }
 
 void FileReplacement::commit()
@@ -233,22 +253,33 @@ void FileReplacement::commit()
         removeTemporary();
         refuse(errorText(EIO), EIO);
     }
-    if (::renameat(m_folder, m_temporary.c_str(), m_folder, m_name.c_str()) != 0) {
-        const int error = errno;
-        removeTemporary();
-        refuse(errorText(error), error);
+    int error = 0;
+    {
+        // Renamed and no longer a temporary file in one step, for a signal.
+        const TemporaryFiles::Hold hold;
+        if (::renameat(m_folder, m_temporary.c_str(), m_folder, m_name.c_str()) == 0) {
+            TemporaryFiles::forget(m_temporaryId);
+            m_temporaryId = -1;
+            m_temporary.clear();
+            m_committed = true;
+            return;
+        }
+        error = errno;
     }
-    m_temporary.clear();
-    m_committed = true;
+    removeTemporary();
+    refuse(errorText(error), error);
 }
 
 void FileReplacement::restore() noexcept
 {
     if (!m_committed || !m_keeping) return;
     m_committed = false;
+    const TemporaryFiles::Hold hold;
     if (m_kept.empty()) {
         ::unlinkat(m_folder, m_name.c_str(), 0);
     } else if (::renameat(m_folder, m_kept.c_str(), m_folder, m_name.c_str()) == 0) {
+        TemporaryFiles::forget(m_keptId);
+        m_keptId = -1;
         m_kept.clear();
     }
 }
@@ -260,18 +291,26 @@ void FileReplacement::write(const std::string& path, const void* data, size_t si
     file.commit();
 }
 
-int FileReplacement::createTemporary(mode_t mode, std::string& name)
+int FileReplacement::createTemporary(mode_t mode, std::string& name, int& id)
 {
     // Never through an existing name: a leftover of a crashed run, or a link
     // someone put there, is skipped rather than written through.
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string candidate = temporaryName(m_name);
+        // Known before it exists, so that a signal finds it whenever it
+        // does; and only if it is ours.
+        const TemporaryFiles::Hold hold;
+        id = TemporaryFiles::add(m_folder, candidate);
         const int fd =
             ::openat(m_folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             name = candidate;
             return fd;
         }
+        const int error = errno;
+        TemporaryFiles::forget(id);
+        id = -1;
+        errno = error;
         if (errno != EEXIST) {
             const int error = errno;
             refuse("no temporary file beside it: " + errorText(error), error);
@@ -284,7 +323,18 @@ void FileReplacement::removeTemporary() noexcept
 {
     if (m_temporary.empty()) return;
     ::unlinkat(m_folder, m_temporary.c_str(), 0);
+    TemporaryFiles::forget(m_temporaryId);
+    m_temporaryId = -1;
     m_temporary.clear();
+}
+
+void FileReplacement::removeKept() noexcept
+{
+    if (m_kept.empty()) return;
+    ::unlinkat(m_folder, m_kept.c_str(), 0);
+    TemporaryFiles::forget(m_keptId);
+    m_keptId = -1;
+    m_kept.clear();
 }
 
 void FileReplacement::refuse(const std::string& reason, int cause) const

@@ -18,8 +18,13 @@
 // Files that belong together (a .gltf and its .bin) are each staged first
 // and renamed only once all are written; keepOld and restore undo a rename
 // when a later one of the group fails.
+//
+// A signal that ends the process during a save removes its temporary files
+// and kept old file first (see TemporaryFiles); the renames of a group are
+// made within one TemporaryFiles::Hold so that a signal never parts them.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -59,10 +64,15 @@ public:
 
 private:
     // A new file of the mode under a fresh temporary name; its name is
-    // stored in `name`.
-    int createTemporary(mode_t mode, std::string& name);
+    // stored in `name`, its TemporaryFiles id in `id`.
+    int createTemporary(mode_t mode, std::string& name, int& id);
+    // A second link to the old file as `name`; 0 or the errno.
+    int linkOld(const std::string& name);
     void copyOld();
+    // False where a second link to the old file could not be removed again.
+    bool mayRemoveLinkTo(const struct stat& old) const;
     void removeTemporary() noexcept;
+    void removeKept() noexcept;
     [[noreturn]] void refuse(const std::string& reason, int cause = 0) const;
 
     std::string m_path;
@@ -70,8 +80,10 @@ private:
     int m_folder = -1;        // the target's folder; the names below are in it
     std::string m_name;       // the target's
     std::string m_temporary;  // empty: none staged or already renamed
+    int m_temporaryId = -1;   // its TemporaryFiles id
     std::string m_kept;       // the old file kept for restore; empty: none
-    bool m_keeping = false;   // keepOld ran
+    int m_keptId = -1;
+    bool m_keeping = false;  // keepOld ran
     bool m_committed = false;
 };
 

@@ -13,6 +13,7 @@
 #include "Matrices.h"
 #include "PngWriter.h"
 #include "StatusError.h"
+#include "TemporaryFiles.h"
 #include "UberParameters.h"
 #include "vlrsdk/vlr.h"
 
@@ -449,6 +450,8 @@ void GltfExporter::write(const std::string& path)
     gltfFile.stage(text.data(), text.size());
     binFile.stage(buffer.data(), buffer.size());
     binFile.keepOld();
+    // A signal finds the old pair or the new one, never half of each.
+    const TemporaryFiles::Hold hold;
     binFile.commit();
     try {
         gltfFile.commit();

@@ -64,6 +64,12 @@ std::vector<std::string> ribbonButtons()
     return textList(ProTestRibbonButtonCount(), ProTestRibbonButtonAt);
 }
 
+std::vector<std::filesystem::path> applicationFiles()
+{
+    const std::vector<std::string> paths = textList(ProTestApplicationFileCount(), ProTestApplicationFileAt);
+    return std::vector<std::filesystem::path>(paths.begin(), paths.end());
+}
+
 int runCommand(const std::string& name)
 {
     return ProTestCommandRun(name.c_str());

@@ -2,7 +2,9 @@
 // camera and lights survive the round trip.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <tiny_gltf.h>
 
@@ -397,6 +399,41 @@ TEST_F(GltfExport, AFailedRenameLeavesTheOldPair)
             EXPECT_EQ(names, std::vector<std::string>{});
         }
     }
+}
+
+// In a sticky folder a second link to another account's old .bin could be
+// made but not removed again: an export refused there (the exporter may
+// not replace that account's files) leaves the old pair and nothing else.
+TEST_F(GltfExport, ARefusedExportInAStickyFolderLeavesOnlyTheOldPair)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as two accounts needs root";
+    using test_support::SaveTargetRow;
+    constexpr uid_t kExporter = SaveTargetRow::kOtherAccount + 1;
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, makeSquare()));
+    namespace fs = std::filesystem;
+    fs::permissions(directory(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path folder = directory() / "shared";
+    fs::create_directory(folder);
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 01777));
+    // Files the exporter may read and write, so the system lets it link them.
+    for (const char* name : {"scene.gltf", "scene.bin"}) {
+        std::ofstream(folder / name) << "the old " << name;
+        ASSERT_EQ(
+            0, ::chown((folder / name).c_str(), SaveTargetRow::kOtherAccount, SaveTargetRow::kOtherAccount));
+        ASSERT_EQ(0, ::chmod((folder / name).c_str(), 0666));
+    }
+    const std::optional<std::string> status = test_support::runWithin(10, [&] {
+        if (::setgid(kExporter) != 0 || ::setuid(kExporter) != 0) return std::string("no account");
+        return std::to_string(exportTo((folder / "scene.gltf").string()));
+    });
+    EXPECT_EQ(status, std::to_string(VLR_ERROR_IO_ERROR));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"scene.bin", "scene.gltf"}));
+    EXPECT_EQ(SaveTargetRow::readAll(folder / "scene.bin"), "the old scene.bin");
+    EXPECT_EQ(SaveTargetRow::readAll(folder / "scene.gltf"), "the old scene.gltf");
 }
 
 }  // namespace

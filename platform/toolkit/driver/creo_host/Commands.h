@@ -35,6 +35,10 @@ std::vector<std::string> registeredCommandNames();
 // "TAB/GROUP/COMMAND" for each button the loaded ribbon files placed.
 std::vector<std::string> ribbonButtons();
 
+// The files the host looked up for the add-in in its text directory
+// (message files, icons, ribbon files), once each.
+std::vector<std::filesystem::path> applicationFiles();
+
 // The user presses the command: it runs only when its access callback
 // reports it available. PRO_TK_E_NOT_FOUND for an unknown command,
 // PRO_TK_CANT_ACCESS for one not available, else the action's result.

@@ -21,6 +21,7 @@ void CommandTable::reset()
     m_textDirectory.clear();
     m_commands.clear();
     m_ribbon.clear();
+    m_applicationFiles.clear();
 }
 
 void CommandTable::setTextDirectory(const std::filesystem::path& directory)
@@ -32,7 +33,16 @@ void CommandTable::setTextDirectory(const std::filesystem::path& directory)
 std::filesystem::path CommandTable::textFile(const std::filesystem::path& name)
 {
     std::lock_guard lock(m_mutex);
-    return name.is_absolute() ? name : m_textDirectory / name;
+    std::filesystem::path file = name.is_absolute() ? name : m_textDirectory / name;
+    if (std::find(m_applicationFiles.begin(), m_applicationFiles.end(), file) == m_applicationFiles.end())
+        m_applicationFiles.push_back(file);
+    return file;
+}
+
+std::vector<std::filesystem::path> CommandTable::applicationFiles()
+{
+    std::lock_guard lock(m_mutex);
+    return m_applicationFiles;
 }
 
 uiCmdCmdId CommandTable::add(const std::string& name, uiCmdCmdActFn action, int priority,

@@ -42,7 +42,11 @@ public:
 
     void setTextDirectory(const std::filesystem::path& directory);
     // A relative file name in the text directory; an absolute one as it is.
+    // Each is kept as one of the application's files.
     std::filesystem::path textFile(const std::filesystem::path& name);
+    // The files looked up for the application (message files, icons,
+    // ribbon files), once each, in the order first looked up.
+    std::vector<std::filesystem::path> applicationFiles();
 
     // The calls behind ProCmdActionAdd, ProCmdDesignate, ProCmdIconSet and
     // ProRibbonDefinitionfileLoad, with their statuses (thrown as HostError).
@@ -72,6 +76,7 @@ private:
     std::filesystem::path m_textDirectory;
     std::map<std::string, Command> m_commands;
     std::vector<RibbonButton> m_ribbon;
+    std::vector<std::filesystem::path> m_applicationFiles;
     // Ids are never used again, not even after a reset, so an id kept from
     // before names no later command.
     std::uintptr_t m_lastId = 0;

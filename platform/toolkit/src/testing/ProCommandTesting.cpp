@@ -103,6 +103,20 @@ size_t ProTestRibbonButtonAt(size_t index, char* buffer, size_t size)
     });
 }
 
+size_t ProTestApplicationFileCount(void)
+{
+    return hookValue(size_t{0}, [] { return host().commands().applicationFiles().size(); });
+}
+
+size_t ProTestApplicationFileAt(size_t index, char* buffer, size_t size)
+{
+    if (buffer && size > 0) buffer[0] = '\0';
+    return hookValue(size_t{0}, [&] {
+        const auto files = host().commands().applicationFiles();
+        return index < files.size() ? copyText(files[index].string(), buffer, size) : size_t{0};
+    });
+}
+
 ProError ProTestCommandRun(const char* name)
 {
     if (!name) return PRO_TK_BAD_INPUTS;

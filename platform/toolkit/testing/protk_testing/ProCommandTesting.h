@@ -59,6 +59,12 @@ PROTK_API size_t ProTestCommandTextGet(const char* name, ProTestCommandText whic
 PROTK_API size_t ProTestRibbonButtonCount(void);
 PROTK_API size_t ProTestRibbonButtonAt(size_t index, char* buffer, size_t size);
 
+/* The files the host looked up for the application in its text directory
+   (message files, icons, ribbon files), once each: the path for index,
+   copied as by ProTestCommandTextGet. */
+PROTK_API size_t ProTestApplicationFileCount(void);
+PROTK_API size_t ProTestApplicationFileAt(size_t index, char* buffer, size_t size);
+
 /* The user presses the command: its access callback is asked and, only when
    it answers ACCESS_AVAILABLE, its action runs. PRO_TK_E_NOT_FOUND for a
    command not registered, PRO_TK_CANT_ACCESS for one not available, else
