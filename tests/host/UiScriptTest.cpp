@@ -393,8 +393,8 @@ TEST_F(UiScriptTest, AModelExportedThroughALinkReadsBackThroughIt)
 
 TEST_F(UiScriptTest, TheGltfExportCommandWritesAValidFile)
 {
-    if (!gltf_validation::nodeAvailable()) GTEST_SKIP() << "node is not installed";
-    ASSERT_TRUE(gltf_validation::validatorInstalled()) << gltf_validation::kValidatorMissing;
+    const std::string missingValidator = gltf_validation::missingValidator();
+    ASSERT_TRUE(missingValidator.empty()) << missingValidator;
     writeTwoParts();
     const RunResult result = run("save-file exported.gltf\n", {"GltfExportButton"});
     ASSERT_EQ(result.exitCode, 0) << result.err;

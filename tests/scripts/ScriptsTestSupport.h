@@ -1,6 +1,6 @@
 // A copy of the repository's scripts in a scratch folder, run with stand-ins
-// for the tools they call (cmake, ctest, npm, dpkg-query, apt-get, sudo)
-// first on PATH: the scripts' decisions are checked without building,
+// for the tools they call (cmake, ctest, node, npm, dpkg-query, apt-get,
+// sudo) first on PATH: the scripts' decisions are checked without building,
 // installing or reaching a registry. The stand-ins note their calls in the
 // sandbox, and read there what they are to answer.
 #pragma once
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/TemporaryDirectory.h"
 
@@ -40,7 +41,17 @@ public:
                   "package=${!#}\n"
                   "if grep -qx \"$package\" \"$SANDBOX/absent\" 2>/dev/null; then exit 1; fi\n"
                   "printf 'install ok installed'\n");
-        writeTool("apt-get", "echo \"$*\" >> \"$SANDBOX/apt-get.calls\"\n");
+        // node as installed.
+        writeTool("node", "exit 0\n");
+        // Fails as apt-get does for the command (update, install) named in
+        // the file "apt-get-fails".
+        writeTool("apt-get",
+                  "echo \"$*\" >> \"$SANDBOX/apt-get.calls\"\n"
+                  "for word; do\n"
+                  "  if grep -qx -- \"$word\" \"$SANDBOX/apt-get-fails\" 2>/dev/null; then\n"
+                  "    echo \"E: Could not $word (a stand-in's failure)\" >&2; exit 100\n"
+                  "  fi\n"
+                  "done\n");
         writeTool("sudo", "exec \"$@\"\n");
         // Configuring makes the build folder; building writes a vlr_host
         // that prints its arguments, unless a file fail-build-FOLDER asks
@@ -58,18 +69,31 @@ public:
                   "  while [ $# -gt 0 ]; do [ \"$1\" = -B ] && dir=$2; shift; done\n"
                   "  mkdir -p \"$dir\" && touch \"$dir/CMakeCache.txt\"\n"
                   "fi\n");
-        // Answers as ctest does from the file ctest-FOLDER ("RUN FAILED"),
-        // noting the renderer threads it was given in threads-FOLDER.
-        writeTool("ctest",
-                  "while [ $# -gt 0 ]; do [ \"$1\" = --test-dir ] && dir=$2; shift; done\n"
-                  "name=$(basename \"$dir\")\n"
-                  "echo \"${VLR_SDK_THREADS:-unset}\" > \"$SANDBOX/threads-$name\"\n"
-                  "read -r run failed < \"$SANDBOX/ctest-$name\"\n"
-                  "echo \"$(( (run - failed) * 100 / run ))% tests passed, $failed tests failed out of "
-                  "$run\"\n"
-                  "echo\n"
-                  "echo 'Total Test time (real) =   1.00 sec'\n"
-                  "[ \"$failed\" -eq 0 ] || { echo 'The following tests FAILED:'; exit 8; }\n");
+        // Answers as ctest does from the file ctest-FOLDER: "RUN FAILED
+        // [SKIPPED]" counts (a skipped test counts as passed and is listed
+        // as not run), or "none" for a folder without tests. Notes the
+        // renderer threads it was given in threads-FOLDER; prints its first
+        // test's line, then waits the seconds in ctest-wait-FOLDER.
+        writeTool(
+            "ctest",
+            "while [ $# -gt 0 ]; do [ \"$1\" = --test-dir ] && dir=$2; shift; done\n"
+            "name=$(basename \"$dir\")\n"
+            "echo \"${VLR_SDK_THREADS:-unset}\" > \"$SANDBOX/threads-$name\"\n"
+            "echo \"Test project $dir\"\n"
+            "read -r run failed skipped < \"$SANDBOX/ctest-$name\"\n"
+            "if [ \"$run\" = none ]; then echo 'No tests were found!!!' >&2; exit 0; fi\n"
+            "echo \"1/$run Test  #1: First ..........   Passed    0.01 sec\"\n"
+            "[ ! -e \"$SANDBOX/ctest-wait-$name\" ] || sleep \"$(cat \"$SANDBOX/ctest-wait-$name\")\"\n"
+            "echo\n"
+            "echo \"$(( (run - failed) * 100 / run ))% tests passed, $failed tests failed out of "
+            "$run\"\n"
+            "echo\n"
+            "echo 'Total Test time (real) =   1.00 sec'\n"
+            "if [ \"${skipped:-0}\" -gt 0 ]; then\n"
+            "  echo; echo 'The following tests did not run:'\n"
+            "  for i in $(seq \"$skipped\"); do printf '\\t%3d - Skipped.Test%d (Skipped)\\n' $i $i; done\n"
+            "fi\n"
+            "[ \"$failed\" -eq 0 ] || { echo; echo 'The following tests FAILED:'; exit 8; }\n");
     }
 
     const std::filesystem::path& path() const { return m_folder.path(); }
@@ -90,11 +114,24 @@ public:
         return content.str();
     }
 
+    // Leaves on the path, after the stand-ins, only these programs of the
+    // system's: a tool can then be missing, its stand-in removed.
+    void onlySystemPrograms(const std::vector<std::string>& programs)
+    {
+        const std::filesystem::path system = m_folder / "system";
+        std::filesystem::create_directories(system);
+        for (const std::string& program : programs) {
+            const std::string where = run("command -v " + program).output;
+            std::filesystem::create_symlink(where.substr(0, where.find('\n')), system / program);
+        }
+        m_path = "'" + tools().string() + "':'" + system.string() + "'";
+    }
+
     // Runs the shell command in the repository's stand-in.
     ScriptResult run(const std::string& command) const
     {
-        const std::string line = "cd '" + root().string() + "' && SANDBOX='" + path().string() + "' PATH='" +
-                                 tools().string() + "':\"$PATH\" " + command + " 2>&1 < /dev/null";
+        const std::string line = "cd '" + root().string() + "' && SANDBOX='" + path().string() +
+                                 "' PATH=" + m_path + " " + command + " 2>&1 < /dev/null";
         ScriptResult result;
         FILE* pipe = popen(line.c_str(), "r");
         if (!pipe) return result;
@@ -116,6 +153,7 @@ private:
     }
 
     test_support::TemporaryDirectory m_folder{"vlr_scripts"};
+    std::string m_path = "'" + tools().string() + "':\"$PATH\"";
 };
 
 }  // namespace scripts_test

@@ -1,7 +1,7 @@
 // Runs the Khronos glTF validator (scripts/validate-gltf.js, installed by
-// scripts/install-gltf-validator) on exported files. A test skips the
-// validation only when node itself is missing; a validator that is not
-// installed fails it, saying what to run.
+// scripts/install-gltf-validator) on exported files. A test that cannot
+// validate fails, saying what to run: an export test never passes
+// unchecked.
 #pragma once
 
 #include <cstdio>
@@ -19,10 +19,6 @@ inline bool nodeAvailable()
     return std::system("command -v node > /dev/null 2>&1") == 0;
 }
 
-inline constexpr const char* kValidatorMissing =
-    "the glTF validator is not installed in this tree: run scripts/install-gltf-validator, which "
-    "installs it into .tools/gltf-validator";
-
 // Whether scripts/install-gltf-validator has installed the validator.
 inline bool validatorInstalled()
 {
@@ -30,6 +26,20 @@ inline bool validatorInstalled()
     return std::filesystem::is_directory(std::filesystem::path(VLR_TEST_SOURCE_DIR) / ".tools" /
                                              "gltf-validator" / "node_modules" / "gltf-validator",
                                          error);
+}
+
+// Why the files cannot be validated here, with what to run; empty when
+// they can.
+inline std::string missingValidator()
+{
+    if (!nodeAvailable())
+        return "node is not on the path, so the exported glTF files cannot be validated: run "
+               "scripts/install-deps --tests, which installs node and npm (Debian's nodejs and npm) "
+               "and then the validator (scripts/install-gltf-validator)";
+    if (!validatorInstalled())
+        return "the glTF validator is not installed in this tree: run scripts/install-gltf-validator, "
+               "which installs it into .tools/gltf-validator";
+    return {};
 }
 
 struct Result {
@@ -41,7 +51,7 @@ struct Result {
 // installed.
 inline Result validate(const std::vector<std::string>& files)
 {
-    if (!validatorInstalled()) return {2, kValidatorMissing};
+    if (const std::string missing = missingValidator(); !missing.empty()) return {2, missing};
     std::string command = std::string("node '") + VLR_TEST_SOURCE_DIR + "/scripts/validate-gltf.js'";
     for (const std::string& file : files) command += " '" + file + "'";
     command += " 2>&1";
@@ -58,14 +68,12 @@ inline Result validate(const std::vector<std::string>& files)
 
 }  // namespace gltf_validation
 
-// Skips the rest of the calling test when node is missing and fails it when
-// the validator is not installed; otherwise expects the files to validate
-// without errors and warnings.
-#define EXPECT_VALID_GLTF(...)                                                                    \
-    do {                                                                                          \
-        if (!gltf_validation::nodeAvailable())                                                    \
-            GTEST_SKIP() << "node is not installed: the exported glTF files are not validated";   \
-        ASSERT_TRUE(gltf_validation::validatorInstalled()) << gltf_validation::kValidatorMissing; \
-        const gltf_validation::Result validation = gltf_validation::validate({__VA_ARGS__});      \
-        EXPECT_EQ(validation.exitCode, 0) << validation.output;                                   \
+// Fails the calling test when the files cannot be validated here, and
+// otherwise expects them to validate without errors and warnings.
+#define EXPECT_VALID_GLTF(...)                                                               \
+    do {                                                                                     \
+        const std::string missingValidator = gltf_validation::missingValidator();            \
+        ASSERT_TRUE(missingValidator.empty()) << missingValidator;                           \
+        const gltf_validation::Result validation = gltf_validation::validate({__VA_ARGS__}); \
+        EXPECT_EQ(validation.exitCode, 0) << validation.output;                              \
     } while (false)
