@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numeric>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "DefaultLighting.h"
@@ -41,11 +41,13 @@ bool fitsFloat(double value)
     return std::abs(value) <= std::numeric_limits<float>::max();
 }
 
+// The shortest text that reads back as the same number, so that a value
+// just beyond a limit never reads as the limit itself.
 std::string numberText(double value)
 {
-    std::ostringstream text;
-    text << value;
-    return text.str();
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
 
 // The first element of the matrix beyond single precision, if any.
@@ -214,7 +216,7 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
                      extentLimitText() + "; a view framing the model is used");
             else
                 scene.view = view;
-            m_summary.fileCamera = !beyond;
+            m_summary.fileCamera = !beyond && !far;
         } catch (const std::invalid_argument&) {
             // A camera node scaled to nothing has no axes to look along.
             warn("the file's camera has no direction; a view framing the model is used");

@@ -350,6 +350,14 @@ INSTANTIATE_TEST_SUITE_P(
                          "nodes": [{"mesh": 0, "scale": [1e10, 1e10, 1e10]}], )" TRIANGLE_MESH "}",
                      1,
                      "a vertex lies 1e+13 mm from the origin; the renderer takes models within 1e+11 mm"},
+        // Just beyond: the message tells the value from the limit.
+        BadInputCase{
+            "TriangleJustBeyondTheExtent",
+            {},
+            R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
+                         "nodes": [{"mesh": 0, "translation": [100000000.001, 0, 0]}], )" TRIANGLE_MESH "}",
+            1,
+            "a vertex lies 100000000001 mm from the origin; the renderer takes models within 1e+11 mm"},
         BadInputCase{"SampleWithAVertexAt1e30MetresAndNoCamera",
                      {},
                      nullptr,

@@ -180,6 +180,24 @@ TEST_F(SceneRenderTest, LargeModelIsFramedWhole)
     }
 }
 
+// A file's camera beyond the renderer's extent gives way to a view framing
+// the model, and the run's summary names the view it shows.
+TEST_F(SceneRenderTest, FileCameraBeyondTheExtentGivesWayToAFramingView)
+{
+    GltfBuilder builder;
+    builder.node("block", -1,
+                 builder.boxMesh("block", {0.4, 0.2, 0.3}, builder.material("grey", {0.6, 0.6, 0.6})));
+    builder.camera({0.0, 0.0, 2e8}, 40.0);
+    const Picture picture = render(builder, 2);
+    EXPECT_NE(
+        m_run.err.find("beyond 1e+11 mm (100,000 km) of the origin on each axis; a view framing the model "
+                       "is used"),
+        std::string::npos)
+        << m_run.err;
+    EXPECT_NE(m_run.err.find(" strips; a view framing the model; "), std::string::npos) << m_run.err;
+    EXPECT_GT(picture.luminance(kWidth / 2, kHeight / 2), 10.0) << "the model is in view";
+}
+
 // GPU instances of a quad: moved, shrunk and turned edge-on each by its
 // own matrix.
 TEST_F(SceneRenderTest, GpuInstancesStandInTheirPlaces)
