@@ -20,6 +20,9 @@ namespace vlrsdk::trace {
 
 namespace {
 
+// The malloc arena glibc makes for a thread at its first allocation, which
+// a oneTBB worker makes before it starts the next ones: 64 MiB on 64-bit
+// systems, mapped twice as large while it is aligned.
 constexpr std::size_t kMallocArenaMapping = std::size_t(128) << 20;
 
 // Bytes of address space left under RLIMIT_AS; SIZE_MAX without a limit.
@@ -64,10 +67,8 @@ tbb::task_arena* newRenderArena()
     if (left == std::numeric_limits<std::size_t>::max())
         return new tbb::task_arena(configuredRenderThreads() > 0 ? wanted : tbb::task_arena::automatic);
 
-    // What starting a worker takes of the address space: its stack and
-    // guard page, and the malloc arena glibc makes for it at its first
-    // allocation, which oneTBB makes before the worker starts the next ones:
-    // 64 MiB on 64-bit systems, mapped twice as large while it is aligned.
+    // What starting a worker takes of the address space: its stack, its
+    // guard page and its malloc arena.
     const std::size_t perWorker = tbb::global_control::active_value(tbb::global_control::thread_stack_size) +
                                   std::size_t(sysconf(_SC_PAGESIZE)) + kMallocArenaMapping;
     const int threads = int(std::min<std::size_t>(std::size_t(wanted), 1 + left / perWorker));
