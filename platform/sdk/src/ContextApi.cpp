@@ -164,8 +164,7 @@ int vlrContextRender(vlr_context context)
                 ctx->noteFailure({});
                 ctx->render();
             } catch (const std::bad_alloc&) {
-                ctx->noteFailure("out of memory");
-                throw;
+                throw;  // its status says all
             } catch (const std::exception& error) {
                 ctx->noteFailure(error.what());
                 throw;
