@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numeric>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "DefaultLighting.h"
@@ -45,11 +46,21 @@ bool fitsFloat(double value)
     return std::abs(value) <= std::numeric_limits<float>::max();
 }
 
+// The shortest text that reads back as the same number, so that a value
+// just beyond a limit never reads as the limit itself.
 std::string numberText(double value)
 {
-    std::ostringstream text;
-    text << value;
-    return text.str();
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// Three significant digits, for what is not told apart from a limit.
+std::string roundedText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", value);
+    return text;
 }
 
 // The first element of the matrix beyond single precision, if any.
@@ -74,6 +85,23 @@ std::optional<double> beyondExtent(const Vector3& point)
         if (std::isfinite(coordinate) && std::abs(coordinate) > kLargestCoordinate) return coordinate;
     return std::nullopt;
 }
+
+// The smallest model the renderer's single-precision arithmetic resolves,
+// in metres: Embree flushes results below the smallest normal float
+// (1.2e-38) to zero, and its triangle test multiplies three differences of
+// coordinates, so a model narrower than the cube root of that (2.3e-13 m)
+// is never hit.
+double smallestModelMetres()
+{
+    return std::cbrt(double(std::numeric_limits<float>::min()));
+}
+
+// How far apart, in float steps at the model's distance, rounding may put
+// two of its vertices in the renderer: the renderer places each corner with
+// three products and three sums in single precision, each rounded by up to
+// half a step, so each corner moves by up to three steps. A model
+// narrower than that keeps no shape of its own.
+constexpr double kRoundingSteps = 6.0;
 
 std::string nodeLabel(const tinygltf::Model& model, int node)
 {
@@ -201,6 +229,7 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
     m_summary.models += 1;
     scene.models.push_back(std::move(top));
     if (m_summary.triangles == 0) warn("the model has no triangles to show");
+    checkPrecision();
 
     const BoundingSphere sphere = boundingSphere();
     scene.view = framingView(sphere, request.width, request.height);
@@ -218,7 +247,7 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
                      extentLimitText() + "; a view framing the model is used");
             else
                 scene.view = view;
-            m_summary.fileCamera = !beyond;
+            m_summary.fileCamera = !beyond && !far;
         } catch (const std::invalid_argument&) {
             // A camera node scaled to nothing has no axes to look along.
             warn("the file's camera has no direction; a view framing the model is used");
@@ -536,6 +565,34 @@ void HostSceneBuilder::bake(const Transform& placement, std::vector<float>& posi
         const Vector3 normal = placement.applyToNormal({normals[i], normals[i + 1], normals[i + 2]});
         for (int k = 0; k < 3; ++k) normals[i + k] = static_cast<float>(normal[k]);
     }
+}
+
+void HostSceneBuilder::checkPrecision()
+{
+    if (!m_anyPoint) return;
+    double extent = 0.0, farthest = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        extent = std::max(extent, m_highest[axis] - m_lowest[axis]);
+        farthest = std::max({farthest, std::abs(m_lowest[axis]), std::abs(m_highest[axis])});
+    }
+    // Every vertex at one point: no surface to show at any size.
+    if (extent == 0.0) return;
+    const double smallest = smallestModelMetres() * kMillimetresPerMetre;
+    if (extent < smallest)
+        throw HostError(ExitStatus::BadInput,
+                        "model too small for the renderer: it is " + numberText(extent) +
+                            " mm across; the renderer's single-precision numbers resolve "
+                            "models at least " +
+                            numberText(smallest) + " mm across");
+    // The renderer's float step at the model's farthest coordinate, in metres.
+    const float far = static_cast<float>(farthest / kMillimetresPerMetre);
+    const double step = (double(std::nextafter(far, std::numeric_limits<float>::infinity())) - double(far)) *
+                        kMillimetresPerMetre;
+    if (extent < kRoundingSteps * step)
+        warn("the model is " + roundedText(extent) + " mm across at " + roundedText(farthest) +
+             " mm from the origin, where the renderer's numbers step by " + roundedText(step) +
+             " mm: it keeps its shape only " + roundedText(kRoundingSteps * step) +
+             " mm across or more, and may show as a speck or not at all");
 }
 
 BoundingSphere HostSceneBuilder::boundingSphere() const

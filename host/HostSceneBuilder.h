@@ -104,6 +104,9 @@ private:
     std::vector<creo_host::Light> fileLights();
     creo_host::Light environmentLight(const std::filesystem::path& image);
     BoundingSphere boundingSphere() const;
+    // Refuses a model too small for the renderer's single precision anywhere
+    // and warns of one too small for it at its distance from the origin.
+    void checkPrecision();
     void warn(const std::string& message);
 
     const GltfDocument& m_document;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -48,6 +49,11 @@ int runSession(const HostOptions& options, const std::filesystem::path& addInPat
     } catch (const HostError& e) {
         std::cerr << "vlr_host: " << shownLines(e.what()) << std::flush;
         status = static_cast<int>(e.status());
+    } catch (const std::bad_alloc&) {
+        // The host's side of the session, not the add-in, ran out: the run
+        // fails as the add-in's own lack of memory makes it fail.
+        std::cerr << "vlr_host: out of memory" << std::endl;
+        status = static_cast<int>(ExitStatus::CallbackFailed);
     } catch (const std::exception& e) {
         std::cerr << "vlr_host: unexpected error: " << shownLines(e.what()) << std::flush;
         status = static_cast<int>(ExitStatus::Crashed);

@@ -1,5 +1,8 @@
 #include "vlr/Context.h"
 
+#include <algorithm>
+#include <string>
+
 #include "vlr/FrameBuffer.h"
 #include "vlr/Plugin.h"
 #include "vlr/Scene.h"
@@ -18,7 +21,24 @@ Context::Context(const Plugin& plugin, const char* cachePath, std::uint32_t crea
 
 void Context::render()
 {
-    checkStatus(vlrContextRender(m_handle));
+    const int status = vlrContextRender(m_handle);
+    if (status != 0) throw Error(status, lastErrorMessage());
+}
+
+// A renderer without the query, or one that fails it, adds nothing.
+std::string Context::lastErrorMessage() const
+{
+    // Words, not a file: a longer text is cut.
+    constexpr std::size_t kLongest = 4096;
+    std::size_t size = 0;
+    if (vlrContextGetInfo(m_handle, VLR_CONTEXT_LAST_ERROR_MESSAGE, 0, nullptr, &size) != 0 || size == 0)
+        return {};
+    std::string text(std::min(size, kLongest), '\0');
+    std::size_t written = 0;
+    if (vlrContextGetInfo(m_handle, VLR_CONTEXT_LAST_ERROR_MESSAGE, text.size(), text.data(), &written) != 0)
+        return {};
+    text.resize(std::min(written, text.size()));
+    return text;
 }
 
 void Context::resolveFrameBuffer(FrameBuffer& source, FrameBuffer& destination)

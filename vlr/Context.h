@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "vlr/ContextObject.h"
 
@@ -17,7 +18,8 @@ public:
     Context(const Plugin& plugin, const char* cachePath, std::uint32_t creationFlags);
     Context(Context&&) noexcept = default;
 
-    // One render pass into the colour output.
+    // One render pass into the colour output; a failure's message adds the
+    // renderer's words on what failed.
     void render();
     // Writes the passes accumulated in `source` so far into `destination`.
     void resolveFrameBuffer(FrameBuffer& source, FrameBuffer& destination);
@@ -30,6 +32,10 @@ public:
 
     // The device the context was made for.
     std::uint32_t m_creationFlags;
+
+private:
+    // The renderer's words on why the latest pass failed; empty for none.
+    std::string lastErrorMessage() const;
 };
 
 }  // namespace vlr

@@ -13,6 +13,13 @@ Error::Error(int status, int cause) : std::runtime_error(errorMessage(status, ca
 {
 }
 
+Error::Error(int status, const std::string& detail)
+    : std::runtime_error(detail.empty() ? std::string(errorMessage(status))
+                                        : std::string(errorMessage(status)) + ": " + detail),
+      m_status(status)
+{
+}
+
 Error::~Error() = default;
 
 void checkStatus(int status)

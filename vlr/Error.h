@@ -15,6 +15,9 @@ public:
     explicit Error(int status);
     // With the errno that caused it (0: none): the message names both.
     Error(int status, int cause);
+    // With the SDK's own words on what failed (empty: none), after the
+    // status's text.
+    Error(int status, const std::string& detail);
     ~Error() override;
 
     int status() const { return m_status; }

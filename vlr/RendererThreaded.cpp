@@ -1,6 +1,7 @@
 #include "vlr/RendererThreaded.h"
 
 #include <chrono>
+#include <system_error>
 
 #include <boost/log/trivial.hpp>
 
@@ -43,8 +44,15 @@ void RendererThreaded::start()
         std::lock_guard<std::mutex> lock(m_renderMutex);
         m_running = true;
     }
+    try {
+        m_thread = std::thread(&RendererThreaded::renderLoop, this);
+    } catch (const std::system_error& e) {
+        // Not started: a later start tries again.
+        std::lock_guard<std::mutex> lock(m_renderMutex);
+        m_running = false;
+        throw std::system_error(e.code(), "cannot start the render thread");
+    }
     m_started = true;
-    m_thread = std::thread(&RendererThreaded::renderLoop, this);
 }
 
 void RendererThreaded::stop()

@@ -1,6 +1,7 @@
 #include "vlr_creo/ThreadPool.h"
 
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "vlr_creo/Log.h"
@@ -32,7 +33,11 @@ void ThreadPool::addWorker(std::function<void()>&& task)
 {
     // Room first: a thread that started must never be dropped unjoined.
     m_workers.reserve(m_workers.size() + 1);
-    m_workers.emplace_back([this, task = std::move(task)] { workerLoop(task); });
+    try {
+        m_workers.emplace_back([this, task = std::move(task)] { workerLoop(task); });
+    } catch (const std::system_error& e) {
+        throw std::system_error(e.code(), "cannot start a worker thread");
+    }
     wait();
 }
 

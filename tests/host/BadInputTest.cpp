@@ -438,27 +438,47 @@ INSTANTIATE_TEST_SUITE_P(
                          "nodes": [{"mesh": 0, "scale": [1e10, 1e10, 1e10]}], )" TRIANGLE_MESH "}",
                      1,
                      "a vertex lies 1e+13 mm from the origin; the renderer takes models within 1e+11 mm"},
-        BadInputCase{"SampleWithAVertexAt1e30MetresAndNoCamera",
-                     {},
-                     nullptr,
-                     1,
-                     "a vertex lies 1e+33 mm from the origin; the renderer takes models within 1e+11 mm",
-                     [](const std::filesystem::path& dir) {
-                         const std::filesystem::path examples =
-                             std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples";
-                         std::ifstream gltfFile(examples / "workbench.gltf", std::ios::binary);
-                         std::string gltf(std::istreambuf_iterator<char>(gltfFile), {});
-                         const std::string camera = "\"camera\": 0,";
-                         ASSERT_NE(gltf.find(camera), std::string::npos);
-                         gltf.erase(gltf.find(camera), camera.size());
-                         writeText(dir / "model.gltf", gltf);
-                         // The first vertex of the first mesh's positions.
-                         std::ifstream binFile(examples / "workbench.bin", std::ios::binary);
-                         std::string bin(std::istreambuf_iterator<char>(binFile), {});
-                         const float far = 1e30f;
-                         std::memcpy(bin.data(), &far, sizeof far);
-                         writeText(dir / "workbench.bin", bin);
-                     }},
+        // Just beyond: the message tells the value from the limit.
+        BadInputCase{
+            "TriangleJustBeyondTheExtent",
+            {},
+            R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
+                         "nodes": [{"mesh": 0, "translation": [100000000.001, 0, 0]}], )" TRIANGLE_MESH "}",
+            1,
+            "a vertex lies 100000000001 mm from the origin; the renderer takes models within 1e+11 mm"},
+        // Below what single precision resolves: never hit, so refused.
+        BadInputCase{
+            "TriangleOf1eMinus41Metres",
+            {},
+            R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
+                         "nodes": [{"mesh": 0, "scale": [1e-41, 1e-41, 1e-41]}], )" TRIANGLE_MESH "}",
+            1,
+            "model too small for the renderer: it is 1e-38 mm across; the renderer's single-precision "
+            "numbers resolve models at least 2.2737367544323206e-10 mm across"},
+        BadInputCase{
+            "SampleWithAVertexAt1e30MetresAndNoCamera",
+            {},
+            nullptr,
+            1,
+            // The float nearest 1e30, in millimetres.
+            "a vertex lies 1.0000000150474662e+33 mm from the origin; the renderer takes models within "
+            "1e+11 mm",
+            [](const std::filesystem::path& dir) {
+                const std::filesystem::path examples =
+                    std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples";
+                std::ifstream gltfFile(examples / "workbench.gltf", std::ios::binary);
+                std::string gltf(std::istreambuf_iterator<char>(gltfFile), {});
+                const std::string camera = "\"camera\": 0,";
+                ASSERT_NE(gltf.find(camera), std::string::npos);
+                gltf.erase(gltf.find(camera), camera.size());
+                writeText(dir / "model.gltf", gltf);
+                // The first vertex of the first mesh's positions.
+                std::ifstream binFile(examples / "workbench.bin", std::ios::binary);
+                std::string bin(std::istreambuf_iterator<char>(binFile), {});
+                const float far = 1e30f;
+                std::memcpy(bin.data(), &far, sizeof far);
+                writeText(dir / "workbench.bin", bin);
+            }},
         BadInputCase{
             "PointLightBeyondTheExtent",
             {},

@@ -75,7 +75,8 @@ std::vector<std::string> listing(const std::filesystem::path& folder)
 
 HostProcess::HostProcess(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingDirectory,
-                         const std::map<std::string, std::string>& environment, std::uint64_t fileSizeLimit)
+                         const std::map<std::string, std::string>& environment, std::uint64_t fileSizeLimit,
+                         std::uint64_t addressSpaceLimit)
 {
     // Output goes to files outside the working folder, which tests inspect.
     const std::string outPath = (m_capture / "out.txt").string();
@@ -112,6 +113,10 @@ HostProcess::HostProcess(const std::vector<std::string>& arguments,
             const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
             signal(SIGXFSZ, SIG_DFL);
+        }
+        if (addressSpaceLimit != 0) {
+            const struct rlimit limit = {addressSpaceLimit, addressSpaceLimit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
         }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);

@@ -34,11 +34,13 @@ struct RunResult {
 // vlr_host running in its own process group, with stdout and stderr
 // captured in files. environment entries are set (an empty value unsets).
 // A fileSizeLimit other than 0 is the largest file in bytes the program may
-// write (as `ulimit -f` sets it; the signal it raises left at its default).
+// write (as `ulimit -f` sets it; the signal it raises left at its default);
+// an addressSpaceLimit other than 0 its address space in bytes (`ulimit -v`).
 class HostProcess {
 public:
     HostProcess(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
-                const std::map<std::string, std::string>& environment = {}, std::uint64_t fileSizeLimit = 0);
+                const std::map<std::string, std::string>& environment = {}, std::uint64_t fileSizeLimit = 0,
+                std::uint64_t addressSpaceLimit = 0);
     // Kills what is left of the process group.
     ~HostProcess();
     HostProcess(const HostProcess&) = delete;

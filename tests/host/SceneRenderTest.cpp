@@ -180,6 +180,57 @@ TEST_F(SceneRenderTest, LargeModelIsFramedWhole)
     }
 }
 
+// A file's camera beyond the renderer's extent gives way to a view framing
+// the model, and the run's summary names the view it shows.
+TEST_F(SceneRenderTest, FileCameraBeyondTheExtentGivesWayToAFramingView)
+{
+    GltfBuilder builder;
+    builder.node("block", -1,
+                 builder.boxMesh("block", {0.4, 0.2, 0.3}, builder.material("grey", {0.6, 0.6, 0.6})));
+    builder.camera({0.0, 0.0, 2e8}, 40.0);
+    const Picture picture = render(builder, 2);
+    EXPECT_NE(
+        m_run.err.find("beyond 1e+11 mm (100,000 km) of the origin on each axis; a view framing the model "
+                       "is used"),
+        std::string::npos)
+        << m_run.err;
+    EXPECT_NE(m_run.err.find(" strips; a view framing the model; "), std::string::npos) << m_run.err;
+    EXPECT_GT(picture.luminance(kWidth / 2, kHeight / 2), 10.0) << "the model is in view";
+}
+
+// A model narrower than a few of the renderer's float steps at its distance
+// keeps no shape: vlr_host says so. Models at the origin, of any size the
+// renderer takes, and the sample are never warned of.
+TEST_F(SceneRenderTest, AModelTooSmallForItsDistanceIsWarnedOf)
+{
+    const std::string warning = "may show as a speck or not at all";
+    GltfBuilder far;
+    far.node("part", -1, far.boxMesh("part", {0.1, 0.1, 0.1}, far.material("grey", {0.6, 0.6, 0.6})),
+             {9.9999e7, 0.0, 0.0});
+    render(far, 1);
+    EXPECT_NE(m_run.err.find("warning: the model is 100 mm across at 1e+11 mm from the origin, where the "
+                             "renderer's numbers step by 8e+03 mm: it keeps its shape only 4.8e+04 mm across "
+                             "or more, "
+                             "and may show as a speck or not at all"),
+              std::string::npos)
+        << m_run.err;
+
+    for (const double size : {1e-6, 1e-3, 1.0, 1e3, 1e8}) {
+        SCOPED_TRACE(size);
+        GltfBuilder builder;
+        builder.node("part", -1,
+                     builder.boxMesh("part", {size, size, size}, builder.material("grey", {0.6, 0.6, 0.6})));
+        render(builder, 1);
+        EXPECT_EQ(m_run.err.find(warning), std::string::npos) << m_run.err;
+    }
+    m_run = runHost(
+        {"--profile", (m_dir / "profile").string(), "--size", "16x12", "--iterations", "1",
+         (std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples" / "workbench.gltf").string(), "out.png"},
+        m_dir.path());
+    EXPECT_EQ(m_run.exitCode, 0) << m_run.err;
+    EXPECT_EQ(m_run.err.find(warning), std::string::npos) << m_run.err;
+}
+
 // GPU instances of a quad: moved, shrunk and turned edge-on each by its
 // own matrix.
 TEST_F(SceneRenderTest, GpuInstancesStandInTheirPlaces)

@@ -170,6 +170,28 @@ TEST_F(RendererTest, FailedResizeKeepsBothBuffersAtTheOldSize)
     EXPECT_EQ(renderer.m_outputFrameBuffer.width(), 32u);
 }
 
+// A failed pass's error carries the renderer's words on what failed after
+// the status's text (an injected failure, without words, keeps the text
+// alone: RendererThreadedTests).
+TEST_F(RendererTest, AFailedPassNamesItsCause)
+{
+    vlr::Renderer& renderer = makeRenderer();
+    vlr::DataScene scene;
+    vlr::DataShape& mesh = scene.shapes[L"part__0"];
+    mesh.vertecies = {{-1e15, -1e15, 0}, {1e15, -1e15, 0}, {0, 1e15, 0}};
+    mesh.indices = {0, 1, 2};
+    renderer.update(scene);
+    try {
+        renderer.render();
+        ADD_FAILURE() << "a model beyond the renderer's range rendered";
+    } catch (const vlr::Error& e) {
+        EXPECT_EQ(e.status(), VLR_ERROR_INTERNAL_ERROR);
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Internal error: ", 0), 0u) << message;
+        EXPECT_NE(message.find("lies beyond the renderer's range"), std::string::npos) << message;
+    }
+}
+
 TEST_F(RendererTest, DestructionDeletesTheSceneBeforeTheContext)
 {
     vlr::Renderer& renderer = makeRenderer();

@@ -44,6 +44,9 @@ public:
     // One pass of the current scene (the background without one) into the
     // colour output; VLR_ERROR_INVALID_PARAMETER without an output.
     void render();
+    // Why the latest pass failed, in words; empty when it succeeded.
+    void noteFailure(std::string why) { m_lastFailure = std::move(why); }
+    const std::string& lastFailure() const { return m_lastFailure; }
 
     // The image of `source`'s passes so far into `destination`'s pixels:
     // display-ready, or the plain average. Sizes must match.
@@ -58,6 +61,7 @@ private:
     std::shared_ptr<Scene> m_scene;
     std::shared_ptr<FrameBuffer> m_colorOutput;
     std::unique_ptr<trace::PathTracer> m_tracer;  // made at the first pass
+    std::string m_lastFailure;
 };
 
 }  // namespace vlrsdk

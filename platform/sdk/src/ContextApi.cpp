@@ -1,6 +1,8 @@
 // Plug-ins, contexts, context parameters and rendering.
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "ApiCall.h"
 #include "Context.h"
@@ -82,7 +84,8 @@ int vlrContextGetInfo(vlr_context context, unsigned info, size_t size, void* dat
         [&] {
             auto ctx = registry().get<Context>(context, ObjectKind::Context);
             auto guard = ctx->lock();
-            const std::string text = Context::info(info);
+            const std::string text =
+                info == VLR_CONTEXT_LAST_ERROR_MESSAGE ? ctx->lastFailure() : Context::info(info);
             size_t bytes = text.size();
             if (data) {
                 // The text, then its terminating NUL when it fits.
@@ -156,7 +159,16 @@ int vlrContextRender(vlr_context context)
         [&] {
             auto ctx = registry().get<Context>(context, ObjectKind::Context);
             auto guard = ctx->lock();
-            ctx->render();
+            // The status names the kind of failure; the words say what failed.
+            try {
+                ctx->noteFailure({});
+                ctx->render();
+            } catch (const std::bad_alloc&) {
+                throw;  // its status says all
+            } catch (const std::exception& error) {
+                ctx->noteFailure(error.what());
+                throw;
+            }
         },
         context);
 }

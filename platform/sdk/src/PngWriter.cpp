@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include <stb_image_write.h>
 
@@ -27,11 +28,21 @@ float srgbEncode(float linear)
     return 1.055f * std::pow(linear, 1.f / 2.4f) - 0.055f;
 }
 
+struct EncodedBytes {
+    std::vector<uint8_t> bytes;
+    bool outOfMemory = false;
+};
+
+// Called from C: nothing may be thrown through it.
 void appendBytes(void* context, void* data, int size)
 {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    auto* out = static_cast<EncodedBytes*>(context);
     const auto* bytes = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
+    try {
+        out->bytes.insert(out->bytes.end(), bytes, bytes + size);
+    } catch (const std::bad_alloc&) {
+        out->outOfMemory = true;
+    }
 }
 
 }  // namespace
@@ -61,12 +72,13 @@ void PngWriter::writeFile(const std::string& path, const std::vector<uint8_t>& b
 
 std::vector<uint8_t> PngWriter::encode(const std::vector<uint8_t>& bytes, int width, int height, int channels)
 {
-    std::vector<uint8_t> png;
-    if (width <= 0 || height <= 0) return png;
-    if (!stbi_write_png_to_func(appendBytes, &png, width, height, channels, bytes.data(), width * channels)) {
-        png.clear();
-    }
-    return png;
+    EncodedBytes png;
+    if (width <= 0 || height <= 0) return {};
+    // With a valid size the encoder fails only when its memory runs out.
+    if (!stbi_write_png_to_func(appendBytes, &png, width, height, channels, bytes.data(), width * channels) ||
+        png.outOfMemory)
+        throw std::bad_alloc();
+    return std::move(png.bytes);
 }
 
 }  // namespace vlrsdk

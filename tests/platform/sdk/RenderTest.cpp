@@ -158,4 +158,42 @@ TEST_F(Render, ScenesBeyondTheRenderersRangeFailWithAStatus)
     }
 }
 
+// The status says what kind of failure a pass met; the context's last error
+// message says what failed, until a pass succeeds.
+TEST_F(Render, AFailedPassSaysWhyInItsContextsLastErrorMessage)
+{
+    auto lastErrorMessage = [&] {
+        size_t size = 0;
+        EXPECT_EQ(VLR_SUCCESS,
+                  vlrContextGetInfo(m_context, VLR_CONTEXT_LAST_ERROR_MESSAGE, 0, nullptr, &size));
+        std::string text(size + 1, '?');
+        size_t written = 0;
+        EXPECT_EQ(VLR_SUCCESS, vlrContextGetInfo(m_context, VLR_CONTEXT_LAST_ERROR_MESSAGE, text.size(),
+                                                 text.data(), &written));
+        EXPECT_EQ(size + 1, written) << "the text and its NUL";
+        text.resize(size);
+        return text;
+    };
+    EXPECT_EQ("", lastErrorMessage()) << "no pass yet";
+
+    vlrx_context uber = makeUberContext(makeMaterialSystem());
+    vlrx_material glow = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeGlow(uber, glow));
+    vlr_scene scene = makeScene();
+    const float h = 5e14f;
+    vlr_shape square = makeMesh({-h, -h, 0, h, -h, 0, h, h, 0, -h, h, 0}, {0, 1, 2, 0, 2, 3},
+                                {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
+    ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(uber, square, glow));
+    ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(scene, square));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextSetScene(m_context, scene));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextSetAOV(m_context, VLR_AOV_COLOR, makeFrameBuffer(8, 8)));
+    ASSERT_EQ(VLR_ERROR_INTERNAL_ERROR, vlrContextRender(m_context));
+    const std::string why = lastErrorMessage();
+    EXPECT_NE(why.find("lies beyond the renderer's range"), std::string::npos) << why;
+
+    ASSERT_EQ(VLR_SUCCESS, vlrContextSetScene(m_context, makeScene()));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextRender(m_context));
+    EXPECT_EQ("", lastErrorMessage()) << "the latest pass succeeded";
+}
+
 }  // namespace

@@ -102,6 +102,8 @@ extern "C" {
 #define VLR_CONTEXT_GPU7_NAME 0x12F
 #define VLR_CONTEXT_GPU8_NAME 0x142
 #define VLR_CONTEXT_GPU15_NAME 0x149
+/* Context info key: why the context's latest pass failed. */
+#define VLR_CONTEXT_LAST_ERROR_MESSAGE 0x150
 
 /* Frame buffer info key: the pixel data (rows of pixels, top row first). */
 #define VLR_FRAMEBUFFER_DATA 0x1303
@@ -159,9 +161,13 @@ VLR_API int vlrCreateContext(int apiVersion, const int* pluginIds, size_t plugin
                              const void* properties, const char* cachePath, vlr_context* outContext);
 VLR_API int vlrContextSetActivePlugin(vlr_context context, int pluginId);
 /* Device names by info key (VLR_CONTEXT_*_NAME; empty for a device that is
-   not offered). With data null, *sizeRet is the length of the name without
-   a terminating NUL. Otherwise at most `size` bytes are written: the name,
-   then a NUL when room is left; *sizeRet counts the bytes written. */
+   not offered), and under VLR_CONTEXT_LAST_ERROR_MESSAGE why the latest
+   vlrContextRender on the context failed, in words beyond its status
+   (such as "a model's world coordinate (...) lies beyond the
+   renderer's range (...)"; empty when the latest pass succeeded). With data null,
+   *sizeRet is the length of the text without a terminating NUL. Otherwise
+   at most `size` bytes are written: the text, then a NUL when room is
+   left; *sizeRet counts the bytes written. */
 VLR_API int vlrContextGetInfo(vlr_context context, unsigned info, size_t size, void* data, size_t* sizeRet);
 /* Parameters: "preview", "maxRecursion", "texturecompression" (1u) and
    "raycastepsilon" (1f, finite, not negative).

@@ -142,6 +142,10 @@ EmbreeScene::EmbreeScene(RTCDevice device, BuildQuality quality)
     rtcSetSceneBuildQuality(m_scene, RTC_BUILD_QUALITY_MEDIUM);
     // An empty scene must still be committed before it can be traced.
     rtcCommitScene(m_scene);
+    if (rtcGetDeviceError(device) != RTC_ERROR_NONE) {
+        rtcReleaseScene(m_scene);
+        throwOnDeviceError(device, "committing the scene");
+    }
 }
 
 EmbreeScene::~EmbreeScene()

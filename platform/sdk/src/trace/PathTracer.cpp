@@ -37,11 +37,11 @@
 
 #include <embree3/rtcore.h>
 #include <tbb/blocked_range.h>
-#include <tbb/task_arena.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -53,6 +53,7 @@
 #include "PassContext.h"
 #include "PathIntegrator.h"
 #include "PixelSampler.h"
+#include "RenderArena.h"
 #include "SceneLights.h"
 #include "ShadingMaterial.h"
 #include "Texture.h"
@@ -61,24 +62,6 @@
 namespace vlrsdk::trace {
 
 namespace {
-
-// Worker threads: all cores, unless VLR_SDK_THREADS limits them (the
-// thread-sanitizer tests use 4; see MarkedParallelFor.h).
-int configuredThreads()
-{
-    const char* value = std::getenv("VLR_SDK_THREADS");
-    const int threads = value ? std::atoi(value) : 0;
-    return threads > 0 ? threads : 0;
-}
-
-// Never destroyed: a render thread of the host may still be ending while
-// the process tears down its statics.
-tbb::task_arena& renderArena()
-{
-    static tbb::task_arena* arena =
-        new tbb::task_arena(configuredThreads() > 0 ? configuredThreads() : tbb::task_arena::automatic);
-    return *arena;
-}
 
 constexpr int kTileSize = 16;
 constexpr size_t kScenesKept = 4;
@@ -124,10 +107,16 @@ struct PathTracer::Impl {
 
     Impl()
     {
+        // Its workers start before Embree hands any task over (RenderArena.h).
+        renderArena();
         const std::string config =
-            configuredThreads() > 0 ? "threads=" + std::to_string(configuredThreads()) : "";
+            configuredRenderThreads() > 0 ? "threads=" + std::to_string(configuredRenderThreads()) : "";
         device = rtcNewDevice(config.empty() ? nullptr : config.c_str());
-        if (!device) throw std::runtime_error("cannot create the Embree device");
+        if (!device) {
+            // Embree files why a device could not be made under no device.
+            if (rtcGetDeviceError(nullptr) == RTC_ERROR_OUT_OF_MEMORY) throw std::bad_alloc();
+            throw std::runtime_error("cannot create the Embree device");
+        }
         rtcSetDeviceMemoryMonitorFunction(device, &Impl::monitor, this);
     }
     ~Impl()

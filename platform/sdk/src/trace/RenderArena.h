@@ -1,0 +1,24 @@
+// The oneTBB arena that every parallel loop of the renderer runs in, BVH
+// builds included. oneTBB starts its worker threads from one another and
+// ends the process when such a start fails; a start that fails in a task's
+// hand-over leaves the task waiting, and the Embree scene that handed it
+// over then waits for it for ever when released. Under an address-space
+// limit the workers are therefore started at once, while the room for their
+// stacks is still there, and only as many as that room holds; without a
+// limit nothing changes.
+#pragma once
+
+#include <tbb/task_arena.h>
+
+namespace vlrsdk::trace {
+
+// Worker threads asked for through VLR_SDK_THREADS (the thread-sanitizer
+// tests use 4); 0: all cores.
+int configuredRenderThreads();
+
+// Made at the first call and never destroyed: a render thread of the host
+// may still be ending while the process tears down its statics. Throws
+// std::bad_alloc when its threads cannot be started.
+tbb::task_arena& renderArena();
+
+}  // namespace vlrsdk::trace
