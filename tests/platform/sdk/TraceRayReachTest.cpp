@@ -1,8 +1,8 @@
 // Every ray of an ordinary scene starts where the tracer expects rays to
 // start: none is refused, whatever the lights, the finish, the view, the
-// model's size and where it lies. A covering set of rows: every pair of a
-// light and a finish, each view, size and place among them; and the scenes
-// users met first.
+// model's size and where it lies. A row for every light with every finish
+// (and three balls under a sun and a point light), each rendered at every
+// size, in both places and from every view.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -30,7 +30,7 @@ enum class Lighting {
 };
 enum class Finish { Matte, PolishedMetal, BrushedMetal, Glass };
 // Inside the model's bounds, just outside them, about 14 sizes away, and
-// from as far with an orthographic view (the CAD host's default).
+// from as far with an orthographic camera.
 enum class View { Inside, Close, Far, Orthographic };
 
 constexpr int kImageSize = 32;
@@ -94,7 +94,8 @@ std::vector<Row> rows()
     std::vector<Row> out;
     for (int l = 0; l < 7; ++l)
         for (int f = 0; f < 4; ++f) out.push_back({{Lighting(l)}, Finish(f)});
-    // A 4 m floor with three 0.4 m balls under a sun and a point light.
+    // A floor with three balls a tenth of its width under a sun and a point
+    // light.
     out.push_back({{Lighting::Directional, Lighting::Point}, Finish::Matte, true});
     return out;
 }
