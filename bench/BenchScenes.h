@@ -35,8 +35,10 @@ inline size_t triangles(const SceneSnapshot& scene)
 
 // A product shot: 16 spheres of 65,536 triangles each (1,048,578 triangles
 // with the floor), brushed metal and orange paint in a checker, on a grey
-// floor, lit by a sun (a directional light) and a point light; seen from the
-// front, above.
+// floor with a clear coat, lit by a sun (a directional light) and a point
+// light; seen from the front, above. The glossy floor makes the sun's light
+// paths start on a disc as wide as the floor, set back behind it: farther
+// out than the floor, the camera and the point light.
 inline SceneSnapshot productScene(uint64_t sceneId = 1)
 {
     using tracetest::material;
@@ -54,7 +56,7 @@ inline SceneSnapshot productScene(uint64_t sceneId = 1)
                                  {0x10A, s(1)}});
     const auto paint =
         material({{0x100, rgb(0.9f, 0.32f, 0.05f)}, {0x105, s(1)}, {0x106, s(0.4f)}, {0x10A, s(1.5f)}});
-    const auto floor = material({{0x100, s(0.5f)}});
+    const auto floor = material({{0x100, s(0.5f)}, {0x117, s(1)}, {0x118, s(0.1f)}});
     uint64_t id = 1;
     for (int z = 0; z < 4; ++z)
         for (int x = 0; x < 4; ++x) {

@@ -357,6 +357,28 @@ TEST_F(SceneRenderTest, ModelWithoutLightsOrCameraIsFramedAndLit)
     EXPECT_GT((right - left + 1) * (bottom - top + 1), kWidth * kHeight / 6) << "fills the view";
 }
 
+// The commonest product shot: a polished metal floor with a part on it,
+// under the host's default lights, seen from closer to the origin than the
+// floor's edge; and the same model without materials (glTF's default is a
+// rough metal). Every pass renders.
+TEST_F(SceneRenderTest, MetalFloorUnderTheDefaultLightsRenders)
+{
+    for (const bool withMaterials : {true, false}) {
+        SCOPED_TRACE(withMaterials ? "polished metal floor, grey block" : "no materials");
+        GltfBuilder builder;
+        const int steel = withMaterials ? builder.material("steel", {0.9, 0.9, 0.9}, 1.0, 0.0) : -1;
+        const int grey = withMaterials ? builder.material("grey", {0.6, 0.6, 0.6}) : -1;
+        builder.node("floor", -1, builder.quadMesh("floor", 2.0, steel));
+        builder.node("block", -1, builder.boxMesh("block", {0.3, 0.2, 0.2}, grey), {0.1, 0.45, 0.1});
+        builder.camera({0.0, 0.5, 0.6}, 60.0);
+        const Picture picture = render(builder, 3);
+        double brightest = 0.0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) brightest = std::max(brightest, picture.luminance(x, y));
+        EXPECT_GT(brightest, 60.0) << "the lit block";
+    }
+}
+
 // The environment image lights the model instead of the host's default
 // lights, and shows behind it.
 TEST_F(SceneRenderTest, EnvironmentImageLightsTheModel)

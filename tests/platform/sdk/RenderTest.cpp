@@ -109,7 +109,7 @@ TEST_F(Render, ScenesBeyondTheRenderersRangeFailWithAStatus)
         {"a unit square placed 1e12 from the origin", 1.f, 1e12f, 3.f, true, false},
         {"a unit square seen from 1e13 away", 1.f, 0.f, 1e13f, false, false},
         {"a square 1e30 wide", 1e30f, 0.f, 3e30f, false, false},
-        // Its rays start up to 5e13 beside the eye: each is refused as it comes.
+        // Its rays start up to 5e13 beside the eye.
         {"a unit square seen by an orthographic camera 1e14 wide", 1.f, 0.f, 3.f, false, false, 1e14f},
     };
     constexpr unsigned kSize = 8;
@@ -134,7 +134,7 @@ TEST_F(Render, ScenesBeyondTheRenderersRangeFailWithAStatus)
                                     {0, 1, 2, 0, 2, 3}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
         if (c.placed) {
             const float transform[16] = {1, 0, 0, c.centre, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-            ASSERT_EQ(VLR_SUCCESS, vlrShapeSetTransform(square, 0, transform));
+            ASSERT_EQ(VLR_SUCCESS, vlrShapeSetTransform(square, 1, transform));  // rows
         }
         ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(uber, square, glow));
         ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(scene, square));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "RayOffsets.h"
 #include "Transform.h"
 
 namespace vlrsdk::trace {
@@ -72,6 +73,15 @@ Ray CameraRays::generate(float x, float y) const
         ray.tFar = m_farPlane;
     }
     return ray;
+}
+
+float CameraRays::rayReach() const
+{
+    if (m_perspective) return maxAbsComponent(m_origin);
+    // Along unit axes: at most the plane's half extent plus the shift each.
+    const float reach = maxAbsComponent(m_origin) + 0.5f * m_planeWidth + std::fabs(m_shiftX) +
+                        0.5f * m_planeHeight + std::fabs(m_shiftY);
+    return reach + RayOffsets::roundingOffset(reach);
 }
 
 float CameraRays::pixelDensity(const Vec3& direction) const

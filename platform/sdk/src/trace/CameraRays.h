@@ -47,6 +47,9 @@ public:
     };
     bool project(const Vec3& point, Projection* out) const;
     const Vec3& eye() const { return m_origin; }
+    // How far from the origin (every coordinate) a ray of generate() may
+    // start: the eye, or anywhere on an orthographic camera's plane.
+    float rayReach() const;
 
 private:
     bool m_perspective = true;

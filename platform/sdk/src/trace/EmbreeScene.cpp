@@ -502,29 +502,31 @@ Vec3 absolute(const Vec3& v)
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
+// The most each world coordinate of a point placed on a triangle whose
+// corners' coordinates are at most `corners` can be off by rounding.
+// b0 = 1 - b1 - b2, three products and two sums: seven roundings, each at
+// most the largest corner coordinate's. Bounded by the corners rather than
+// by the point, the distance also covers Embree's own rounding of the
+// triangle's plane, which grows with the triangle, not with the point: a
+// point near the origin of a large triangle still clears it.
+Vec3 placementError(const InstanceRecord& record, const Vec3& corners)
+{
+    if (record.transformRounding == 0.f) return corners * RayOffsets::gamma(7);
+    // The transform's own rounding, and the error the point brought carried
+    // through it: with the corners for the point (no smaller), one product
+    // of the unsigned transform (InstanceRecord::cornerErrorScale).
+    return transformVector(record.absoluteTransform, corners) * record.cornerErrorScale +
+           record.translationError;
+}
+
 // The point at barycentrics (b0, b1, b2) in world space; returns the most
 // each of its coordinates can be off by rounding.
 Vec3 placeOnTriangle(const InstanceRecord& record, const Vec3& p0, const Vec3& p1, const Vec3& p2, float b0,
                      float b1, float b2, SurfacePoint& sp)
 {
     const Vec3 local = p0 * b0 + p1 * b1 + p2 * b2;
-    // b0 = 1 - b1 - b2, three products and two sums: seven roundings, each
-    // at most the largest corner coordinate's. Bounded by the corners rather
-    // than by the point, the distance also covers Embree's own rounding of
-    // the triangle's plane, which grows with the triangle, not with the
-    // point: a point near the origin of a large triangle still clears it.
-    const Vec3 corners = max(absolute(p0), max(absolute(p1), absolute(p2)));
-    const Vec3 localError = corners * RayOffsets::gamma(7);
-    if (record.transformRounding == 0.f) {
-        sp.position = local;
-        return localError;
-    }
-    sp.position = transformPoint(record.transform, local);
-    // The transform's own rounding, and the error the point brought carried
-    // through it: with the corners for the point (no smaller), one product
-    // of the unsigned transform (InstanceRecord::cornerErrorScale).
-    return transformVector(record.absoluteTransform, corners) * record.cornerErrorScale +
-           record.translationError;
+    sp.position = record.transformRounding == 0.f ? local : transformPoint(record.transform, local);
+    return placementError(record, max(absolute(p0), max(absolute(p1), absolute(p2))));
 }
 
 // The distance along the normal that errors of `error` in the coordinates
@@ -542,6 +544,21 @@ Vec3 worldNormal(const InstanceRecord& record, const Vec3& objectNormal)
 }
 
 }  // namespace
+
+float EmbreeScene::surfaceRayReach(float offsetScale) const
+{
+    float error = 0.f;
+    for (const InstanceRecord* record : m_byGeometryId)
+        if (record && record->enabled)
+            error = std::max(error, maxAbsComponent(placementError(*record, Vec3(record->objectMagnitude))));
+    // A hit point lies within the bounds but for its own rounding and
+    // Embree's of the bounds, each at most `error`. A ray leaves it its
+    // offset (RayOffsets::origin) further: along a unit normal that is at
+    // most |n|1 < 2 times `error`, scaled, or the least offset; and then one
+    // float step.
+    const float reach = m_largest + error * (2.f + 2.f * offsetScale) + RayOffsets::kLeastOffset;
+    return reach + RayOffsets::roundingOffset(reach);
+}
 
 SurfacePoint EmbreeScene::surfacePoint(const InstanceRecord& record, unsigned primitive, float b1, float b2)
 {

@@ -115,6 +115,9 @@ public:
     size_t triangleCount() const;
     // Largest absolute world coordinate of everything visible.
     float largestCoordinate() const { return m_largest; }
+    // How far from the origin (every coordinate) a ray leaving a visible
+    // surface may start, with its offsets (RayOffsets) at `offsetScale`.
+    float surfaceRayReach(float offsetScale) const;
     // Throws std::range_error unless every visible mesh lies within
     // kLargestCoordinate, in its space and in the world, and a ray starting
     // within `rayReach` of the origin reaches each mesh's space within

@@ -36,9 +36,9 @@ struct PassContext {
     // Rays start within this of the origin (every coordinate), where Embree
     // takes them in the world and in every mesh's space
     // (EmbreeScene::checkRange). A ray beyond it is not traced: it counts as
-    // a miss, and the pass fails once done.
+    // a miss, and is counted in `raysRefused`.
     float rayReach = 0.f;
-    std::atomic<bool>* raysRefused = nullptr;
+    std::atomic<uint64_t>* raysRefused = nullptr;
 };
 
 }  // namespace vlrsdk::trace

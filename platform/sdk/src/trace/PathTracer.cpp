@@ -38,6 +38,7 @@
 #include <embree3/rtcore.h>
 #include <tbb/blocked_range.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -231,19 +232,16 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
     context.offsets = settings.rayOffsetScale > 0.f ? RayOffsets::withScale(settings.rayOffsetScale)
                                                     : RayOffsets(settings.rayEpsilon);
     context.anyTransparent = state->embree->anyTransparent();
-    // Rays start in the scene, at the eye, at a light or on a disc around the
-    // scene (light paths of distant lights): all within a few times the
-    // largest of their coordinates.
-    float reach = std::max(state->embree->largestCoordinate(), maxAbsComponent(camera.eye()));
-    for (const Light& light : snapshot.lights)
-        if ((light.type == LightType::Point || light.type == LightType::Spot) &&
-            isFinite(matrixTranslation(light.transform)))
-            reach = std::max(reach, maxAbsComponent(matrixTranslation(light.transform)));
-    context.rayReach = 4.f * reach;
+    // Rays start just off the surfaces, at the eye (or on an orthographic
+    // camera's plane), at a point or spot light or on a directional light's
+    // disc behind the scene: the farthest of those bounds every ray.
+    context.rayReach = std::max({state->embree->surfaceRayReach(context.offsets.scale()), camera.rayReach(),
+                                 state->lights.rayReach()});
+    // The model first: its own coordinates name the cause.
+    state->embree->checkRange(context.rayReach);
     if (!(context.rayReach <= 10.f * EmbreeScene::kLargestCoordinate))
         throw std::range_error("the camera or a light lies beyond the renderer's range");
-    state->embree->checkRange(context.rayReach);
-    std::atomic<bool> raysRefused{false};
+    std::atomic<uint64_t> raysRefused{0};
     context.raysRefused = &raysRefused;
     context.rouletteThroughput = settings.rouletteThroughput > 0.f ? settings.rouletteThroughput : 1.f;
     // The first pass of an image, at about half the cost so that the image
@@ -344,9 +342,8 @@ void PathTracer::renderPass(const SceneSnapshot& snapshot, const RenderSettings&
 
     ++accumulation.passes;
     accumulation.weight += passWeight;
-    // Those rays counted as misses; the pass is there, but not as asked.
-    if (raysRefused.load()) throw std::range_error("rays beyond the renderer's range were not traced");
     stats.rays = rays.load();
+    stats.raysRefused = raysRefused.load();
     stats.renderSeconds = std::chrono::duration<double>(Clock::now() - built).count();
     stats.embreeBytes = m_impl->embreeBytes.load();
 }

@@ -54,7 +54,10 @@ public:
         double sceneUpdateSeconds = 0.0;  // bringing the Embree scene and lights in step
         double renderSeconds = 0.0;       // tracing the pass
         uint64_t rays = 0;                // camera, bounce and shadow rays of the pass
-        int64_t embreeBytes = 0;          // memory Embree holds for this tracer now
+        // Rays not traced (counted as misses): starting beyond where the
+        // pass's rays can start, or not finite. None in a sound scene.
+        uint64_t raysRefused = 0;
+        int64_t embreeBytes = 0;  // memory Embree holds for this tracer now
     };
     const Statistics& lastPassStatistics() const;
 

@@ -46,7 +46,8 @@ float RayQueries::visibility(const ShadowRay& shadow)
 {
     if (!(shadow.length > 0.f)) return 0.f;
     if (!m_ctx.anyTransparent) {
-        if (!traceable(shadow.origin, shadow.direction, 0.f, shadow.length)) return 0.f;
+        // Not traced: a miss, as intersect() counts it.
+        if (!traceable(shadow.origin, shadow.direction, 0.f, shadow.length)) return 1.f;
         RTCRay ray;
         setRay(ray, shadow.origin, shadow.direction, 0.f, shadow.length);
         if (m_recorded) record(ray, true);
@@ -107,7 +108,7 @@ bool RayQueries::traceable(const Vec3& origin, const Vec3& direction, float tNea
                     std::fabs(origin.z) <= reach && std::fabs(direction.x) <= 2.f &&
                     std::fabs(direction.y) <= 2.f && std::fabs(direction.z) <= 2.f && !std::isnan(tNear) &&
                     !std::isnan(tFar);
-    if (!ok && m_ctx.raysRefused) m_ctx.raysRefused->store(true, std::memory_order_relaxed);
+    if (!ok && m_ctx.raysRefused) m_ctx.raysRefused->fetch_add(1, std::memory_order_relaxed);
     return ok;
 }
 

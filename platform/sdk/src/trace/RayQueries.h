@@ -36,8 +36,8 @@ public:
 
 private:
     void record(const RTCRay& ray, bool shadow);
-    // Whether Embree may trace a ray from `origin` along `direction`; says
-    // so to the pass when not.
+    // Whether Embree may trace a ray from `origin` along `direction`; counts
+    // it in the pass's refused rays when not.
     bool traceable(const Vec3& origin, const Vec3& direction, float tNear, float tFar) const;
 
     const PassContext& m_ctx;

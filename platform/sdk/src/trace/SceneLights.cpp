@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "RayOffsets.h"
 #include "Sampling.h"
 #include "Transform.h"
 
@@ -149,6 +150,21 @@ void SceneLights::buildEmission()
         weights[i] = luminance(e.power) * e.emissionMeasure;
     }
     m_emissionSelection = Distribution1D(weights.data(), weights.size());
+    // A directional light's path starts outside everything, so that its
+    // first hit is the first surface: set back from the disc by more than
+    // any point of the disc lies from the scene's centre, plus the scene's
+    // radius.
+    m_discSetBack = m_hasSpecularBounds
+                        ? length(m_specularCentre - m_sceneCentre) + m_sceneRadius + 2.f * m_specularRadius
+                        : 0.f;
+    float reach = 0.f;
+    for (const Entry& e : m_deltaLights) {
+        if (e.kind != Kind::Directional)
+            reach = std::max(reach, maxAbsComponent(e.position));
+        else if (m_hasSpecularBounds)
+            reach = std::max(reach, length(m_specularCentre) + m_specularRadius + m_discSetBack);
+    }
+    m_rayReach = reach + RayOffsets::roundingOffset(reach);
     m_emitsLightPaths = false;
     for (float w : weights) m_emitsLightPaths = m_emitsLightPaths || (w > 0.f && std::isfinite(w));
 }
@@ -165,9 +181,7 @@ bool SceneLights::sampleEmission(float uSelect, float u0, float u1, LightEmissio
         const Frame frame = Frame::fromNormal(e.emissionAxis);
         const Point2 d = sampleUniformDiskConcentric(u0, u1);
         const Vec3 onDisc = m_specularCentre + (frame.t * d.x + frame.b * d.y) * m_specularRadius;
-        // Start outside everything, so the first hit is the first surface.
-        const float back = length(onDisc - m_sceneCentre) + m_sceneRadius + m_specularRadius;
-        out->origin = onDisc - e.emissionAxis * back;
+        out->origin = onDisc - e.emissionAxis * m_discSetBack;
         out->direction = e.emissionAxis;
         out->weight = e.power * (e.emissionMeasure / pick);
         return !isBlack(out->weight) && isFinite(out->origin);

@@ -118,6 +118,11 @@ public:
     // meets the surface at `point` (unit normal `normal`, either side),
     // the light's pick included; 0 where no light path starts towards it.
     float emissionDensity(size_t light, const Vec3& point, const Vec3& normal) const;
+    // How far from the origin (every coordinate) a light path may start: at
+    // a point or spot light, or on a directional light's disc, set back
+    // behind the scene. Environments, skies and emitting surfaces start no
+    // rays of their own (a ray towards them leaves a surface).
+    float rayReach() const { return m_rayReach; }
 
     // One of the other lights, picked by power; pdf includes the pick.
     bool sampleArea(const Vec3& p, float uSelect, float uTriangle, float u0, float u1,
@@ -178,6 +183,8 @@ private:
     float m_specularRadius = 0.f;
     float m_sceneRadius = 0.f;  // around everything, from m_sceneCentre
     Vec3 m_sceneCentre;
+    float m_discSetBack = 0.f;  // how far behind its disc a directional light's path starts
+    float m_rayReach = 0.f;
     Distribution1D m_emissionSelection;
     bool m_emitsLightPaths = false;
 };
