@@ -323,6 +323,40 @@ struct BoltHead {
     SceneSnapshot scene;
 };
 
+TEST(TraceRayOffset, GlossyFacetsStayEvenFarFromTheOrigin)
+{
+    // The bolt at the origin against the same 1 km and 2 km away: each
+    // band of its sun-lit facet keeps its brightness. A light path leaves
+    // the washer from off it, so it never lights the facet's foot; camera
+    // paths there left most of the washer's reflection to light paths all
+    // the same, and the foot showed a dark line. (Within a float step of
+    // the washer the facet's points round into it, and darken for every
+    // material; the lowest band allows for that.)
+    constexpr int kPasses = 48;
+    const std::vector<std::pair<const char*, MaterialPtr>> steels = {
+        {"metal", material({{0x100, rgb(0.56f, 0.57f, 0.58f)},
+                            {0x101, s(0)},
+                            {0x105, s(1)},
+                            {0x106, s(0.4f)},
+                            {0x109, s(2)},
+                            {0x10A, s(1)}})}};
+    for (const auto& [name, steel] : steels) {
+        const BoltHead origin(Vec3(0.f), steel);
+        const std::vector<float> expected = origin.facetBands(renderBlocks(origin.scene, kPasses).image);
+        for (const float kilometres : {1.f, 2.f}) {
+            SCOPED_TRACE(testing::Message() << name << ", " << kilometres << " km");
+            const float c = std::round(kilometres * 1000.f / std::sqrt(3.f));
+            const BoltHead far(Vec3(c, -c, c), steel);
+            const std::vector<float> bands = far.facetBands(renderBlocks(far.scene, kPasses).image);
+            for (int b = 0; b < BoltHead::kBands; ++b) {
+                EXPECT_NEAR(bands[size_t(b)], expected[size_t(b)],
+                            (b == 0 ? 0.1f : 0.08f) * expected[size_t(b)])
+                    << "band " << b;
+            }
+        }
+    }
+}
+
 TEST(TraceRayOffset, LightPathsJoinTheEyeInThePixelThatSeesThem)
 {
     // Each pixel's camera ray finds a point of the bolt 2 km out; joined to
