@@ -10,6 +10,7 @@
 
 #include "TraceFixtures.h"
 #include "platform/sdk/src/trace/CameraRays.h"
+#include "platform/sdk/src/trace/EmbreeScene.h"
 #include "platform/sdk/src/trace/RayOffsets.h"
 
 namespace {
@@ -225,6 +226,193 @@ TEST(TraceRayOffset, ContactShadowsStayFarFromTheOrigin)
         EXPECT_GE(float(kept), least * float(shadowPixels)) << kept << " of " << shadowPixels;
         EXPECT_EQ(added, 0);
     }
+}
+
+// A steel hex bolt head 4 mm tall on a 0.5 mm steel washer on a grey
+// plate, under a sun: glossy enough that light paths carry much of what
+// its sun-lit facet shows, the washer's reflection of the sun. All of it
+// placed at `at` (whole metres, the camera at steps of 2^-12 m from it, so
+// that a far bolt is the one at the origin moved exactly).
+struct BoltHead {
+    BoltHead(const Vec3& at, const MaterialPtr& steel) : at(at)
+    {
+        Light sun;
+        sun.type = LightType::Directional;
+        const Frame frame = Frame::fromNormal(normalize(Vec3(1.f, -0.4f, 0.7f)));
+        sun.transform = {frame.t.x, frame.b.x, frame.n.x, 0, frame.t.y, frame.b.y, frame.n.y, 0,
+                         frame.t.z, frame.b.z, frame.n.z, 0, 0,         0,         0,         1};
+        sun.power = {3.f, 3.f, 3.f};
+        // Above the facet that faces +X, seeing it from its foot to its top.
+        const Vec3 from = step(Vec3(0.06f, -0.025f, 0.03f)), to = step(Vec3(0.005f, 0.f, 0.0025f));
+        const Vec3 back = normalize(from - to), right = normalize(cross(Vec3(0.f, 0.f, 1.f), back)),
+                   up = cross(back, right);
+        camera.cameraToWorld = {right.x, up.x, back.x, at.x + from.x, right.y, up.y, back.y, at.y + from.y,
+                                right.z, up.z, back.z, at.z + from.z, 0,       0,    0,      1};
+        camera.focalLength = 0.4f;
+        camera.nearPlane = 10 * kMillimetre;
+        camera.farPlane = 1000 * kMillimetre;
+        const Matrix placed = translation(at.x, at.y, at.z);
+        scene = snapshot(
+            {instance(1, quad(400 * kMillimetre), material({{0x100, s(0.4f)}}), placed),
+             instance(2, prism(24, 9 * kMillimetre, 0.f, kWasher, 0.f), steel, placed),
+             instance(3, prism(6, kCorner, kWasher, kWasher + kHeight, -float(M_PI) / 6.f), steel, placed)},
+            {sun}, camera);
+    }
+
+    static Vec3 step(const Vec3& v)
+    {
+        return Vec3(std::round(v.x * 4096.f), std::round(v.y * 4096.f), std::round(v.z * 4096.f)) / 4096.f;
+    }
+
+    // `sides` flat faces, corners `radius` from the Z axis, from height z0
+    // to z1.
+    static MeshPtr prism(int sides, float radius, float z0, float z1, float phase)
+    {
+        auto m = std::make_shared<Mesh>();
+        auto add = [&](const Vec3& p, const Vec3& n) {
+            m->positions.insert(m->positions.end(), {p.x, p.y, p.z});
+            m->normals.insert(m->normals.end(), {n.x, n.y, n.z});
+            return uint32_t(m->positions.size() / 3 - 1);
+        };
+        const Vec3 low(0.f, 0.f, z0), high(0.f, 0.f, z1), top(0.f, 0.f, 1.f);
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = phase + 2.f * float(M_PI) * float(i) / float(sides),
+                        a1 = phase + 2.f * float(M_PI) * float(i + 1) / float(sides);
+            const Vec3 n(std::cos(0.5f * (a0 + a1)), std::sin(0.5f * (a0 + a1)), 0.f);
+            const Vec3 p0(radius * std::cos(a0), radius * std::sin(a0), 0.f),
+                p1(radius * std::cos(a1), radius * std::sin(a1), 0.f);
+            const uint32_t a = add(p0 + low, n), b = add(p1 + low, n), c = add(p1 + high, n),
+                           d = add(p0 + high, n);
+            m->indices.insert(m->indices.end(), {a, b, c, a, c, d});
+            m->indices.insert(m->indices.end(), {add(high, top), add(p0 + high, top), add(p1 + high, top)});
+            m->indices.insert(m->indices.end(), {add(low, -top), add(p1 + low, -top), add(p0 + low, -top)});
+        }
+        return m;
+    }
+
+    // The mean of the pixels that show the facet facing +X, per band of its
+    // height (kBands from its foot to its top), away from its side edges.
+    std::vector<float> facetBands(const std::vector<float>& image) const
+    {
+        const CameraRays rays(camera, true, kSize, kSize);
+        const float apothem = kCorner * std::cos(float(M_PI) / 6.f);
+        std::vector<float> sum(kBands, 0.f);
+        std::vector<int> count(kBands, 0);
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px) {
+                // Where the pixel's centre meets the facet's plane.
+                const Ray ray = rays.generate(float(px) + 0.5f, float(py) + 0.5f);
+                if (!(ray.direction.x < 0.f)) continue;
+                const Vec3 eye = ray.origin - at;
+                const Vec3 p = eye + ray.direction * ((apothem - eye.x) / ray.direction.x);
+                const float height = (p.z - kWasher) / kHeight;
+                if (std::fabs(p.y) > kCorner / 2.f - 0.2f * kMillimetre || !(height >= 0.f && height < 1.f))
+                    continue;
+                sum[size_t(height * kBands)] += channel(image, kSize, px, py, 1);
+                ++count[size_t(height * kBands)];
+            }
+        for (int b = 0; b < kBands; ++b) sum[size_t(b)] /= float(std::max(count[size_t(b)], 1));
+        return sum;
+    }
+
+    static constexpr float kWasher = 0.5f * kMillimetre, kHeight = 4.f * kMillimetre;
+    static constexpr float kCorner = 5.7735f * kMillimetre;  // 10 mm across the flats
+    static constexpr int kBands = 16;
+    Vec3 at;
+    Camera camera;
+    SceneSnapshot scene;
+};
+
+TEST(TraceRayOffset, GlossyFacetsStayEvenFarFromTheOrigin)
+{
+    // The bolt at the origin against the same 1 km and 2 km away: each
+    // band of its sun-lit facet keeps its brightness. A light path leaves
+    // the washer from off it, so it never lights the facet's foot; camera
+    // paths there left most of the washer's reflection to light paths all
+    // the same, and the foot showed a dark line. (Within a float step of
+    // the washer the facet's points round into it, and darken for every
+    // material; the lowest band allows for that.)
+    constexpr int kPasses = 48;
+    const std::vector<std::pair<const char*, MaterialPtr>> steels = {
+        {"metal", material({{0x100, rgb(0.56f, 0.57f, 0.58f)},
+                            {0x101, s(0)},
+                            {0x105, s(1)},
+                            {0x106, s(0.4f)},
+                            {0x109, s(2)},
+                            {0x10A, s(1)}})}};
+    for (const auto& [name, steel] : steels) {
+        const BoltHead origin(Vec3(0.f), steel);
+        const std::vector<float> expected = origin.facetBands(renderBlocks(origin.scene, kPasses).image);
+        for (const float kilometres : {1.f, 2.f}) {
+            SCOPED_TRACE(testing::Message() << name << ", " << kilometres << " km");
+            const float c = std::round(kilometres * 1000.f / std::sqrt(3.f));
+            const BoltHead far(Vec3(c, -c, c), steel);
+            const std::vector<float> bands = far.facetBands(renderBlocks(far.scene, kPasses).image);
+            for (int b = 0; b < BoltHead::kBands; ++b) {
+                EXPECT_NEAR(bands[size_t(b)], expected[size_t(b)],
+                            (b == 0 ? 0.1f : 0.08f) * expected[size_t(b)])
+                    << "band " << b;
+            }
+        }
+    }
+}
+
+TEST(TraceRayOffset, LightPathsJoinTheEyeInThePixelThatSeesThem)
+{
+    // Each pixel's camera ray finds a point of the bolt 2 km out; joined to
+    // the eye from that point, a light path lands in the same pixel. From
+    // the point's own coordinates it would not everywhere: their float
+    // step (0.12 mm) is wider than a pixel here, and rows of pixels showed
+    // as lines without light paths.
+    const float c = std::round(2000.f / std::sqrt(3.f));
+    const BoltHead bolt(Vec3(c, -c, c), material({{0x100, s(0.5f)}}));
+    RTCDevice device = rtcNewDevice(nullptr);
+    ASSERT_NE(device, nullptr);
+    {
+        EmbreeScene embree(device, EmbreeScene::BuildQuality::Medium);
+        MaterialCache materials;
+        TextureCache textures;
+        embree.update(bolt.scene.instances, materials, textures);
+        const CameraRays rays(bolt.camera, true, kSize, kSize);
+        RTCIntersectContext context;
+        rtcInitIntersectContext(&context);
+        int hits = 0, joined = 0, fromRounded = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px) {
+                const Ray ray = rays.generate(float(px) + 0.5f, float(py) + 0.5f);
+                RTCRayHit rayHit{};
+                rayHit.ray = {ray.origin.x,
+                              ray.origin.y,
+                              ray.origin.z,
+                              ray.tNear,
+                              ray.direction.x,
+                              ray.direction.y,
+                              ray.direction.z,
+                              0.f,
+                              ray.tFar,
+                              0xffffffffu,
+                              0,
+                              0};
+                rayHit.hit.geomID = rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+                rtcIntersect1(embree.handle(), &context, &rayHit);
+                const InstanceRecord* record = embree.record(rayHit.hit.instID[0]);
+                if (!record) continue;
+                ++hits;
+                auto same = [&](const CameraRays::Projection& p) {
+                    return int(p.x) == px && int(p.y) == py;
+                };
+                CameraRays::Projection p;
+                joined += rays.projectFromEye(EmbreeScene::pointFrom(*record, rayHit.hit.primID, rayHit.hit.u,
+                                                                     rayHit.hit.v, rays.eye()),
+                                              &p) &&
+                          same(p);
+                fromRounded += rays.project(EmbreeScene::hitPoint(*record, rayHit).position, &p) && same(p);
+            }
+        EXPECT_EQ(hits, kSize * kSize);
+        EXPECT_EQ(joined, hits);
+        EXPECT_LT(fromRounded, hits * 9 / 10);
+    }
+    rtcReleaseDevice(device);
 }
 
 // Object-to-world matrix of a uniform scale and a translation.

@@ -97,8 +97,12 @@ float CameraRays::pixelDensity(const Vec3& direction) const
 
 bool CameraRays::project(const Vec3& point, Projection* out) const
 {
+    return projectFromEye(point - m_origin, out);
+}
+
+bool CameraRays::projectFromEye(const Vec3& d, Projection* out) const
+{
     if (!m_perspective) return false;
-    const Vec3 d = point - m_origin;
     const float axial = dot(d, m_forward);
     if (!(axial > 0.f) || axial < m_nearPlane || axial > m_farPlane) return false;
     // The inverse of generate().

@@ -46,6 +46,9 @@ public:
         float density = 0.f;       // pixelDensity() of the direction
     };
     bool project(const Vec3& point, Projection* out) const;
+    // The same for the point at `fromEye` from the eye, which keeps the
+    // digits a far point's own coordinates lose (EmbreeScene::pointFrom).
+    bool projectFromEye(const Vec3& fromEye, Projection* out) const;
     const Vec3& eye() const { return m_origin; }
     // How far from the origin (every coordinate) a ray of generate() may
     // start: the eye, or anywhere on an orthographic camera's plane.

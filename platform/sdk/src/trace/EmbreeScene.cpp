@@ -595,4 +595,24 @@ SurfacePoint EmbreeScene::hitPoint(const InstanceRecord& record, const RTCRayHit
     return sp;
 }
 
+Vec3 EmbreeScene::pointFrom(const InstanceRecord& record, unsigned primitive, float b1, float b2,
+                            const Vec3& from)
+{
+    // In double: its 29 more bits keep what a float rounds off a far
+    // point's coordinates.
+    const uint32_t* tri = record.indices + 3 * size_t(primitive);
+    const float* P = record.mesh->positions.data();
+    const double w1 = b1, w2 = b2, w0 = 1.0 - w1 - w2;
+    double local[3];
+    for (size_t c = 0; c < 3; ++c)
+        local[c] = w0 * P[3 * tri[0] + c] + w1 * P[3 * tri[1] + c] + w2 * P[3 * tri[2] + c];
+    const Matrix& m = record.transform;
+    const double origin[3] = {from.x, from.y, from.z};
+    double out[3];
+    for (size_t row = 0; row < 3; ++row)
+        out[row] = double(m[4 * row]) * local[0] + double(m[4 * row + 1]) * local[1] +
+                   double(m[4 * row + 2]) * local[2] + (double(m[4 * row + 3]) - origin[row]);
+    return {float(out[0]), float(out[1]), float(out[2])};
+}
+
 }  // namespace vlrsdk::trace

@@ -131,6 +131,12 @@ public:
     // the ray: a point along a long ray is off the surface by the rounding
     // of the ray's length.
     static SurfacePoint hitPoint(const InstanceRecord& record, const RTCRayHit& rayHit);
+    // The point at barycentrics (b1, b2) of a triangle less `from`, without
+    // the rounding of the point's own coordinates: far from the origin a
+    // float step of a coordinate can be wider than a pixel or than a ray's
+    // offset, while the difference still has all its digits.
+    static Vec3 pointFrom(const InstanceRecord& record, unsigned primitive, float b1, float b2,
+                          const Vec3& from);
 
 private:
     bool replaceMesh(InstanceRecord& record, const Instance& instance);

@@ -76,9 +76,15 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
             cosines *= cosLight;
         const SurfaceParameters params = shading.evaluate(sp.u, sp.v);
 
-        // Joined to the eye.
+        // Joined to the eye, in the pixel that sees the point: far from the
+        // origin the rounding of sp.position can move it by more than a
+        // pixel, and a pattern of pixels left without light paths shows.
         CameraRays::Projection eye;
-        if (vertex >= 2 && camera.project(sp.position, &eye) && dot(eye.toEye, ng) > 0.f) {
+        if (vertex >= 2 &&
+            camera.projectFromEye(
+                EmbreeScene::pointFrom(*record, rayHit.hit.primID, rayHit.hit.u, rayHit.hit.v, camera.eye()),
+                &eye) &&
+            dot(eye.toEye, ng) > 0.f) {
             Frame frames[int(NormalLayer::Count)];
             RayQueries::shadingFrames(shading, sp, eye.toEye, front, ng, frames);
             const Bsdf bsdf(params, eye.toEye, ng, front, frames);

@@ -76,6 +76,8 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
                 lightPath.cameraDensity = m_ctx.camera->pixelDensity(direction) * cosine / distance2;
             } else {
                 lightPath.cosines /= cosine;
+                if (lightPath.vertex <= kLightPathSurfaces && !lightPathReaches(sp, ng, lightPath))
+                    lightPath.reachable = false;
             }
         }
 
@@ -126,6 +128,10 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
             if (bs.transmission || (lightPath.vertex == 1 && bs.delta)) lightPath.reachable = false;
             if (lightPath.vertex == 1) lightPath.firstPdf = bs.pdf;
             lightPath.cosines *= std::fabs(dot(sp.geometricNormal, bs.wi));
+            lightPath.previousRecord = record;
+            lightPath.previousPrimitive = primitive;
+            lightPath.previousU = rayHit.hit.u;
+            lightPath.previousV = rayHit.hit.v;
         }
 
         if (depth > m_ctx.rouletteDepth) {
@@ -143,6 +149,23 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
         tFar = kInfinity;
     }
     return L;
+}
+
+// A light path leaves a surface from off it (RayOffsets::origin), so it
+// never meets what lies nearer the surface than that start: in a corner,
+// the strip of the neighbouring surface along the edge. Camera paths
+// through that strip count alone, as no light path lights its pixels.
+// Far from the origin the strip is a few float steps of the coordinates
+// wide, and the rounding of the previous point's own coordinates would
+// move it across the strip's edge: it is measured from the start in full.
+bool PathIntegrator::lightPathReaches(const SurfacePoint& sp, const Vec3& ng,
+                                      const LightPathState& lightPath) const
+{
+    if (!lightPath.previousRecord) return true;
+    const Vec3 start = m_ctx.offsets.origin(sp.position, ng, sp.offset, ng);
+    const Vec3 previous = EmbreeScene::pointFrom(*lightPath.previousRecord, lightPath.previousPrimitive,
+                                                 lightPath.previousU, lightPath.previousV, start);
+    return dot(previous, ng) > 0.f;
 }
 
 Vec3 PathIntegrator::transmittance(const SurfaceParameters& params, float distance)

@@ -33,7 +33,15 @@ private:
         float cameraDensity = 0.f;
         float firstPdf = 0.f;
         float cosines = 1.f;
+        // The surface point before this one, as Embree found it.
+        const InstanceRecord* previousRecord = nullptr;
+        unsigned previousPrimitive = 0;
+        float previousU = 0.f, previousV = 0.f;
     };
+
+    // Whether a light path scattered at `sp` (`ng` turned to where the path
+    // came from) could go on to the path's previous surface point.
+    bool lightPathReaches(const SurfacePoint& sp, const Vec3& ng, const LightPathState& lightPath) const;
 
     // `lightPath`: the path so far when light paths may end it here, else null.
     // `ng`: the geometric normal on the side the path arrived from.
