@@ -192,10 +192,10 @@ void HostSession::run()
     for (const std::string& warning : builder.warnings()) printWarning(warning);
     for (const std::string& warning : textures.warnings()) printWarning(warning);
     const SceneSummary& summary = builder.summary();
-    std::cerr << "vlr_host: " << document.path().filename().string() << ": " << summary.models << " models, "
-              << summary.surfaces << " surfaces, " << summary.triangles << " triangles in " << summary.strips
-              << " strips; " << (summary.fileCamera ? "the file's camera" : "a view framing the model")
-              << "; "
+    std::cerr << "vlr_host: " << shownPath(document.path().filename().string()) << ": " << summary.models
+              << " models, " << summary.surfaces << " surfaces, " << summary.triangles << " triangles in "
+              << summary.strips << " strips; "
+              << (summary.fileCamera ? "the file's camera" : "a view framing the model") << "; "
               << (summary.defaultLighting ? std::string("the host's default lights")
                                           : std::to_string(scene.lights.size()) +
                                                 (scene.lights.size() == 1 ? " light" : " lights"))

@@ -321,20 +321,21 @@ int FileReplacement::createTemporary(mode_t mode, std::string& name, int& id)
 
 void FileReplacement::removeTemporary() noexcept
 {
-    if (m_temporary.empty()) return;
-    ::unlinkat(m_folder, m_temporary.c_str(), 0);
-    TemporaryFiles::forget(m_temporaryId);
-    m_temporaryId = -1;
-    m_temporary.clear();
+    removeListed(m_temporary, m_temporaryId);
 }
 
 void FileReplacement::removeKept() noexcept
 {
-    if (m_kept.empty()) return;
-    ::unlinkat(m_folder, m_kept.c_str(), 0);
-    TemporaryFiles::forget(m_keptId);
-    m_keptId = -1;
-    m_kept.clear();
+    removeListed(m_kept, m_keptId);
+}
+
+void FileReplacement::removeListed(std::string& name, int& id) noexcept
+{
+    if (name.empty()) return;
+    ::unlinkat(m_folder, name.c_str(), 0);
+    TemporaryFiles::forget(id);
+    id = -1;
+    name.clear();
 }
 
 void FileReplacement::refuse(const std::string& reason, int cause) const

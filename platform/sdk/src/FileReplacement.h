@@ -73,6 +73,8 @@ private:
     bool mayRemoveLinkTo(const struct stat& old) const;
     void removeTemporary() noexcept;
     void removeKept() noexcept;
+    // Removes the file `name` in the folder and drops it from TemporaryFiles.
+    void removeListed(std::string& name, int& id) noexcept;
     [[noreturn]] void refuse(const std::string& reason, int cause = 0) const;
 
     std::string m_path;
