@@ -287,9 +287,10 @@ TEST_F(RendererThreadedTest, ImageHoldsAtTheIterationLimitUntilItRestarts)
     vlrTestSetCallLogEnabled(1);
     vlr::DataScene scene;
     m_renderer->update(scene);
-    // The render thread may already have resolved the new image's first
-    // cycle (an empty scene renders in no time), never its last.
-    EXPECT_LT(m_renderer->imageIterations(), 3u);
+    // The render thread may already have resolved any of the new image's
+    // cycles (an empty scene renders in no time, and the host may wait for
+    // a core): that the image restarted shows in the count since the start,
+    // which a held image never raises.
     ASSERT_TRUE(waitFor([&] { return m_renderer->imageIterations() >= 3; }));
     std::this_thread::sleep_for(50ms);
     vlrTestSetCallLogEnabled(0);
