@@ -519,6 +519,27 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
     }
 }
 
+namespace {
+
+// A vertex (in millimetres) in single-precision range.
+void checkNumberRange(const Vector3& vertex, const std::string& label)
+{
+    for (double coordinate : vertex)
+        if (std::isfinite(coordinate) && !fitsFloat(coordinate))
+            throw malformed(label + ": a vertex lies beyond the renderer's number range (" +
+                            numberText(coordinate) + " mm)");
+}
+
+// A vertex (in millimetres) within the extent the renderer traces.
+void checkExtent(const Vector3& vertex, const std::string& label)
+{
+    if (const std::optional<double> far = beyondExtent(vertex))
+        throw tooLarge(label + ": a vertex lies " + numberText(*far) +
+                       " mm from the origin; the renderer takes models within " + extentLimitText());
+}
+
+}  // namespace
+
 void HostSceneBuilder::include(const Transform& world, const std::vector<float>& positions,
                                const std::string& label)
 {
@@ -526,15 +547,8 @@ void HostSceneBuilder::include(const Transform& world, const std::vector<float>&
         const Vector3 local{positions[i] * kMillimetresPerMetre, positions[i + 1] * kMillimetresPerMetre,
                             positions[i + 2] * kMillimetresPerMetre};
         const Vector3 point = world.applyToPoint(local);
-        for (const Vector3& p : {local, point})
-            for (double coordinate : p)
-                if (std::isfinite(coordinate) && !fitsFloat(coordinate))
-                    throw malformed(label + ": a vertex lies beyond the renderer's number range (" +
-                                    numberText(coordinate) + " mm)");
-        for (const Vector3& p : {local, point})
-            if (const std::optional<double> far = beyondExtent(p))
-                throw tooLarge(label + ": a vertex lies " + numberText(*far) +
-                               " mm from the origin; the renderer takes models within " + extentLimitText());
+        for (const Vector3& p : {local, point}) checkNumberRange(p, label);
+        for (const Vector3& p : {local, point}) checkExtent(p, label);
         if (!std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2])) continue;
         for (int k = 0; k < 3; ++k) {
             m_lowest[k] = m_anyPoint ? std::min(m_lowest[k], point[k]) : point[k];
@@ -552,13 +566,8 @@ void HostSceneBuilder::bake(const Transform& placement, std::vector<float>& posi
                                                        positions[i + 1] * kMillimetresPerMetre,
                                                        positions[i + 2] * kMillimetresPerMetre});
         // The renderer takes these as the mesh's own coordinates.
-        for (int k = 0; k < 3; ++k)
-            if (std::isfinite(placed[k]) && !fitsFloat(placed[k]))
-                throw malformed(label + ": a vertex lies beyond the renderer's number range (" +
-                                numberText(placed[k]) + " mm)");
-        if (const std::optional<double> far = beyondExtent(placed))
-            throw tooLarge(label + ": a vertex lies " + numberText(*far) +
-                           " mm from the origin; the renderer takes models within " + extentLimitText());
+        checkNumberRange(placed, label);
+        checkExtent(placed, label);
         for (int k = 0; k < 3; ++k) positions[i + k] = static_cast<float>(placed[k] / kMillimetresPerMetre);
     }
     for (std::size_t i = 0; i + 2 < normals.size(); i += 3) {
