@@ -2,7 +2,8 @@
 // start: none is refused, whatever the lights, the finish, the view, the
 // model's size and where it lies. A row for every light with every finish
 // (and three balls under a sun and a point light), each rendered at every
-// size, in both places and from every view.
+// size, in both places and from every view; and a tilted plane whose own
+// bounds and offsets set how far rays reach.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -278,6 +279,74 @@ TEST_P(TraceRayReach, EveryRayOfAnOrdinarySceneIsTraced)
 }
 
 INSTANTIATE_TEST_SUITE_P(OrdinaryScenes, TraceRayReach, ::testing::ValuesIn(rows()), rowName);
+
+// Scenes where the surfaces set the reach: a 20 m plane tilted 45 degrees,
+// lit only by an environment image, and seen from in front of it, nearer the
+// origin than its far edge. Neither the eye nor a light reaches as far as
+// the rays that leave the plane, offset by its rounding times the user's
+// ray epsilon.
+struct SurfaceRow {
+    Finish finish;
+    float offset;  // metres along x, y and z
+    float rayEpsilon;
+};
+
+std::string surfaceRowName(const ::testing::TestParamInfo<SurfaceRow>& info)
+{
+    const SurfaceRow& row = info.param;
+    const std::string where = row.offset == 0.f      ? "AtTheOrigin"
+                              : row.offset == 1000.f ? "1kmOff"
+                                                     : std::to_string(int(row.offset / 1000.f)) + "kmOff";
+    return std::string(name(row.finish)) + "_" + where + (row.rayEpsilon > 1.f ? "_LargeRayEpsilon" : "");
+}
+
+std::vector<SurfaceRow> surfaceRows()
+{
+    std::vector<SurfaceRow> out;
+    for (const Finish finish : {Finish::Matte, Finish::PolishedMetal})
+        for (const float offset : {0.f, 1000.f, 1e5f})
+            for (const float epsilon : {RayOffsets::kDefaultEpsilon, 1000.f})
+                out.push_back({finish, offset, epsilon});
+    return out;
+}
+
+class TraceSurfaceRayReach : public ::testing::TestWithParam<SurfaceRow> {};
+
+TEST_P(TraceSurfaceRayReach, EveryRayOffATiltedPlaneIsTraced)
+{
+    constexpr int kSize = 48;
+    const SurfaceRow& row = GetParam();
+    const Vec3 at(row.offset);
+    const float c = std::sqrt(0.5f);
+    const Vec3 x(1.f, 0.f, 0.f), y(0.f, c, c), z(0.f, -c, c);
+    std::vector<Instance> instances;
+    instances.push_back(instance(1, quad(20.f), finish(row.finish), frameAt(x, y, z, at)));
+    Camera camera;
+    camera.cameraToWorld = frameAt(x, y, z, at + z * 5.f);
+    Light environment = whiteEnvironment(0.8f);
+    environment.image = constantImage(0.8f, 0.8f, 0.9f, 4, 2);
+    const SceneSnapshot snapshot = tracetest::snapshot(std::move(instances), {environment}, camera);
+
+    RenderSettings settings;
+    settings.rayEpsilon = row.rayEpsilon;
+    PathTracer tracer;
+    Accumulation accumulation;
+    accumulation.width = accumulation.height = kSize;
+    // The quick first pass and an ordinary one.
+    for (int pass = 0; pass < 2; ++pass) {
+        tracer.renderPass(snapshot, settings, accumulation);
+        const uint64_t refused = tracer.lastPassStatistics().raysRefused;
+        EXPECT_EQ(0u, refused) << refused << " rays refused in pass " << pass + 1 << " of " << kSize << " x "
+                               << kSize << " pixels";
+    }
+    std::vector<float> image(4 * size_t(kSize) * kSize);
+    PathTracer::average(accumulation, image.data());
+    for (float v : image) ASSERT_TRUE(std::isfinite(v));
+    EXPECT_GT(image[4 * (kSize / 2 * kSize + kSize / 2)], 0.1f) << "the plane is lit";
+}
+
+INSTANTIATE_TEST_SUITE_P(TiltedPlanes, TraceSurfaceRayReach, ::testing::ValuesIn(surfaceRows()),
+                         surfaceRowName);
 
 // A ray that would start beyond the pass's reach is not given to Embree: a
 // closest-hit query finds nothing, a shadow query nothing in the way, and
