@@ -685,14 +685,25 @@ std::vector<creo_host::Light> HostSceneBuilder::fileLights()
                 throw malformed(lightLabel +
                                 " has a colour or intensity beyond the renderer's number range (" +
                                 numberText(value) + ")");
-        light.position = world.applyToPoint({0.0, 0.0, 0.0});
-        if (light.type != PRO_AR_LIGHT_DIRECTIONAL)
+        // Lights shine along their node's -Z; the host wants a target point.
+        // The add-in rounds both points to single precision and takes the
+        // direction from their difference.
+        const Vector3 aim = normalized(world.applyToDirection({0.0, 0.0, -1.0}));
+        if (light.type == PRO_AR_LIGHT_DIRECTIONAL) {
+            // Only the direction counts: points 1 m from the origin give it
+            // to single precision, the same wherever the node lies.
+            light.position = aim * -kMillimetresPerMetre;
+            light.target = {0.0, 0.0, 0.0};
+        } else {
+            light.position = world.applyToPoint({0.0, 0.0, 0.0});
             if (const std::optional<double> far = beyondExtent(light.position))
                 throw tooLarge(lightLabel + " lies " + numberText(*far) +
                                " mm from the origin; the renderer takes lights within " + extentLimitText());
-        // Lights shine along their node's -Z; the host wants a target point.
-        light.target =
-            light.position + normalized(world.applyToDirection({0.0, 0.0, -1.0})) * kMillimetresPerMetre;
+            // A target as far ahead as the light lies from the origin (1 m
+            // at least) survives the rounding of both points, which grows
+            // with that distance.
+            light.target = light.position + aim * std::max(kMillimetresPerMetre, length(light.position));
+        }
         lights.push_back(light);
     }
     return lights;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 
 #include "HostTestSupport.h"
 
@@ -282,6 +283,91 @@ TEST_F(SceneRenderTest, SpotLightLightsThePointItAimsAt)
     EXPECT_GT(picture.luminance(int(lit[0]), int(lit[1])), 60.0);
     EXPECT_LT(picture.luminance(int(mirrored[0]), int(mirrored[1])), 5.0);
 }
+
+// A light aims where its node points however far out the node lies: a
+// spot and a directional light on the diagonal through a 1 cm part, aimed
+// at it, and a sun (directional) whose node lies out along X, light the part
+// as from 1 m, up to the renderer's extent (1e8 m on each axis). The spot's
+// intensity grows with the square of its distance so that it lights the
+// part alike; the sun shines along a slant, not at its node's origin.
+enum class FarLight { DiagonalSpot, DiagonalDirectional, Sun };
+
+class FarLightTest : public SceneRenderTest, public ::testing::WithParamInterface<FarLight> {
+protected:
+    Picture renderAt(double metres)
+    {
+        GltfBuilder builder;
+        builder.node("part", -1,
+                     builder.boxMesh("part", {0.01, 0.01, 0.01}, builder.material("grey", {0.6, 0.6, 0.6})));
+        builder.camera({0.0, 0.0, 0.03}, 40.0);
+        const Vec3 sunDirection{-0.6, -0.3, -0.74};
+        switch (GetParam()) {
+        case FarLight::DiagonalSpot:
+            builder.light("spot", {metres, metres, metres}, {0.0, 0.0, 0.0}, 2000.0 * 3.0 * metres * metres);
+            break;
+        case FarLight::DiagonalDirectional:
+            builder.light("directional", {metres, metres, metres}, {0.0, 0.0, 0.0}, 2000.0);
+            break;
+        case FarLight::Sun:
+            builder.light("directional", {metres, 0.0, 0.0},
+                          {metres + sunDirection[0], sunDirection[1], sunDirection[2]}, 2000.0);
+            break;
+        }
+        std::filesystem::remove(m_dir / "out.png");
+        return render(builder, 2);
+    }
+};
+
+std::string metresText(double metres)
+{
+    std::ostringstream text;
+    text << metres << " m";
+    return text.str();
+}
+
+TEST_P(FarLightTest, LightsThePartAsFromOneMetre)
+{
+    const Picture near = renderAt(1.0);
+    double nearSum = 0.0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) nearSum += near.luminance(x, y);
+    ASSERT_GT(nearSum / (kWidth * kHeight), 20.0) << "the part is lit from 1 m";
+
+    std::string failures;
+    std::vector<double> distances = {1e3, 1e6, 1e7, 2e7, 5e7, 1e8};
+    // Directional lights are not held to the extent.
+    if (GetParam() != FarLight::DiagonalSpot) distances.push_back(1e9);
+    for (const double metres : distances) {
+        const Picture far = renderAt(metres);
+        if (m_run.exitCode != 0) {
+            failures += "\n  " + metresText(metres) + ": exit status " + std::to_string(m_run.exitCode);
+            continue;
+        }
+        double sum = 0.0;
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                sum += far.luminance(x, y);
+                differing += std::abs(far.luminance(x, y) - near.luminance(x, y)) > 10.0;
+            }
+        if (differing > kWidth * kHeight / 100 || std::abs(sum / nearSum - 1.0) > 0.02)
+            failures += "\n  " + metresText(metres) + ": " + std::to_string(differing) + " of " +
+                        std::to_string(kWidth * kHeight) + " pixels differ, brightness " +
+                        std::to_string(sum / nearSum) + " of that from 1 m";
+    }
+    EXPECT_TRUE(failures.empty()) << "lit otherwise than from 1 m:" << failures;
+}
+
+std::string farLightName(const ::testing::TestParamInfo<FarLight>& info)
+{
+    constexpr const char* names[] = {"DiagonalSpot", "DiagonalDirectional", "Sun"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(UpToTheExtent, FarLightTest,
+                         ::testing::Values(FarLight::DiagonalSpot, FarLight::DiagonalDirectional,
+                                           FarLight::Sun),
+                         farLightName);
 
 // The sample's label: a red band on top, a blue one at the bottom and an
 // "F" whose stem stands on the left. Named as a file beside the model, or
