@@ -287,9 +287,10 @@ TEST_F(SceneRenderTest, SpotLightLightsThePointItAimsAt)
 // A light aims where its node points however far out the node lies: a
 // spot and a directional light on the diagonal through a 1 cm part, aimed
 // at it, and a sun (directional) whose node lies out along X, light the part
-// as from 1 m, up to the renderer's extent (1e8 m on each axis). The spot's
-// intensity grows with the square of its distance so that it lights the
-// part alike; the sun shines along a slant, not at its node's origin.
+// as from 1 m, up to the renderer's extent (1e8 m on each axis), and the
+// directional ones beyond it, where they may lie too. The spot's intensity
+// grows with the square of its distance so that it lights the part alike;
+// the sun shines along a slant, not at its node's origin.
 enum class FarLight { DiagonalSpot, DiagonalDirectional, Sun };
 
 class FarLightTest : public SceneRenderTest, public ::testing::WithParamInterface<FarLight> {
