@@ -16,6 +16,6 @@ namespace vlr_host {
 constexpr double kKeyLightIrradiance = 2.6;
 constexpr double kFillLightIrradiance = 0.9;
 
-std::vector<creo_host::Light> defaultLights(const creo_host::View& view, const BoundingSphere& sphere);
+std::vector<creo_host::Light> defaultLights(const creo_host::View& view);
 
 }  // namespace vlr_host

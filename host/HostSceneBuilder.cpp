@@ -260,7 +260,7 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
     m_summary.fileLights = scene.lights.size();
     if (!request.environmentPath.empty()) scene.lights.push_back(environmentLight(request.environmentPath));
     if (scene.lights.empty()) {
-        scene.lights = defaultLights(scene.view, sphere);
+        scene.lights = defaultLights(scene.view);
         m_summary.defaultLighting = true;
     }
     for (const std::string& loss : m_lostFeatures.warnings()) warn(loss);
