@@ -76,7 +76,8 @@ Json parsedMember(const std::map<std::string, std::string_view, std::less<>>& me
     const auto found = members.find(name);
     if (found == members.end()) return Json();
     Json value = Json::parse(found->second.begin(), found->second.end(), nullptr, false);
-    return value.is_discarded() ? Json() : value;
+    if (value.is_discarded()) return Json();
+    return value;
 }
 
 class TriangleCounter {
