@@ -13,6 +13,7 @@
 #include "QuotedWord.h"
 #include "RegularFile.h"
 #include "RequiredExtensions.h"
+#include "SceneTriangleCount.h"
 
 namespace vlr_host {
 
@@ -161,6 +162,9 @@ GltfDocument::GltfDocument(const std::filesystem::path& path)
     // Before the reader: it would fail on data a required extension
     // encodes, and say less.
     refuseUnreadRequiredExtensions(path, requiredExtensions(json));
+    // Before the reader loads the buffers: a model beyond the triangle limit
+    // is refused from its accessors' counts, none of its data read.
+    if (sceneTriangleCount(json) > kMostTriangles) throw tooManyTriangles();
 
     tinygltf::TinyGLTF reader;
     reader.SetImageLoader(keepEncodedImage, &m_model);

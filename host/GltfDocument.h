@@ -18,7 +18,9 @@ public:
     // Throws HostError (BadInput) with the reader's message when the file is
     // missing or is not valid glTF, and for a node tree that is not a strict
     // tree (a node listed as a child twice or by two parents, a scene root
-    // that is a child), and for a malformed list of required extensions.
+    // that is a child), for a malformed list of required extensions, and
+    // for a scene of more than kMostTriangles triangles (before the buffers
+    // are read).
     // Relative URIs name files in the model's folder only; absolute paths
     // and file: URIs are refused.
     explicit GltfDocument(const std::filesystem::path& path);

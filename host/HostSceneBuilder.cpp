@@ -17,6 +17,7 @@
 #include "ImageCheck.h"
 #include "MaterialAppearance.h"
 #include "QuotedWord.h"
+#include "SceneTriangleCount.h"
 #include "Stripifier.h"
 #include "WideText.h"
 #include "protk/ProAppearance.h"
@@ -454,8 +455,7 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
         const std::size_t triangleBound = primitive.mode == TINYGLTF_MODE_TRIANGLES ? indexCount / 3
                                           : indexCount >= 3                         ? indexCount - 2
                                                                                     : 0;
-        if (triangleBound > kMostTriangles - m_summary.triangles)
-            throw tooLarge("it expands to more than " + std::to_string(kMostTriangles) + " triangles");
+        if (triangleBound > kMostTriangles - m_summary.triangles) throw tooManyTriangles();
         const std::size_t elements =
             vertexCount + (primitive.indices >= 0 ? indexCount : 0) + uvCount + normalCount;
         if (elements > kMostElementsRead - m_elementsRead)
