@@ -241,17 +241,19 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
                                                     request.width, request.height);
             const std::optional<double> beyond = outOfRange(view.view);
             const std::optional<double> far = beyondExtent({view.view[12], view.view[13], view.view[14]});
+            const std::optional<std::string> problem =
+                beyond || far ? std::nullopt : fileCameraProblem(view, sphere);
             if (beyond)
                 warn("the file's camera is placed beyond the renderer's number range (" +
                      numberText(*beyond) + " mm); a view framing the model is used");
             else if (far)
                 warn("the file's camera lies " + numberText(*far) + " mm from the origin, beyond " +
                      extentLimitText() + "; a view framing the model is used");
-            else if (const std::optional<std::string> problem = fileCameraProblem(view, sphere))
+            else if (problem)
                 warn(*problem + "; a view framing the model is used");
             else
                 scene.view = view;
-            m_summary.fileCamera = !beyond && !far && !fileCameraProblem(view, sphere);
+            m_summary.fileCamera = !beyond && !far && !problem;
         } catch (const std::invalid_argument&) {
             // A camera node scaled to nothing has no axes to look along.
             warn("the file's camera has no direction; a view framing the model is used");

@@ -453,10 +453,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "nodes": [{"mesh": 0, "scale": [1e-41, 1e-41, 1e-41]}], )" TRIANGLE_MESH "}",
                      1,
                      "model too small for the renderer: it is 1e-38 mm across; no view shows it, as the "
-                     "renderer shows "
-                     "nothing nearer to the eye than its near plane (0.001 mm), where its numbers step by "
-                     "1.14e-10 mm, "
-                     "and a model keeps its shape only 6.821210263296962e-10 mm across or more"},
+                     "renderer shows nothing nearer to the eye than its near plane (0.001 mm), where its "
+                     "numbers step by 1.14e-10 mm, and a model keeps its shape only 6.821210263296962e-10 "
+                     "mm across or more"},
         BadInputCase{
             "SampleWithAVertexAt1e30MetresAndNoCamera",
             {},
