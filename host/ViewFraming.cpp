@@ -110,7 +110,8 @@ std::optional<std::string> fileCameraProblem(const creo_host::View& view, const 
         farthestModel = std::max(farthestModel, std::abs(sphere.centre[axis]) + radius);
     }
     // A perspective camera's rays meet the model at offsets from the eye
-    // as long as its distance, rounded to the step there.
+    // as long as its distance, rounded to the step there: no perspective
+    // view narrower than six steps of that (about 7e-7 radians) holds.
     const double step = std::max(floatStep(farthestEye), perspective ? floatStep(along) : 0.0);
     if (frame < kRoundingSteps * step && step > floatStep(farthestModel))
         return "the file's camera lies " + roundedText(farthestEye) + " mm from the origin and frames " +
