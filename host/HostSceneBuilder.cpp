@@ -17,6 +17,7 @@
 #include "ImageCheck.h"
 #include "MaterialAppearance.h"
 #include "QuotedWord.h"
+#include "RendererPrecision.h"
 #include "SceneTriangleCount.h"
 #include "Stripifier.h"
 #include "WideText.h"
@@ -87,22 +88,23 @@ std::optional<double> beyondExtent(const Vector3& point)
     return std::nullopt;
 }
 
-// The smallest model the renderer's single-precision arithmetic resolves,
-// in metres: Embree flushes results below the smallest normal float
-// (1.2e-38) to zero, and its triangle test multiplies three differences of
-// coordinates, so a model narrower than the cube root of that (2.3e-13 m)
-// is never hit.
-double smallestModelMetres()
-{
-    return std::cbrt(double(std::numeric_limits<float>::min()));
-}
+// The renderer places a mesh by its model's matrix in metres (the host's
+// millimetres scaled by 0.001) and takes a matrix whose determinant lies
+// below this for singular, showing nothing of the mesh: a mesh scaled by
+// its nodes to less than 1e-7 of its size.
+constexpr double kSmallestRendererDeterminant = 1e-30;
 
-// How far apart, in float steps at the model's distance, rounding may put
-// two of its vertices in the renderer: the renderer places each corner with
-// three products and three sums in single precision, each rounded by up to
-// half a step, so each corner moves by up to three steps. A model
-// narrower than that keeps no shape of its own.
-constexpr double kRoundingSteps = 6.0;
+// Whether the renderer shows a mesh placed by this world transform; one
+// within rounding of the limit (the renderer's determinant is a float's)
+// counts as not.
+bool placedByRenderer(const Transform& world)
+{
+    const double toMetres = 1.0 / kMillimetresPerMetre;
+    const Vector3 x = world.applyToDirection({toMetres, 0.0, 0.0});
+    const Vector3 y = world.applyToDirection({0.0, toMetres, 0.0});
+    const Vector3 z = world.applyToDirection({0.0, 0.0, toMetres});
+    return std::abs(dot(x, cross(y, z))) >= kSmallestRendererDeterminant * (1.0 + 1e-4);
+}
 
 std::string nodeLabel(const tinygltf::Model& model, int node)
 {
@@ -240,15 +242,19 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
                                                     request.width, request.height);
             const std::optional<double> beyond = outOfRange(view.view);
             const std::optional<double> far = beyondExtent({view.view[12], view.view[13], view.view[14]});
+            const std::optional<std::string> problem =
+                beyond || far ? std::nullopt : fileCameraProblem(view, sphere);
             if (beyond)
                 warn("the file's camera is placed beyond the renderer's number range (" +
                      numberText(*beyond) + " mm); a view framing the model is used");
             else if (far)
                 warn("the file's camera lies " + numberText(*far) + " mm from the origin, beyond " +
                      extentLimitText() + "; a view framing the model is used");
+            else if (problem)
+                warn(*problem + "; a view framing the model is used");
             else
                 scene.view = view;
-            m_summary.fileCamera = !beyond && !far;
+            m_summary.fileCamera = !beyond && !far && !problem;
         } catch (const std::invalid_argument&) {
             // A camera node scaled to nothing has no axes to look along.
             warn("the file's camera has no direction; a view framing the model is used");
@@ -428,6 +434,11 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
 {
     const tinygltf::Model& gltf = m_document.model();
     const auto& primitives = gltf.meshes[mesh].primitives;
+    if (!placement && !primitives.empty() && !placedByRenderer(world))
+        warn("mesh " +
+             (gltf.meshes[mesh].name.empty() ? std::to_string(mesh) : quotedWord(gltf.meshes[mesh].name)) +
+             " is scaled by its nodes below what the renderer places (a matrix in metres of determinant " +
+             numberText(kSmallestRendererDeterminant) + " or more; about 1e-7 of a mesh's size): not shown");
     for (std::size_t p = 0; p < primitives.size(); ++p) {
         const tinygltf::Primitive& primitive = primitives[p];
         const std::string label = meshLabel(gltf, mesh, p);
@@ -586,17 +597,17 @@ void HostSceneBuilder::checkPrecision()
     }
     // Every vertex at one point: no surface to show at any size.
     if (extent == 0.0) return;
-    const double smallest = smallestModelMetres() * kMillimetresPerMetre;
-    if (extent < smallest)
+    // No view gets a finer step at the model than at the near plane.
+    const double finest = finestViewStep();
+    if (extent < kRoundingSteps * finest)
         throw HostError(ExitStatus::BadInput,
                         "model too small for the renderer: it is " + numberText(extent) +
-                            " mm across; the renderer's single-precision numbers resolve "
-                            "models at least " +
-                            numberText(smallest) + " mm across");
-    // The renderer's float step at the model's farthest coordinate, in metres.
-    const float far = static_cast<float>(farthest / kMillimetresPerMetre);
-    const double step = (double(std::nextafter(far, std::numeric_limits<float>::infinity())) - double(far)) *
-                        kMillimetresPerMetre;
+                            " mm across; no view shows it, as the renderer shows nothing nearer to the eye "
+                            "than its near plane (" +
+                            numberText(kRendererNearPlane) + " mm), where its numbers step by " +
+                            roundedText(finest) + " mm, and a model keeps its shape only " +
+                            numberText(kRoundingSteps * finest) + " mm across or more");
+    const double step = floatStep(farthest);
     if (extent < kRoundingSteps * step)
         warn("the model is " + roundedText(extent) + " mm across at " + roundedText(farthest) +
              " mm from the origin, where the renderer's numbers step by " + roundedText(step) +

@@ -2,6 +2,9 @@
 // frames the whole model.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <tiny_gltf.h>
 
 #include "Transform.h"
@@ -19,13 +22,22 @@ struct BoundingSphere {
 constexpr double kFramingFieldOfView = 40.0;
 
 // A perspective view from the front, right and above (+X, +Y, +Z of a
-// Y-up model) whose opening holds the whole sphere in the window.
+// Y-up model) whose opening holds the whole sphere in the window. A model
+// so small that the usual opening would bring the eye within the
+// renderer's near plane is framed from just beyond it by a narrower view.
 creo_host::View framingView(const BoundingSphere& sphere, int width, int height);
 
 // The view of a glTF camera placed by a world transform in millimetres; it
 // looks at the point on its axis nearest to the sphere's centre.
 creo_host::View cameraView(const tinygltf::Camera& camera, const Transform& world,
                            const BoundingSphere& sphere, int width, int height);
+
+// Why the view of a file's camera cannot show the model, if it cannot:
+// the model lies within the renderer's near plane of it, or the renderer's
+// float step at the camera (or, for a perspective camera, at its distance
+// to the model) is too coarse for the width it frames at the model, and
+// coarser than at the model itself, where a framing view would look from.
+std::optional<std::string> fileCameraProblem(const creo_host::View& view, const BoundingSphere& sphere);
 
 // The view with clip distances that hold the whole sphere, as the CAD host
 // sets them from the model's extent: the far one just past its farthest

@@ -481,15 +481,16 @@ INSTANTIATE_TEST_SUITE_P(
                          "nodes": [{"mesh": 0, "translation": [100000000.001, 0, 0]}], )" TRIANGLE_MESH "}",
             1,
             "a vertex lies 100000000001 mm from the origin; the renderer takes models within 1e+11 mm"},
-        // Below what single precision resolves: never hit, so refused.
-        BadInputCase{
-            "TriangleOf1eMinus41Metres",
-            {},
-            R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
+        // Below what any view resolves beyond the renderer's near plane.
+        BadInputCase{"TriangleOf1eMinus41Metres",
+                     {},
+                     R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
                          "nodes": [{"mesh": 0, "scale": [1e-41, 1e-41, 1e-41]}], )" TRIANGLE_MESH "}",
-            1,
-            "model too small for the renderer: it is 1e-38 mm across; the renderer's single-precision "
-            "numbers resolve models at least 2.2737367544323206e-10 mm across"},
+                     1,
+                     "model too small for the renderer: it is 1e-38 mm across; no view shows it, as the "
+                     "renderer shows nothing nearer to the eye than its near plane (0.001 mm), where its "
+                     "numbers step by 1.14e-10 mm, and a model keeps its shape only 6.821210263296962e-10 "
+                     "mm across or more"},
         BadInputCase{
             "SampleWithAVertexAt1e30MetresAndNoCamera",
             {},

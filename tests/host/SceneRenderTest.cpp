@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -230,6 +232,161 @@ TEST_F(SceneRenderTest, AModelTooSmallForItsDistanceIsWarnedOf)
         m_dir.path());
     EXPECT_EQ(m_run.exitCode, 0) << m_run.err;
     EXPECT_EQ(m_run.err.find(warning), std::string::npos) << m_run.err;
+}
+
+// Every size the renderer takes, seen by a framing view or by a file's
+// perspective or orthographic camera, at the origin and far out: each
+// model either shows as the same model does at 1 m (the share of the
+// picture it covers and its brightness), or is warned of, or is refused,
+// as the README's limits say. Where a file's camera cannot show the model
+// (it lies within the renderer's near plane, or the camera's float step is
+// too coarse for what it frames), the warning says why and a framing view
+// shows the model instead.
+enum class Framing { View, Perspective, Orthographic };
+
+struct SizeCase {
+    const char* label;
+    double size;  // metres, a cube
+    Vec3 centre;
+    Framing framing;
+    double cameraDistance;  // metres in front (+Z) of the centre
+    int exitCode;
+    const char* message;        // on standard error; none: no warning at all
+    bool framed;                // shown by a framing view
+    bool scaledByNode = false;  // a cube of 1 m scaled to the size by its node
+};
+
+struct PictureShare {
+    double coverage = 0.0;  // pixels lit
+    double brightness = 0.0;
+};
+
+PictureShare shareOf(const Picture& picture)
+{
+    PictureShare share;
+    int lit = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.luminance(x, y) > 10.0) {
+                ++lit;
+                share.brightness += picture.luminance(x, y);
+            }
+    share.coverage = double(lit) / (picture.width * picture.height);
+    if (lit > 0) share.brightness /= lit;
+    return share;
+}
+
+class ModelSizeTest : public SceneRenderTest {
+protected:
+    // The cube with the camera the case asks for; yields exit status and
+    // picture.
+    std::optional<Picture> show(const SizeCase& c)
+    {
+        GltfBuilder builder;
+        const int cube = builder.node(
+            "cube", -1,
+            builder.boxMesh("cube", c.scaledByNode ? Vec3{1.0, 1.0, 1.0} : Vec3{c.size, c.size, c.size},
+                            builder.material("grey", {0.6, 0.6, 0.6})),
+            c.centre);
+        if (c.scaledByNode) builder.model().nodes[cube].scale = {c.size, c.size, c.size};
+        // Turned a little, as a part may be.
+        builder.model().nodes[cube].rotation = {0.2, 0.3, 0.1, std::sqrt(1.0 - 0.14)};
+        const Vec3 eye{c.centre[0], c.centre[1], c.centre[2] + c.cameraDistance};
+        // The cube fills the same share of the view at any distance.
+        if (c.framing == Framing::Perspective)
+            builder.camera(eye, 2.0 * std::atan(1.1 * c.size / c.cameraDistance) * 180.0 / kPi);
+        if (c.framing == Framing::Orthographic) {
+            builder.camera(eye, 40.0);
+            tinygltf::Camera& camera = builder.model().cameras.back();
+            camera.type = "orthographic";
+            camera.orthographic.xmag = camera.orthographic.ymag = 1.5 * c.size;
+            camera.orthographic.znear = 0.01;
+            camera.orthographic.zfar = 100.0;
+        }
+        builder.write(m_dir / "model.gltf");
+        std::filesystem::remove(m_dir / "out.png");
+        m_run = runHost({"--profile", (m_dir / "profile").string(), "--size",
+                         std::to_string(kWidth) + "x" + std::to_string(kHeight), "--iterations", "2",
+                         "model.gltf", "out.png"},
+                        m_dir.path());
+        if (m_run.exitCode != 0) return std::nullopt;
+        return readPicture(m_dir / "out.png");
+    }
+};
+
+TEST_F(ModelSizeTest, ShowsEveryModelItTakesAsAt1Metre)
+{
+    const Vec3 origin{0.0, 0.0, 0.0};
+    const Vec3 farOut{1e5, 0.0, 0.0};
+    const char* tooSmall = "model too small for the renderer: it is ";
+    const char* nearPlane =
+        "within the renderer's near plane (0.001 mm), nearer than which it shows nothing; a "
+        "view framing the model is used";
+    const char* coarse = "where the renderer's numbers step by ";
+    const char* notPlaced = "is scaled by its nodes below what the renderer places";
+    const char* speck = "may show as a speck or not at all";
+    const SizeCase cases[] = {
+        // Turned, a cube is 1.69 times its side across: below six float
+        // steps at the near plane (6.8e-13 m) it is refused.
+        {"framing 2.3e-13", 2.3e-13, origin, Framing::View, 0, 1, tooSmall, false},
+        {"framing 3e-13", 3e-13, origin, Framing::View, 0, 1, tooSmall, false},
+        {"framing 5e-13", 5e-13, origin, Framing::View, 0, 0, nullptr, true},
+        {"framing 1e-9", 1e-9, origin, Framing::View, 0, 0, nullptr, true},
+        {"framing 1e-7", 1e-7, origin, Framing::View, 0, 0, nullptr, true},
+        {"framing 3e-7", 3e-7, origin, Framing::View, 0, 0, nullptr, true},
+        {"framing 1e-5", 1e-5, origin, Framing::View, 0, 0, nullptr, true},
+        {"framing 1e3", 1e3, origin, Framing::View, 0, 0, nullptr, true},
+        {"framing 1e8", 1e8, origin, Framing::View, 0, 0, nullptr, true},
+        // The renderer takes a placement scaling a mesh below 1e-7 for
+        // singular.
+        {"framing 1e-6 scaled by its node", 1e-6, origin, Framing::View, 0, 0, nullptr, true, true},
+        {"framing 1e-9 scaled by its node", 1e-9, origin, Framing::View, 0, 0, notPlaced, false, true},
+        {"framing 1 far out", 1.0, farOut, Framing::View, 0, 0, nullptr, true},
+        {"framing 1e-3 far out", 1e-3, farOut, Framing::View, 0, 0, speck, false},
+        // A file's camera near a cube of a micrometre or less.
+        {"perspective 1e-9", 1e-9, origin, Framing::Perspective, 3e-9, 0, nearPlane, true},
+        {"perspective 1e-6", 1e-6, origin, Framing::Perspective, 3e-6, 0, nullptr, false},
+        {"perspective 1e3", 1e3, origin, Framing::Perspective, 3e3, 0, nullptr, false},
+        {"orthographic 1e-9", 1e-9, origin, Framing::Orthographic, 3e-9, 0, nearPlane, true},
+        {"orthographic 1e-6", 1e-6, origin, Framing::Orthographic, 3e-6, 0, nullptr, false},
+        {"orthographic 1e3", 1e3, origin, Framing::Orthographic, 3e3, 0, nullptr, false},
+        // A file's camera far from the cube: its float step against what it
+        // frames.
+        {"perspective 1 from 1e3 m", 1.0, origin, Framing::Perspective, 1e3, 0, nullptr, false},
+        {"perspective 1 from 5e7 m", 1.0, origin, Framing::Perspective, 5e7, 0, coarse, true},
+        {"orthographic 0.1 from 1e3 m", 0.1, origin, Framing::Orthographic, 1e3, 0, nullptr, false},
+        {"orthographic 0.1 from 3e6 m", 0.1, origin, Framing::Orthographic, 3e6, 0, coarse, true},
+        {"perspective 1 far out from 3 m", 1.0, farOut, Framing::Perspective, 3.0, 0, nullptr, false},
+        {"orthographic 1 far out from 3 m", 1.0, farOut, Framing::Orthographic, 3.0, 0, nullptr, false},
+    };
+    // The picture of the cube at 1 m framed alike: by a framing view, or
+    // by the same camera at the same distance in sizes.
+    std::map<std::pair<Framing, double>, PictureShare> atOneMetre;
+    const auto reference = [&](Framing framing, double distance) {
+        const auto key = std::make_pair(framing, distance);
+        if (!atOneMetre.count(key)) {
+            const auto picture = show({"1 m", 1.0, origin, framing, distance, 0, nullptr, false});
+            EXPECT_TRUE(picture) << m_run.err;
+            atOneMetre[key] = picture ? shareOf(*picture) : PictureShare{};
+            EXPECT_GT(atOneMetre[key].coverage, 0.05);
+        }
+        return atOneMetre[key];
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto picture = show(c);
+        EXPECT_EQ(m_run.exitCode, c.exitCode) << m_run.err;
+        if (c.message)
+            EXPECT_NE(m_run.err.find(c.message), std::string::npos) << m_run.err;
+        else
+            EXPECT_EQ(m_run.err.find("warning"), std::string::npos) << m_run.err;
+        if (!picture || (c.message && !c.framed)) continue;
+        const PictureShare expected =
+            c.framed ? reference(Framing::View, 0.0) : reference(c.framing, c.cameraDistance / c.size);
+        const PictureShare share = shareOf(*picture);
+        EXPECT_NEAR(share.coverage, expected.coverage, 0.2 * expected.coverage);
+        EXPECT_NEAR(share.brightness, expected.brightness, 0.2 * expected.brightness);
+    }
 }
 
 // GPU instances of a quad: moved, shrunk and turned edge-on each by its
