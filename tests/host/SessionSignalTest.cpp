@@ -155,10 +155,11 @@ TEST_F(SessionSignalTest, SignalsInheritedIgnoredLeaveTheRunToFinishItsImage)
                                          "answers.txt", "model.gltf", "out.png"},
                 m_dir.path(), std::map<std::string, std::string>{{"TMPDIR", m_temporary.path().string()}});
         }
-        // Until the program has ended; its group lasts as long as the
-        // program is not waited for.
+        // Until the program has ended (its group lasts as long as the
+        // program is not waited for), or would have been stopped.
+        const auto hailEnds = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         std::thread hail([&] {
-            while (running(*host)) {
+            while (running(*host) && std::chrono::steady_clock::now() < hailEnds) {
                 kill(-host->pid(), signal);
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
