@@ -17,6 +17,7 @@
 #include "ProgressDisplay.h"
 #include "QuotedWord.h"
 #include "RenderPassCounter.h"
+#include "SharedLibraryFile.h"
 #include "TextureFiles.h"
 #include "UiScript.h"
 #include "creo_host/AddInLibrary.h"
@@ -201,10 +202,11 @@ void HostSession::run()
                                                 (scene.lights.size() == 1 ? " light" : " lights"))
               << "\n";
 
+    const std::string cannotLoad = "cannot load the add-in " + shownPath(m_addInPath.string()) + ": ";
     std::error_code error;
     if (!std::filesystem::is_regular_file(m_addInPath, error))
         throw HostError(ExitStatus::AddInFailed,
-                        "cannot load the add-in " + shownPath(m_addInPath.string()) + ": no such file");
+                        cannotLoad + notASharedLibrary(m_addInPath).value_or(error.message()));
     output.checkNotInput("the add-in", m_addInPath);
     // The add-in reads the profile when it is loaded.
     ProfileDirectory::prepare(m_options.profileDirectory);
@@ -212,7 +214,9 @@ void HostSession::run()
     try {
         addIn = std::make_unique<creo_host::AddInLibrary>(m_addInPath.string());
     } catch (const std::exception& e) {
-        throw HostError(ExitStatus::AddInFailed, e.what());
+        // The loader's reason, where the file's first bytes do not say more.
+        const std::optional<std::string> reason = notASharedLibrary(m_addInPath);
+        throw HostError(ExitStatus::AddInFailed, reason ? cannotLoad + *reason : std::string(e.what()));
     }
     int status = 0;
     OutputCapture startOutput;

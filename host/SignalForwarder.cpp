@@ -19,6 +19,11 @@ extern "C" void forwardSignal(int signal)
     if (g_child > 0) kill(g_child, signal);
 }
 
+bool ignored(const struct sigaction& action)
+{
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 SignalForwarder::SignalForwarder()
@@ -26,12 +31,18 @@ SignalForwarder::SignalForwarder()
     struct sigaction action {};
     action.sa_handler = forwardSignal;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &m_previous[i]);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        // Ignored by whoever started the program (nohup, a shell's
+        // background job): neither caught nor passed on.
+        if (sigaction(kSignals[i], nullptr, &m_previous[i]) != 0 || ignored(m_previous[i])) continue;
+        m_installed[i] = sigaction(kSignals[i], &action, nullptr) == 0;
+    }
 }
 
 SignalForwarder::~SignalForwarder()
 {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &m_previous[i], nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        if (m_installed[i]) sigaction(kSignals[i], &m_previous[i], nullptr);
     g_child = 0;
 }
 
@@ -39,7 +50,13 @@ void SignalForwarder::restoreDefaultsInChild()
 {
     g_child = 0;
     g_received = 0;
-    for (int signal : kSignals) std::signal(signal, SIG_DFL);
+    // The forwarder's handler, inherited, goes; an inherited SIG_IGN stays,
+    // and so spares the session what it spares the program.
+    for (int signal : kSignals) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && ignored(current)) continue;
+        std::signal(signal, SIG_DFL);
+    }
 }
 
 void SignalForwarder::forwardTo(pid_t child)

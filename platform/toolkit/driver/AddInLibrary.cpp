@@ -22,14 +22,20 @@ std::string loaderError()
 }  // namespace
 
 AddInLibrary::AddInLibrary(const std::string& path)
-    // Kept mapped after dlclose: the add-in's objects (log sinks among them)
-    // stay referenced by shared libraries until the process ends.
-    : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
+    // The file itself: a name without a slash would make dlopen search the
+    // library path (RUNPATH, LD_LIBRARY_PATH, the system's folders) instead
+    // of the working folder. Kept mapped after dlclose: the add-in's objects
+    // (log sinks among them) stay referenced by shared libraries until the
+    // process ends.
+    : m_handle(dlopen(std::filesystem::absolute(path).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
 {
     if (!m_handle) throw std::runtime_error("Can't load add-in " + path + ": " + loaderError());
     // The add-in's message file, icons and ribbon file are installed beside
-    // it: that is the text directory the host's registration names.
-    setTextDirectory(std::filesystem::absolute(path).parent_path());
+    // it: that is the text directory the host's registration names. Beside
+    // the file loaded, where a link to it leads.
+    std::error_code error;
+    const std::filesystem::path loaded = std::filesystem::canonical(path, error);
+    setTextDirectory((error ? std::filesystem::absolute(path) : loaded).parent_path());
 }
 
 AddInLibrary::~AddInLibrary()

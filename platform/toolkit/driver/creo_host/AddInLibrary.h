@@ -9,9 +9,11 @@ namespace creo_host {
 
 class AddInLibrary {
 public:
-    // Throws std::runtime_error with the loader's message when the library
-    // cannot be loaded. The library's directory becomes the host's text
-    // directory (see Commands.h).
+    // Loads the file at path (relative to the working folder), never one
+    // found by a search. Throws std::runtime_error with the loader's message
+    // when the library cannot be loaded. The directory of the file loaded
+    // (where a link leads) becomes the host's text directory (see
+    // Commands.h).
     explicit AddInLibrary(const std::string& path);
     ~AddInLibrary();
     AddInLibrary(const AddInLibrary&) = delete;
