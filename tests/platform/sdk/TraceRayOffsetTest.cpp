@@ -343,7 +343,7 @@ TEST(TraceRayOffset, GlossyFacetsStayEvenFarFromTheOrigin)
     // a dark line. Points of the washer within a float step of the facet
     // round into the bolt: rays that left them from there found the facet
     // from inside, and a 1-pixel dark line showed along the foot at 2 km
-    // (its row at 0.71 of the same row at the origin).
+    // (its row at 0.73 of the same row at the origin).
     constexpr int kPasses = 48;
     const std::vector<std::pair<const char*, MaterialPtr>> steels = {
         {"metal", material({{0x100, rgb(0.56f, 0.57f, 0.58f)},

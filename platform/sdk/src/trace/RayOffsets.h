@@ -41,10 +41,10 @@ public:
     // a denormal number off it multiplies that by the triangle's area and
     // underflows to a hit at distance 0.
     static constexpr float kLeastOffset = 1e-20f;
-    // How far along the surface a ray's start may move back towards where
-    // the ray that found the point came from, in offsets: far enough to
-    // leave a corner a few float steps wide (tan 76 degrees), near enough
-    // not to cross a small part's edge.
+    // How far a ray's start may move back along the ray that found the
+    // point, in offsets: far enough to leave a corner a few float steps
+    // wide (a ray up to 75 degrees off the normal rises the whole offset
+    // on it), near enough not to cross a small part's edge.
     static constexpr float kWayBack = 4.f;
 
     explicit RayOffsets(float epsilon);
