@@ -53,13 +53,16 @@ Vec3 RayOffsets::origin(const Vec3& p, const Vec3& ng, float offset, const Vec3&
 {
     const Vec3 away = dot(direction, ng) > 0.f ? ng : -ng;
     const float distance = std::max(offset * m_scale, kLeastOffset);
-    // Along the way back until `distance` off the surface, no further than
-    // it goes nor than kWayBack offsets; then straight off the rest of
-    // `distance`. Comparisons that NaN fails leave the start straight
-    // above the point.
     const float rise = dot(wayBack, away);
-    const float along =
-        rise > 0.f ? std::min({1.f, distance / rise, kWayBack * distance / length(wayBack)}) : 0.f;
+    // Comparisons that NaN fails leave the start straight off the point.
+    if (!(rise > 0.f)) return moved(p, away * distance, away);
+    // Along the way back until `distance` off the surface, no further than
+    // it goes nor than kWayBack offsets (the square root only for a way
+    // back that far off the normal); then straight off whatever is left.
+    const float length2 = lengthSquared(wayBack);
+    float along = distance / rise;
+    if (length2 > kWayBack * kWayBack * rise * rise) along = kWayBack * distance / std::sqrt(length2);
+    along = std::min(along, 1.f);
     if (!(along > 0.f)) return moved(p, away * distance, away);
     return moved(p, wayBack * along + away * std::max(distance - rise * along, 0.f), away);
 }
