@@ -290,28 +290,38 @@ struct BoltHead {
         return m;
     }
 
-    // The mean of the pixels that show the facet facing +X, per band of its
-    // height (kBands from its foot to its top), away from its side edges.
-    std::vector<float> facetBands(const std::vector<float>& image) const
+    // Whether pixel (px, py) shows the facet facing +X away from its side
+    // edges; its height there, from 0 at its foot to 1 at its top.
+    bool onFacet(const CameraRays& rays, int px, int py, float* height) const
+    {
+        // Where the pixel's centre meets the facet's plane.
+        const Ray ray = rays.generate(float(px) + 0.5f, float(py) + 0.5f);
+        if (!(ray.direction.x < 0.f)) return false;
+        const float apothem = kCorner * std::cos(float(M_PI) / 6.f);
+        const Vec3 eye = ray.origin - at;
+        const Vec3 p = eye + ray.direction * ((apothem - eye.x) / ray.direction.x);
+        *height = (p.z - kWasher) / kHeight;
+        return std::fabs(p.y) <= kCorner / 2.f - 0.2f * kMillimetre && *height >= 0.f && *height < 1.f;
+    }
+
+    // The mean of the pixels that show the facet, per band of its height
+    // (kBands from its foot to its top) or per row of pixels (0 for a row
+    // with fewer than three of them).
+    std::vector<float> facetMeans(const std::vector<float>& image, bool rows) const
     {
         const CameraRays rays(camera, true, kSize, kSize);
-        const float apothem = kCorner * std::cos(float(M_PI) / 6.f);
-        std::vector<float> sum(kBands, 0.f);
-        std::vector<int> count(kBands, 0);
+        const size_t bins = rows ? size_t(kSize) : size_t(kBands);
+        std::vector<float> sum(bins, 0.f);
+        std::vector<int> count(bins, 0);
         for (int py = 0; py < kSize; ++py)
             for (int px = 0; px < kSize; ++px) {
-                // Where the pixel's centre meets the facet's plane.
-                const Ray ray = rays.generate(float(px) + 0.5f, float(py) + 0.5f);
-                if (!(ray.direction.x < 0.f)) continue;
-                const Vec3 eye = ray.origin - at;
-                const Vec3 p = eye + ray.direction * ((apothem - eye.x) / ray.direction.x);
-                const float height = (p.z - kWasher) / kHeight;
-                if (std::fabs(p.y) > kCorner / 2.f - 0.2f * kMillimetre || !(height >= 0.f && height < 1.f))
-                    continue;
-                sum[size_t(height * kBands)] += channel(image, kSize, px, py, 1);
-                ++count[size_t(height * kBands)];
+                float height = 0.f;
+                if (!onFacet(rays, px, py, &height)) continue;
+                const size_t bin = rows ? size_t(py) : size_t(height * kBands);
+                sum[bin] += channel(image, kSize, px, py, 1);
+                ++count[bin];
             }
-        for (int b = 0; b < kBands; ++b) sum[size_t(b)] /= float(std::max(count[size_t(b)], 1));
+        for (size_t b = 0; b < bins; ++b) sum[b] = count[b] >= 3 ? sum[b] / float(count[b]) : 0.f;
         return sum;
     }
 
@@ -326,12 +336,14 @@ struct BoltHead {
 TEST(TraceRayOffset, GlossyFacetsStayEvenFarFromTheOrigin)
 {
     // The bolt at the origin against the same 1 km and 2 km away: each
-    // band of its sun-lit facet keeps its brightness. A light path leaves
-    // the washer from off it, so it never lights the facet's foot; camera
-    // paths there left most of the washer's reflection to light paths all
-    // the same, and the foot showed a dark line. (Within a float step of
-    // the washer the facet's points round into it, and darken for every
-    // material; the lowest band allows for that.)
+    // band of its sun-lit facet keeps its brightness, and so does each row
+    // of pixels across it. A light path leaves the washer from off it, so
+    // it never lights the facet's foot; camera paths there left most of the
+    // washer's reflection to light paths all the same, and the foot showed
+    // a dark line. Points of the washer within a float step of the facet
+    // round into the bolt: rays that left them from there found the facet
+    // from inside, and a 1-pixel dark line showed along the foot at 2 km
+    // (its row at 0.73 of the same row at the origin).
     constexpr int kPasses = 48;
     const std::vector<std::pair<const char*, MaterialPtr>> steels = {
         {"metal", material({{0x100, rgb(0.56f, 0.57f, 0.58f)},
@@ -342,17 +354,29 @@ TEST(TraceRayOffset, GlossyFacetsStayEvenFarFromTheOrigin)
                             {0x10A, s(1)}})}};
     for (const auto& [name, steel] : steels) {
         const BoltHead origin(Vec3(0.f), steel);
-        const std::vector<float> expected = origin.facetBands(renderBlocks(origin.scene, kPasses).image);
+        const std::vector<float> originImage = renderBlocks(origin.scene, kPasses).image;
+        const std::vector<float> expected = origin.facetMeans(originImage, false),
+                                 expectedRows = origin.facetMeans(originImage, true);
         for (const float kilometres : {1.f, 2.f}) {
             SCOPED_TRACE(testing::Message() << name << ", " << kilometres << " km");
             const float c = std::round(kilometres * 1000.f / std::sqrt(3.f));
             const BoltHead far(Vec3(c, -c, c), steel);
-            const std::vector<float> bands = far.facetBands(renderBlocks(far.scene, kPasses).image);
-            for (int b = 0; b < BoltHead::kBands; ++b) {
-                EXPECT_NEAR(bands[size_t(b)], expected[size_t(b)],
-                            (b == 0 ? 0.1f : 0.08f) * expected[size_t(b)])
+            const std::vector<float> image = renderBlocks(far.scene, kPasses).image;
+            // Rows of the same pixels as at the origin: the far bolt's
+            // pixels, found from its rounded coordinates, may differ at
+            // the facet's edges.
+            const std::vector<float> bands = far.facetMeans(image, false),
+                                     rows = origin.facetMeans(image, true);
+            for (int b = 0; b < BoltHead::kBands; ++b)
+                EXPECT_NEAR(bands[size_t(b)], expected[size_t(b)], 0.08f * expected[size_t(b)])
                     << "band " << b;
+            int compared = 0;
+            for (int row = 0; row < kSize; ++row) {
+                if (!(rows[size_t(row)] > 0.f && expectedRows[size_t(row)] > 0.f)) continue;
+                ++compared;
+                EXPECT_GT(rows[size_t(row)], 0.88f * expectedRows[size_t(row)]) << "row " << row;
             }
+            EXPECT_GT(compared, 20);
         }
     }
 }

@@ -554,9 +554,11 @@ float EmbreeScene::surfaceRayReach(float offsetScale) const
     // A hit point lies within the bounds but for its own rounding and
     // Embree's of the bounds, each at most `error`. A ray leaves it its
     // offset (RayOffsets::origin) further: along a unit normal that is at
-    // most |n|1 < 2 times `error`, scaled, or the least offset; and then one
-    // float step.
-    const float reach = m_largest + error * (2.f + 2.f * offsetScale) + RayOffsets::kLeastOffset;
+    // most |n|1 < 2 times `error`, scaled, or the least offset, and up to
+    // kWayBack times that along the surface; and then one float step.
+    const float away = 1.f + RayOffsets::kWayBack;
+    const float reach =
+        m_largest + error * (2.f + 2.f * away * offsetScale) + away * RayOffsets::kLeastOffset;
     return reach + RayOffsets::roundingOffset(reach);
 }
 
@@ -590,6 +592,8 @@ SurfacePoint EmbreeScene::hitPoint(const InstanceRecord& record, const RTCRayHit
     // Embree reports the normal of an instanced triangle in the mesh's own space.
     sp.geometricNormal = worldNormal(record, Vec3(hit.Ng_x, hit.Ng_y, hit.Ng_z));
     sp.offset = offsetAlong(sp.geometricNormal, error);
+    const RTCRay& ray = rayHit.ray;
+    sp.wayBack = Vec3(ray.dir_x, ray.dir_y, ray.dir_z) * -ray.tfar;
     sp.shadingNormal = shadingNormal(record, hit.primID, b0, b1, b2, sp.geometricNormal);
     if (record.shading->readsUvs()) textureFrame(record, tri, b0, b1, b2, sp);
     return sp;

@@ -104,7 +104,7 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
                 // To where camera rays start, on the near plane.
                 const Vec3 start = camera.eye() - eye.toEye * (eye.distance - eye.openDistance);
                 const ShadowRay toEye =
-                    m_ctx.offsets.between(sp.position, ng, sp.offset, start, Vec3(0.f), 0.f);
+                    m_ctx.offsets.between(sp.position, ng, sp.offset, start, Vec3(0.f), 0.f, sp.wayBack);
                 if (weight > 0.f && toEye.length > 0.f) {
                     if (m_queries.visibility(toEye) > 0.f) {
                         const Vec3 radiance = beta * f *

@@ -143,7 +143,7 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
         }
         if (isBlack(beta) || !isFinite(beta)) break;
 
-        origin = m_ctx.offsets.origin(sp.position, ng, sp.offset, bs.wi);
+        origin = m_ctx.offsets.origin(sp.position, ng, sp.offset, bs.wi, sp.wayBack);
         direction = bs.wi;
         tNear = 0.f;
         tFar = kInfinity;
@@ -210,9 +210,10 @@ Vec3 PathIntegrator::shadowedContribution(const Bsdf& bsdf, const SurfacePoint& 
     const Vec3 f = bsdf.evaluate(ls.wi, &bsdfPdf);
     if (isBlack(f)) return Vec3(0.f);
     const Vec3& p = sp.position;
-    const ShadowRay shadow = std::isfinite(ls.distance)
-                                 ? m_ctx.offsets.between(p, ng, sp.offset, ls.position, ls.normal, ls.offset)
-                                 : m_ctx.offsets.towards(p, ng, sp.offset, ls.wi);
+    const ShadowRay shadow =
+        std::isfinite(ls.distance)
+            ? m_ctx.offsets.between(p, ng, sp.offset, ls.position, ls.normal, ls.offset, sp.wayBack)
+            : m_ctx.offsets.towards(p, ng, sp.offset, ls.wi, sp.wayBack);
     if (!(shadow.length > 0.f)) return Vec3(0.f);
     float weight = 1.f;
     if (!ls.delta) {

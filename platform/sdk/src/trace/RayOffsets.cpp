@@ -24,13 +24,13 @@ float stepAway(float v, float towards)
     return std::bit_cast<float>(outwards ? bits + 1 : bits - 1);
 }
 
-// `p` moved `distance` along unit vector `away`, and then one float further
-// in each coordinate `away` moves: the addition must not round the point
-// back onto `p`, and a coordinate the rounding leaves exact (a plane at 0)
-// still moves off it.
-Vec3 moved(const Vec3& p, const Vec3& away, float distance)
+// `p` moved by `displacement`, and then one float further in each
+// coordinate unit vector `away` moves: the addition must not round the
+// point back towards the surface `away` leaves, and a coordinate the
+// rounding leaves exact (a plane at 0) still moves off it.
+Vec3 moved(const Vec3& p, const Vec3& displacement, const Vec3& away)
 {
-    const Vec3 q = p + away * distance;
+    const Vec3 q = p + displacement;
     return {stepAway(q.x, away.x), stepAway(q.y, away.y), stepAway(q.z, away.z)};
 }
 
@@ -48,21 +48,36 @@ RayOffsets RayOffsets::withScale(float scale)
     return offsets;
 }
 
-Vec3 RayOffsets::origin(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction) const
+Vec3 RayOffsets::origin(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction,
+                        const Vec3& wayBack) const
 {
-    return moved(p, dot(direction, ng) > 0.f ? ng : -ng, std::max(offset * m_scale, kLeastOffset));
+    const Vec3 away = dot(direction, ng) > 0.f ? ng : -ng;
+    const float distance = std::max(offset * m_scale, kLeastOffset);
+    const float rise = dot(wayBack, away);
+    // Comparisons that NaN fails leave the start straight off the point.
+    if (!(rise > 0.f)) return moved(p, away * distance, away);
+    // Along the way back until `distance` off the surface, no further than
+    // it goes nor than kWayBack offsets (the square root only for a way
+    // back that far off the normal); then straight off whatever is left.
+    const float length2 = lengthSquared(wayBack);
+    float along = distance / rise;
+    if (length2 > kWayBack * kWayBack * rise * rise) along = kWayBack * distance / std::sqrt(length2);
+    along = std::min(along, 1.f);
+    if (!(along > 0.f)) return moved(p, away * distance, away);
+    return moved(p, wayBack * along + away * std::max(distance - rise * along, 0.f), away);
 }
 
-ShadowRay RayOffsets::towards(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction) const
+ShadowRay RayOffsets::towards(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction,
+                              const Vec3& wayBack) const
 {
-    return {origin(p, ng, offset, direction), direction, std::numeric_limits<float>::infinity()};
+    return {origin(p, ng, offset, direction, wayBack), direction, std::numeric_limits<float>::infinity()};
 }
 
 ShadowRay RayOffsets::between(const Vec3& p, const Vec3& ng, float offset, const Vec3& target,
-                              const Vec3& targetNormal, float targetOffset) const
+                              const Vec3& targetNormal, float targetOffset, const Vec3& wayBack) const
 {
     ShadowRay ray;
-    ray.origin = origin(p, ng, offset, target - p);
+    ray.origin = origin(p, ng, offset, target - p, wayBack);
     const Vec3 d = target - ray.origin;
     const float distance = length(d);
     if (!(distance > 0.f) || !std::isfinite(distance)) return ray;
@@ -74,7 +89,8 @@ ShadowRay RayOffsets::between(const Vec3& p, const Vec3& ng, float offset, const
         ray.length = distance - end;
         return ray;
     }
-    const Vec3 to = moved(target, dot(d, targetNormal) < 0.f ? targetNormal : -targetNormal, end);
+    const Vec3 back = dot(d, targetNormal) < 0.f ? targetNormal : -targetNormal;
+    const Vec3 to = moved(target, back * end, back);
     const Vec3 toTarget = to - ray.origin;
     ray.length = length(toTarget);
     if (ray.length > 0.f) ray.direction = toTarget / ray.length;

@@ -13,6 +13,14 @@
 // ten times as far), smaller ones change nothing. The bound is for every
 // rounding at its worst at once, yet a part in millimetres turned and
 // placed 10 km out already finds itself again from a quarter of it.
+//
+// The rounding of a hit point is not along the normal alone: in a concave
+// corner (a bolt's facet standing on a washer) a point of one surface
+// within a float step of the other rounds into it, and a ray from there
+// starts inside the neighbour. A ray leaving to the side the point was
+// reached from therefore starts on the way back along the ray that reached
+// it, a stretch known to be open, as far off the surface as ever and at
+// most kWayBack times that far along the surface.
 #pragma once
 
 #include "Vec3.h"
@@ -33,6 +41,11 @@ public:
     // a denormal number off it multiplies that by the triangle's area and
     // underflows to a hit at distance 0.
     static constexpr float kLeastOffset = 1e-20f;
+    // How far a ray's start may move back along the ray that found the
+    // point, in offsets: far enough to leave a corner a few float steps
+    // wide (a ray up to 75 degrees off the normal rises the whole offset
+    // on it), near enough not to cross a small part's edge.
+    static constexpr float kWayBack = 4.f;
 
     explicit RayOffsets(float epsilon);
     // Offsets of this scale, whatever the least the epsilon allows: for
@@ -54,15 +67,19 @@ public:
 
     // The start of a ray leaving surface point `p` (geometric normal `ng`,
     // either side; SurfacePoint::offset `offset`) along `direction`.
-    Vec3 origin(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction) const;
+    // `wayBack` (SurfacePoint::wayBack) runs from `p` to where the ray that
+    // found it started; zero when there was none.
+    Vec3 origin(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction,
+                const Vec3& wayBack = Vec3(0.f)) const;
     // A shadow ray from surface point `p` towards a distant light.
-    ShadowRay towards(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction) const;
+    ShadowRay towards(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction,
+                      const Vec3& wayBack = Vec3(0.f)) const;
     // A shadow ray from surface point `p` to `target`: a point of a surface
     // (`targetNormal`, its `targetOffset`), which the ray stops short of by
     // that offset, or a point in space (a light, the eye: `targetNormal`
     // zero), which it stops short of by the rounding of its coordinates.
     ShadowRay between(const Vec3& p, const Vec3& ng, float offset, const Vec3& target,
-                      const Vec3& targetNormal, float targetOffset) const;
+                      const Vec3& targetNormal, float targetOffset, const Vec3& wayBack = Vec3(0.f)) const;
 
 private:
     RayOffsets() = default;
