@@ -133,9 +133,11 @@ void beforeFork() noexcept
     sigset_t ending;
     sigemptyset(&ending);
     for (int signal : kSignals) sigaddset(&ending, signal);
-    ::pthread_sigmask(SIG_BLOCK, &ending, &g_forkingMask);
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, &ending, &mask);
     // Not in the handler, so no signal can have cut a thread holding it.
     g_mutex.lock();
+    g_forkingMask = mask;
     g_forkingDepth = t_depth;
 }
 
@@ -146,7 +148,8 @@ void afterForkInParent() noexcept
     ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
 }
 
-// Only async-signal-safe calls, as in a child of a threaded process.
+// A child of a threaded process: only atomics, the mutex this thread
+// locked before the fork, and the signal mask.
 void afterForkInChild() noexcept
 {
     g_holds.store(g_forkingDepth);
