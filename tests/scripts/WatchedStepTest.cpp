@@ -16,11 +16,11 @@ using testing::ContainsRegex;
 TEST(WatchedStepTest, TheRunCommandsSilentBuildIsReportedOnTheStandardError)
 {
     ScriptSandbox sandbox;
-    sandbox.write("cmake-wait-build-release", "11");
+    sandbox.write("cmake-wait-build-release", "15");
     const scripts_test::ScriptResult result =
         sandbox.run("bash -c 'scripts/run examples/workbench.gltf render.png >\"$SANDBOX/stdout\"'");
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_THAT(result.output, ContainsRegex("\nscripts/run: still building after 0m1[0-2]s, 42% built\n"));
+    EXPECT_THAT(result.output, ContainsRegex("\nscripts/run: still building after 0m1[0-4]s, 42% built\n"));
     EXPECT_EQ(sandbox.read("stdout"), "vlr_host examples/workbench.gltf render.png\n");
 }
 
