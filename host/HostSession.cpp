@@ -366,8 +366,10 @@ void HostSession::pressCommand(const PressedCommand& press, RenderPassCounter& p
         throw HostError(ExitStatus::CallbackFailed, message);
     }
     const auto command = creo_host::registeredCommand(name);
-    std::cerr << "vlr_host: pressed " << name;
-    if (command && !command->label.empty()) std::cerr << " (" << command->label << ")";
+    // The label is the ribbon file's text.
+    std::cerr << "vlr_host: pressed " << shortened(name, kShownLineCharacters);
+    if (command && !command->label.empty())
+        std::cerr << " (" << shortened(command->label, kShownLineCharacters) << ")";
     if (press.afterIterations > 0) std::cerr << " at " << press.afterIterations << " iterations";
     std::cerr << "\n";
     m_lastPressed = name;

@@ -32,9 +32,12 @@ std::size_t utf8Length(std::string_view text)
         c = (c << 6) | (next & 0x3F);
     }
     const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-    // C1 control characters steer terminals as the C0 ones do.
+    // C1 control characters steer terminals as the C0 ones do; the
+    // bidirectional embeddings, overrides and isolates reorder what follows
+    // them, so that a path could show as another.
     const bool control = c >= 0x80 && c <= 0x9F;
-    if (c < minimum || c > 0x10FFFF || surrogate || control) return 0;
+    const bool bidi = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    if (c < minimum || c > 0x10FFFF || surrogate || control || bidi) return 0;
     return length;
 }
 

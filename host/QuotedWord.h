@@ -1,9 +1,10 @@
 // A word of the user's input as an error message shows it: in single
 // quotes, at most kQuotedCharacters characters of it with "..." after a
-// longer one, control characters and bytes that are not UTF-8 written as
-// \xNN. A message stays one readable line whatever the word holds: a pasted
-// 100 KB text does not flood the terminal, a NUL byte does not end the
-// message early, and an escape sequence does not reach the terminal.
+// longer one, control characters (bidirectional controls among them) and
+// bytes that are not UTF-8 written as \xNN, a byte each. A message stays one
+// readable line whatever the word holds: a pasted 100 KB text does not flood
+// the terminal, a NUL byte does not end the message early, and neither an
+// escape sequence nor a reordering of the text reaches the terminal.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +19,9 @@ inline constexpr std::size_t kQuotedCharacters = 80;
 // still shows the words after it.
 inline constexpr std::size_t kShownLineCharacters = 8192;
 
-// The text with control characters and bytes that are not UTF-8 written as
-// \xNN, cut after the given number of characters with "..." after it.
+// The text with control characters, bidirectional controls (U+202A to
+// U+202E, U+2066 to U+2069) and bytes that are not UTF-8 written as \xNN,
+// cut after the given number of characters with "..." after it.
 std::string shortened(std::string_view text, std::size_t characters);
 // shortened(word, kQuotedCharacters) in single quotes.
 std::string quotedWord(std::string_view word);

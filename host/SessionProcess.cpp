@@ -66,7 +66,7 @@ int runSession(const HostOptions& options, const std::filesystem::path& addInPat
             // The program then shows the file with a caveat.
         }
     } catch (const std::exception& e) {
-        std::cerr << "vlr_host: cannot tell what the add-in logged: " << e.what() << std::endl;
+        std::cerr << "vlr_host: cannot tell what the add-in logged: " << shownLines(e.what()) << std::flush;
     }
     close(reportPipe);
     return status;

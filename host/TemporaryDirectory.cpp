@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "QuotedWord.h"
+
 namespace vlr_host {
 
 TemporaryDirectory::TemporaryDirectory(const std::string& stem)
@@ -20,8 +22,8 @@ TemporaryDirectory::~TemporaryDirectory()
     std::error_code error;
     std::filesystem::remove_all(m_path, error);
     if (error)
-        std::cerr << "vlr_host: warning: could not remove " << m_path.string() << ": " << error.message()
-                  << "\n";
+        std::cerr << "vlr_host: warning: could not remove " << shownPath(m_path.string()) << ": "
+                  << error.message() << "\n";
 }
 
 }  // namespace vlr_host

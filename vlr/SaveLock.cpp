@@ -19,6 +19,14 @@ namespace {
 constexpr char kSuffix[] = ".lock";
 constexpr int kOpenAttempts = 16;
 
+// A file that may be saved may have no bits for its owner, who still saves
+// it (the save replaces it through the folder); the lock file keeps the
+// owner's read bit then, or every later save would be refused by it.
+mode_t ownerMayOpen(mode_t mode)
+{
+    return (mode & (S_IRUSR | S_IWUSR)) == 0 ? mode | S_IRUSR : mode;
+}
+
 }  // namespace
 
 SaveLock::SaveLock(int folder, const std::string& name, const boost::filesystem::path& file)
@@ -63,6 +71,15 @@ int SaveLock::open(int folder)
     int fd = ::openat(folder, m_name.c_str(), O_RDONLY | kFlags);
     // A lock file may be writable only, as the file it was made for.
     if (fd < 0 && errno == EACCES) fd = ::openat(folder, m_name.c_str(), O_WRONLY | kFlags);
+    // One of ours without the owner's bits, as earlier saves made them
+    // beside such a file: the owner gives it the read bit back.
+    const mode_t bits = status.st_mode & 07777;
+    if (fd < 0 && errno == EACCES && status.st_uid == ::geteuid() && ownerMayOpen(bits) != bits) {
+        if (::fchmodat(folder, m_name.c_str(), ownerMayOpen(bits), AT_SYMLINK_NOFOLLOW) == 0)
+            fd = ::openat(folder, m_name.c_str(), O_RDONLY | kFlags);
+        else
+            errno = EACCES;
+    }
     if (fd < 0 && errno != ENOENT) refuse("cannot open the lock file", errno);
     return fd;
 }
@@ -85,7 +102,7 @@ int SaveLock::create(int folder)
         if (::fchown(fd, saved.st_uid, saved.st_gid) != 0 && ::fchown(fd, uid_t(-1), saved.st_gid) != 0) {
             // Not ours to give: the lock file belongs to the saving account.
         }
-        if (::fchmod(fd, saved.st_mode & 0666) != 0) {
+        if (::fchmod(fd, ownerMayOpen(saved.st_mode & 0666)) != 0) {
             // Private to the saving account, as it was made.
         }
     }

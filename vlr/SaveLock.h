@@ -8,7 +8,9 @@
 // beside the file, empty. A new one is made as a save makes a file: with
 // the saved file's owner, group and read/write bits where that file exists
 // and the process may give them, else with the default mode (0666 less the
-// umask).
+// umask). Its owner can always open it: where the file has no bits for its
+// owner, the lock file keeps the owner's read bit, and one of ours found
+// without it gets it back.
 #pragma once
 
 #include <sys/stat.h>

@@ -32,6 +32,21 @@ TEST(QuotedWordTest, ShowsAtMost80CharactersEscapingWhatIsNotPrintableText)
         {"\xED\xA0\x80", "'\\xED\\xA0\\x80'"},
         {"\xC2\x85", "'\\xC2\\x85'"},
         {"\xE2\x82\xAC \xF0\x9F\x98\x80", "'\xE2\x82\xAC \xF0\x9F\x98\x80'"},
+        // Bidirectional controls, which would reorder the text after them:
+        // the embeddings and overrides U+202A to U+202E and the isolates
+        // U+2066 to U+2069. Their neighbours U+2029, U+202F, U+2065 and
+        // U+206A are shown as they are.
+        {"a\xE2\x80\xAA"
+         "b\xE2\x80\xAE"
+         "c",
+         "'a\\xE2\\x80\\xAAb\\xE2\\x80\\xAEc'"},
+        {"\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", "'\\xE2\\x80\\xAB\\xE2\\x80\\xAC\\xE2\\x80\\xAD'"},
+        {"gpj.\xE2\x81\xA6"
+         "exe\xE2\x81\xA9",
+         "'gpj.\\xE2\\x81\\xA6exe\\xE2\\x81\\xA9'"},
+        {"\xE2\x81\xA7\xE2\x81\xA8", "'\\xE2\\x81\\xA7\\xE2\\x81\\xA8'"},
+        {"\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA",
+         "'\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA'"},
         // An escape counts as one character.
         {std::string(100, '\0'), "'" +
                                      [] {

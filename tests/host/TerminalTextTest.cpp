@@ -11,8 +11,9 @@ namespace host_test {
 namespace {
 
 // The first byte a terminal would take as a control or as a broken
-// character: a control character other than the line end, or a byte that
-// is not part of well-formed UTF-8. None: the text is safe to show.
+// character: a control character other than the line end, a bidirectional
+// control (U+202A to U+202E, U+2066 to U+2069), or a byte that is not part
+// of well-formed UTF-8. None: the text is safe to show.
 std::optional<std::size_t> unsafeByte(const std::string& text)
 {
     for (std::size_t i = 0; i < text.size();) {
@@ -29,6 +30,9 @@ std::optional<std::size_t> unsafeByte(const std::string& text)
         if (length == 0 || i + length > text.size()) return i;
         for (std::size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return i;
+        const std::string character = text.substr(i, length);
+        if (character >= "\xE2\x80\xAA" && character <= "\xE2\x80\xAE") return i;
+        if (character >= "\xE2\x81\xA6" && character <= "\xE2\x81\xA9") return i;
         i += length;
     }
     return std::nullopt;
@@ -64,25 +68,28 @@ protected:
 
 TEST_F(TerminalTextTest, ADialogsTreeShowsAMaterialsNameEscaped)
 {
-    writeModel("\x1b[2J\x07paint");
+    // U+202E would show "paint" backwards.
+    writeModel("\x1b[2J\x07\xE2\x80\xAEpaint");
     const RunResult result = run("profile", "dialog MaterialSelectorDialog close\n",
                                  {"--press", "AssignMaterialButton", "--dump-dialogs"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find("\\x1B[2J\\x07paint"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\\x1B[2J\\x07\\xE2\\x80\\xAEpaint"), std::string::npos) << result.out;
     EXPECT_EQ(unsafeByte(result.out), std::nullopt) << result.out;
     EXPECT_EQ(unsafeByte(result.err), std::nullopt) << result.err;
 }
 
-// The add-in logs a path with control characters, in a profile whose name
-// is not UTF-8; each record line is shown whole, well past 80 characters.
+// The add-in logs a path with control characters (a bidirectional one
+// among them), in a profile whose name is not UTF-8; each record line is shown whole, well past 80
+// characters.
 TEST_F(TerminalTextTest, TheAddInsLogAndItsPathAreShownEscapedAndWhole)
 {
     writeModel("paint");
-    const std::string folder = "missing\x1b[2J\x07" + std::string(100, 'x');
+    const std::string folder = "missing\x1b[2J\x07\xE2\x81\xA7" + std::string(100, 'x');
     const RunResult result =
         run("profile", "save-file \"" + folder + "/export.gltf\"\n", {"--press", "GltfExportButton"});
     EXPECT_EQ(result.exitCode, 3) << result.err;
-    const std::string shown = "missing\\x1B[2J\\x07" + std::string(100, 'x') + "/export.gltf\": I/O error";
+    const std::string shown =
+        "missing\\x1B[2J\\x07\\xE2\\x81\\xA7" + std::string(100, 'x') + "/export.gltf\": I/O error";
     EXPECT_NE(result.err.find("the add-in's command 'GltfExportButton' failed"), std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find("the add-in logged ("), std::string::npos) << result.err;

@@ -36,8 +36,10 @@ public:
                   "echo \"$*\" >> \"$SANDBOX/npm.calls\"\n"
                   "echo 'npm ERR! code EAI_AGAIN: request to https://registry.npmjs.org failed' >&2\n"
                   "exit 1\n");
-        // Every package installed but those listed in the file "absent".
+        // Every package installed but those listed in the file "absent";
+        // notes its calls in dpkg-query.calls.
         writeTool("dpkg-query",
+                  "echo \"$*\" >> \"$SANDBOX/dpkg-query.calls\"\n"
                   "package=${!#}\n"
                   "if grep -qx \"$package\" \"$SANDBOX/absent\" 2>/dev/null; then exit 1; fi\n"
                   "printf 'install ok installed'\n");
@@ -53,25 +55,42 @@ public:
                   "  fi\n"
                   "done\n");
         writeTool("sudo", "exec \"$@\"\n");
-        // Configuring makes the build folder; building writes a vlr_host
-        // that prints its arguments, unless a file fail-build-FOLDER asks
-        // the build to fail.
+        writeTool("clang++", "exit 0\n");
+        // Notes its calls in cmake.calls. Configuring makes the build
+        // folder; building writes a vlr_host that prints its arguments, and
+        // each other target named as a program that notes its name and
+        // arguments in programs.calls, unless a file fail-build-FOLDER asks
+        // the build to fail. A build prints one progress line, then waits
+        // the seconds in cmake-wait-FOLDER.
         writeTool("cmake",
+                  "echo \"$*\" >> \"$SANDBOX/cmake.calls\"\n"
                   "if [ \"$1\" = --build ]; then\n"
                   "  dir=$2\n"
                   "  if [ -e \"$SANDBOX/fail-build-$(basename \"$dir\")\" ]; then\n"
                   "    echo 'error: the build failed' >&2; exit 2\n"
                   "  fi\n"
+                  "  echo '[ 42%] Building CXX object host/main.cpp.o'\n"
+                  "  wait=$SANDBOX/cmake-wait-$(basename \"$dir\")\n"
+                  "  [ ! -e \"$wait\" ] || sleep \"$(cat \"$wait\")\"\n"
                   "  mkdir -p \"$dir/bin\"\n"
                   "  printf '#!/usr/bin/env bash\\necho \"vlr_host $*\"\\n' > \"$dir/bin/vlr_host\"\n"
                   "  chmod +x \"$dir/bin/vlr_host\"\n"
+                  "  targets=$(sed -n 's/.* --target \\(.*\\)/\\1/p' <<<\"$*\")\n"
+                  "  for target in $targets; do\n"
+                  "    [ \"$target\" = vlr_host ] && continue\n"
+                  "    printf '#!/usr/bin/env bash\\necho \"%s $*\" >> \"$SANDBOX/programs.calls\"\\n' "
+                  "\"$target\" > \"$dir/bin/$target\"\n"
+                  "    chmod +x \"$dir/bin/$target\"\n"
+                  "  done\n"
                   "else\n"
                   "  while [ $# -gt 0 ]; do [ \"$1\" = -B ] && dir=$2; shift; done\n"
                   "  mkdir -p \"$dir\" && touch \"$dir/CMakeCache.txt\"\n"
                   "fi\n");
         // Answers as ctest does from the file ctest-FOLDER: "RUN FAILED
-        // [SKIPPED]" counts (a skipped test counts as passed and is listed
-        // as not run), or "none" for a folder without tests. Notes the
+        // [SKIPPED [DISABLED]]" counts (a skipped test counts as passed and
+        // is listed as not run; a disabled one is in no count and is listed
+        // as not run, here the first of them before the skipped ones and
+        // the others after them), or "none" for a folder without tests. Notes the
         // renderer threads it was given in threads-FOLDER; prints its first
         // test's line, then waits the seconds in ctest-wait-FOLDER.
         writeTool(
@@ -80,7 +99,7 @@ public:
             "name=$(basename \"$dir\")\n"
             "echo \"${VLR_SDK_THREADS:-unset}\" > \"$SANDBOX/threads-$name\"\n"
             "echo \"Test project $dir\"\n"
-            "read -r run failed skipped < \"$SANDBOX/ctest-$name\"\n"
+            "read -r run failed skipped disabled < \"$SANDBOX/ctest-$name\"\n"
             "if [ \"$run\" = none ]; then echo 'No tests were found!!!' >&2; exit 0; fi\n"
             "echo \"1/$run Test  #1: First ..........   Passed    0.01 sec\"\n"
             "[ ! -e \"$SANDBOX/ctest-wait-$name\" ] || sleep \"$(cat \"$SANDBOX/ctest-wait-$name\")\"\n"
@@ -89,9 +108,16 @@ public:
             "$run\"\n"
             "echo\n"
             "echo 'Total Test time (real) =   1.00 sec'\n"
-            "if [ \"${skipped:-0}\" -gt 0 ]; then\n"
+            "skipped=${skipped:-0} disabled=${disabled:-0}\n"
+            "if [ $((skipped + disabled)) -gt 0 ]; then\n"
             "  echo; echo 'The following tests did not run:'\n"
-            "  for i in $(seq \"$skipped\"); do printf '\\t%3d - Skipped.Test%d (Skipped)\\n' $i $i; done\n"
+            "  for i in $(seq \"$((skipped + disabled))\"); do\n"
+            "    if [ \"$i\" -gt 1 ] && [ \"$i\" -le $((skipped + 1)) ] || [ \"$disabled\" -eq 0 ]; then\n"
+            "      printf '\\t%3d - Skipped.Test%d (Skipped)\\n' $i $i\n"
+            "    else\n"
+            "      printf '\\t%3d - Disabled.Test%d (Disabled)\\n' $i $i\n"
+            "    fi\n"
+            "  done\n"
             "fi\n"
             "[ \"$failed\" -eq 0 ] || { echo; echo 'The following tests FAILED:'; exit 8; }\n");
     }

@@ -20,7 +20,7 @@ using testing::Not;
 
 struct SummaryCase {
     const char* name;
-    const char* plain;  // ctest's count, "RUN FAILED [SKIPPED]", or "none"
+    const char* plain;  // ctest's count, "RUN FAILED [SKIPPED [DISABLED]]", or "none"
     const char* sanitizers;
     const char* threads;
     const char* failingBuild;  // a build folder whose build fails, or ""
@@ -70,6 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     {"plain: 10 tests, 9 passed, 1 skipped, 0 failed",
                      "address and undefined-behaviour sanitizers: 9 tests, 8 passed, 1 skipped, 0 failed",
+                     "thread sanitizer (threaded tests): 3 tests, 3 passed, 0 skipped, 0 failed",
+                     "total: 22 tests, 20 passed, 2 skipped, 0 failed", "result: passed"}},
+        // ctest leaves a disabled test out of its count and lists it among
+        // the skipped ones, here before and after them.
+        SummaryCase{"DisabledAmongSkipped",
+                    "10 0 2 2",
+                    "9 0 0 1",
+                    "3 0",
+                    "",
+                    0,
+                    {"plain: 10 tests, 8 passed, 2 skipped, 0 failed",
+                     "address and undefined-behaviour sanitizers: 9 tests, 9 passed, 0 skipped, 0 failed",
                      "thread sanitizer (threaded tests): 3 tests, 3 passed, 0 skipped, 0 failed",
                      "total: 22 tests, 20 passed, 2 skipped, 0 failed", "result: passed"}},
         SummaryCase{"SanitizedTestsFail",

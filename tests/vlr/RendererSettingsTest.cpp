@@ -15,10 +15,12 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/BoundedChild.h"
 #include "tests/support/SaveTargets.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "vlr/RendererSettings.h"
@@ -384,6 +386,54 @@ TEST_F(RendererSettingsFile, ALockFileThatIsNoRegularFileRefusesTheSave)
     EXPECT_TRUE(fs::is_fifo(lock));
     EXPECT_EQ(readBytes(file()), before);
     EXPECT_FALSE(fs::exists(m_directory / "settings.txt_"));
+}
+
+// A settings file without bits for its owner is still saved by the owner,
+// again and again: the lock file made beside it, or left without the
+// owner's bits by an earlier save, stays one the owner can open. Run as an
+// ordinary account (root opens any file).
+TEST_F(RendererSettingsFile, TheOwnerSavesAgainBesideAFileOfMode0000)
+{
+    const fs::path lock = m_directory / "settings.txt.lock";
+    constexpr uid_t kAccount = test_support::SaveTargetRow::kOtherAccount;
+    const bool root = ::geteuid() == 0;
+    for (const bool lockLeft0000 : {false, true}) {
+        SCOPED_TRACE(lockLeft0000 ? "a lock file of mode 0000 left beside it" : "no lock file yet");
+        fs::remove(lock);
+        fs::remove(file());
+        if (root) {
+            ASSERT_EQ(::chown(m_directory.path().c_str(), kAccount, kAccount), 0);
+        }
+        const std::optional<std::string> saves = test_support::runWithin(20, [&] {
+            if (root && (::setgid(kAccount) != 0 || ::setuid(kAccount) != 0))
+                return std::string("no account");
+            vlr::saveRendererSettings(widePath(), defaults);
+            ::chmod(file().c_str(), 0);
+            if (lockLeft0000) {
+                ::chmod(lock.c_str(), 0);
+            } else {
+                ::unlink(lock.c_str());
+            }
+            std::string outcome;
+            for (unsigned width : {801u, 802u}) {
+                try {
+                    vlr::saveRendererSettings(widePath(), vlr::RendererSettings(16, 0.02, 8, width, 600, ""));
+                    outcome += "saved ";
+                } catch (const std::exception& e) {
+                    outcome += std::string(e.what()) + " ";
+                }
+            }
+            return outcome;
+        });
+        EXPECT_EQ(saves, "saved saved ");
+        struct stat saved {
+        }, locked{};
+        ASSERT_EQ(::stat(file().c_str(), &saved), 0);
+        ASSERT_EQ(::stat(lock.c_str(), &locked), 0);
+        EXPECT_EQ(saved.st_mode & 07777, 0u) << "the file keeps its mode";
+        EXPECT_EQ(locked.st_mode & 07777, 0400u);
+        EXPECT_EQ(locked.st_uid, root ? kAccount : ::geteuid());
+    }
 }
 
 // A save waits while another holds the lock, and goes on once it is free.

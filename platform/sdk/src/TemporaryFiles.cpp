@@ -44,10 +44,14 @@ thread_local int t_depth = 0;
 // The signal that came during a Hold; 0 for none.
 std::atomic<int> g_pending{0};
 
-// Installing and restoring the handler; never taken by the handler.
+// Installing and restoring the handler; never taken by the handler. Also
+// held across a fork, with what the child takes over from the forking
+// thread.
 std::mutex g_mutex;
 int g_known = 0;
 std::array<bool, kSignals.size()> g_installed{};
+int g_forkingDepth = 0;
+sigset_t g_forkingMask;
 
 // Only async-signal-safe calls from here to the handler's end.
 void removeKnownFiles() noexcept
@@ -116,6 +120,46 @@ void restore()
             ::sigaction(kSignals[i], &action, nullptr);
     }
 }
+
+// A child forked while other threads are within Holds has only the forking
+// thread: the others' Holds never end there, so a signal would wait for
+// ever and so would the child's next Hold. The child starts with the
+// forking thread's own Holds and, as the system gives it, no signal
+// pending. The three signals stay blocked in the forking thread from here
+// to the child's reset, so that none is handled there on the parent's
+// count; one sent meanwhile is handled once they are unblocked.
+void beforeFork() noexcept
+{
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : kSignals) sigaddset(&ending, signal);
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, &ending, &mask);
+    // Not in the handler, so no signal can have cut a thread holding it.
+    g_mutex.lock();
+    g_forkingMask = mask;
+    g_forkingDepth = t_depth;
+}
+
+void afterForkInParent() noexcept
+{
+    const sigset_t mask = g_forkingMask;
+    g_mutex.unlock();
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+}
+
+// A child of a threaded process: only atomics, the mutex this thread
+// locked before the fork, and the signal mask.
+void afterForkInChild() noexcept
+{
+    g_holds.store(g_forkingDepth);
+    g_pending.store(0);
+    const sigset_t mask = g_forkingMask;
+    g_mutex.unlock();
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+}
+
+const int g_forkHandlers = ::pthread_atfork(beforeFork, afterForkInParent, afterForkInChild);
 
 }  // namespace
 

@@ -13,7 +13,8 @@
 // (and the undoing of one) are a step of their own: a signal that comes
 // during a Hold waits for its end, so that it never removes a name known
 // but not made (which might be another's) and never cuts a pair's renames
-// in two. Holds last one system call or a few.
+// in two. Holds last one system call or a few. A child forked meanwhile has
+// only the thread that forked, and only that thread's Holds.
 #pragma once
 
 #include <string>

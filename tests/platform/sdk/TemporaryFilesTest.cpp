@@ -2,6 +2,7 @@
 // .gltf with its .bin) removes the save's temporary files first: the old
 // files stay byte for byte, nothing else is left, and the process still
 // ends by the signal.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,16 +10,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "SdkFixture.h"
 #include "platform/sdk/src/FileReplacement.h"
+#include "platform/sdk/src/TemporaryFiles.h"
 #include "tests/support/SaveTargets.h"
 
 namespace {
@@ -202,6 +206,64 @@ TEST_F(SaveSignals, ASignalAmidSavesOnSeveralThreadsLeavesOnlyWholeFiles)
                 EXPECT_EQ(fs::file_size(file), bytes.size());
             }
         }
+    }
+}
+
+// A process forked while threads are within Holds has none of those
+// threads: a signal ends it as it would have (its own temporary file
+// removed first), and its next Hold begins, whichever Holds were open.
+TEST(TemporaryFilesFork, AChildEndsByASignalWhateverHoldsWereOpenAtTheFork)
+{
+    const struct Case {
+        const char* name;
+        bool otherThreadHolds;
+        bool forkingThreadHolds;
+    } cases[] = {
+        {"another thread's Hold", true, false},
+        {"the forking thread's own Hold", false, true},
+        {"both", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TemporaryDirectory folder("vlr_fork");
+        std::atomic<bool> entered{false};
+        std::atomic<bool> forked{false};
+        std::thread other;
+        if (c.otherThreadHolds) {
+            other = std::thread([&] {
+                const vlrsdk::TemporaryFiles::Hold hold;
+                entered = true;
+                while (!forked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+            while (!entered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::optional<vlrsdk::TemporaryFiles::Hold> own;
+        if (c.forkingThreadHolds) own.emplace();
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // A Hold that never ends would keep the signal waiting.
+            ::alarm(10);
+            own.reset();
+            const int fd = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(::openat(fd, "temporary", O_WRONLY | O_CREAT | O_EXCL, 0600));
+            {
+                const vlrsdk::TemporaryFiles::Hold hold;
+                vlrsdk::TemporaryFiles::add(fd, "temporary");
+            }
+            ::kill(::getpid(), SIGTERM);
+            {
+                const vlrsdk::TemporaryFiles::Hold next;
+            }
+            ::_exit(0);
+        }
+        own.reset();
+        forked = true;
+        if (other.joinable()) other.join();
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+        EXPECT_FALSE(fs::exists(folder / "temporary"));
     }
 }
 
