@@ -50,16 +50,15 @@ std::vector<char> fileBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class PngEncoding : public SdkFixture {
-};
+class PngEncoding : public SdkFixture {};
 
 TEST_F(PngEncoding, WritesTheBytesOfTheSystemsEncoder)
 {
     for (const Picture& p : {picture(1, 1, 3), picture(3, 1, 3), picture(64, 48, 3), picture(640, 9, 3),
                              picture(17, 33, 4), picture(300, 200, 4)}) {
         std::vector<std::uint8_t> expected;
-        ASSERT_EQ(1, stbi_write_png_to_func(appendTo, &expected, p.width, p.height, p.channels, p.bytes.data(),
-                                            p.width * p.channels));
+        ASSERT_EQ(1, stbi_write_png_to_func(appendTo, &expected, p.width, p.height, p.channels,
+                                            p.bytes.data(), p.width * p.channels));
         EXPECT_EQ(expected, vlrsdk::PngWriter::encode(p.bytes, p.width, p.height, p.channels))
             << p.width << "x" << p.height << "x" << p.channels;
     }
@@ -108,7 +107,8 @@ TEST_F(PngEncoding, ASaveThatRunsOutOfMemoryReportsItAndKeepsTheOldImage)
     vlrTestReset();
     EXPECT_EQ(before, fileBytes(file)) << "the old image stays byte for byte";
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(directory())) files += entry.exists() ? 1 : 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory()))
+        files += entry.exists() ? 1 : 0;
     EXPECT_EQ(1u, files) << "no temporary file is left behind";
 }
 

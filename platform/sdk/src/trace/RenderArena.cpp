@@ -161,8 +161,9 @@ tbb::task_arena* newRenderArena()
     if (left != std::numeric_limits<std::size_t>::max()) {
         // What starting a worker takes of the address space: its stack, its
         // guard page and its malloc arena.
-        const std::size_t perWorker = tbb::global_control::active_value(tbb::global_control::thread_stack_size) +
-                                      std::size_t(sysconf(_SC_PAGESIZE)) + kMallocArenaMapping;
+        const std::size_t perWorker =
+            tbb::global_control::active_value(tbb::global_control::thread_stack_size) +
+            std::size_t(sysconf(_SC_PAGESIZE)) + kMallocArenaMapping;
         threads = int(std::min<std::size_t>(std::size_t(threads), 1 + left / perWorker));
     }
     // Room for twice the workers is no shortage: they start when first
@@ -171,7 +172,8 @@ tbb::task_arena* newRenderArena()
     const int room = startableThreads(2 * (wanted - 1) + kThreadsLeftFree);
     const bool limited = threads < wanted || room < 2 * (wanted - 1) + kThreadsLeftFree;
     threads = std::min(threads, 1 + std::max(0, room - kThreadsLeftFree));
-    if (!limited) return new tbb::task_arena(configuredRenderThreads() > 0 ? wanted : tbb::task_arena::automatic);
+    if (!limited)
+        return new tbb::task_arena(configuredRenderThreads() > 0 ? wanted : tbb::task_arena::automatic);
     for (;;) {
         limitParallelism(threads);
         auto* arena = new tbb::task_arena(threads);
