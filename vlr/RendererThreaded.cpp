@@ -214,6 +214,7 @@ void RendererThreaded::renderLoop() noexcept
         }
         std::lock_guard<std::mutex> lock(m_frameBufferMutex);
         m_error = error;
+        m_errorTaken = false;
     }
 }
 
