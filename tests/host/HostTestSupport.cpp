@@ -120,9 +120,9 @@ HostProcess::HostProcess(const std::vector<std::string>& arguments,
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
         }
         if (limits.openFiles != 0) {
-            // The program starts with the three standard streams only.
-            close(out);
-            close(err);
+            // The program starts with the three standard streams only, not
+            // with what the test runner left open.
+            close_range(3, ~0U, 0);
             const struct rlimit limit = {limits.openFiles, limits.openFiles};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(127);
         }
