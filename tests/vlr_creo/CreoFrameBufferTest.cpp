@@ -155,7 +155,7 @@ TEST_F(CreoFrameBufferTest, BandsOfWorkersThatCannotStartAreConvertedByTheCaller
         GTEST_SKIP() << "a process limit needs an account of the test's own, which only root can switch to";
     const std::optional<std::string> result = test_support::runWithin(30, [&]() -> std::string {
         // An account no one else uses: the child is its only process, and
-        // two threads more fit.
+        // two threads more fit (fewer where a sanitizer starts its own).
         const uid_t user = 55000 + static_cast<uid_t>(getpid() % 1000);
         const struct rlimit limit = {3, 3};
         if (setrlimit(RLIMIT_NPROC, &limit) != 0 || setgroups(0, nullptr) != 0 || setgid(user) != 0 ||
@@ -172,10 +172,11 @@ TEST_F(CreoFrameBufferTest, BandsOfWorkersThatCannotStartAreConvertedByTheCaller
                 const RGB8& pixel = image.buffer()[static_cast<std::size_t>(40 - y) * 7 + x];
                 wrong += pixel.r != patternByte(x) || pixel.g != patternByte(y) || pixel.b != 127;
             }
-        return std::to_string(image.workerCount()) + " workers, " + std::to_string(wrong) + " pixels wrong";
+        return (image.workerCount() <= 2 ? "at most 2 workers, " : "too many workers, ") +
+               std::to_string(wrong) + " pixels wrong";
     });
     ASSERT_TRUE(result.has_value()) << "the conversion failed or died";
-    EXPECT_EQ(*result, "2 workers, 0 pixels wrong");
+    EXPECT_EQ(*result, "at most 2 workers, 0 pixels wrong");
 }
 
 TEST_F(CreoFrameBufferTest, ResizeKeepsPixelsAndBlanksNewOnes)
