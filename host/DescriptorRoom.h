@@ -11,9 +11,10 @@ namespace vlr_host {
 
 // What a run opens at most besides the descriptors it starts with: 5 in a
 // batch that exports glTF and saves a screenshot (the session's pipe and
-// log watch, the export's two temporaries and their folder), one more once
-// the add-in keeps its log open, and two to spare.
-inline constexpr int kDescriptorsNeeded = 8;
+// log watch, the export's two temporaries and their folder) and one more
+// once the add-in keeps its log open. No more: a run that fits keeps
+// running as it did.
+inline constexpr int kDescriptorsNeeded = 6;
 
 // The reason, naming the limit, when fewer than kDescriptorsNeeded
 // descriptors are left; nothing otherwise.

@@ -96,19 +96,19 @@ TEST(MemoryLimitTest, AnOpenFileLimitEndsTheRunWithItsCause)
     if (kSanitized) GTEST_SKIP() << "the sanitizers open files of their own";
     const std::filesystem::path sample =
         std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples" / "workbench.gltf";
-    for (int files : {4, 5, 6, 7, 10, 12, 16}) {
+    for (int files : {4, 5, 6, 7, 8, 9, 12}) {
         SCOPED_TRACE("ulimit -n " + std::to_string(files));
         const TemporaryDirectory dir;
         HostProcess host({"--profile", (dir / "profile").string(), "--size", "64x48", "--iterations", "4",
                           sample.string(), "out.png"},
                          dir.path(), {}, 0, 0, ProcessLimits{0, std::uint64_t(files), 0});
         const RunResult run = host.finish(std::chrono::seconds(60));
-        if (files < 11) {
+        if (files < 9) {
             EXPECT_EQ(run.exitCode, 3) << run.err;
             EXPECT_TRUE(std::regex_search(
                 run.err,
                 std::regex("vlr_host: too many open files: the limit on open files \\(ulimit -n\\) is " +
-                           std::to_string(files) + " and 3 are open at the start; a run needs 11")))
+                           std::to_string(files) + " and 3 are open at the start; a run needs 9")))
                 << run.err;
             EXPECT_FALSE(std::filesystem::exists(dir / "profile")) << "refused before anything starts";
         } else {
