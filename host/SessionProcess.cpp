@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "AddInLog.h"
+#include "DescriptorRoom.h"
 #include "HostError.h"
 #include "HostSession.h"
 #include "ProfileDirectory.h"
@@ -113,6 +114,14 @@ int waitForSession(pid_t child, double timeoutSeconds, const SignalForwarder& si
     return crashed;
 }
 
+// The status of a run that cannot start its session: one short of
+// processes, memory or descriptors ends as a run short of memory does.
+ExitStatus shortOf(int cause)
+{
+    const bool shortage = cause == EAGAIN || cause == ENOMEM || cause == EMFILE || cause == ENFILE;
+    return shortage ? ExitStatus::CallbackFailed : ExitStatus::Crashed;
+}
+
 // Whether the session reported on the log before it ended.
 bool sessionReportedLog(int reportPipe)
 {
@@ -125,6 +134,10 @@ bool sessionReportedLog(int reportPipe)
 
 int runSessionProcess(const HostOptions& options, const std::filesystem::path& addInPath)
 {
+    if (const std::optional<std::string> shortage = descriptorShortage()) {
+        std::cerr << "vlr_host: " << *shortage << std::endl;
+        return static_cast<int>(ExitStatus::CallbackFailed);
+    }
     const ProfileDirectory profile = ProfileDirectory::locate(options.profileDirectory);
     const AddInLog log(profile.workingDirectory(options.addInOption("workdir_path")));
     if (const std::optional<std::string> kind = log.specialFile()) {
@@ -140,7 +153,7 @@ int runSessionProcess(const HostOptions& options, const std::filesystem::path& a
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         std::cerr << "vlr_host: cannot start the host session: " << strerror(errno) << std::endl;
-        return static_cast<int>(ExitStatus::Crashed);
+        return static_cast<int>(shortOf(errno));
     }
     SignalForwarder signals;
     std::cout.flush();
@@ -148,10 +161,13 @@ int runSessionProcess(const HostOptions& options, const std::filesystem::path& a
     const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) {
-        std::cerr << "vlr_host: cannot start the host session: " << strerror(errno) << std::endl;
+        const int cause = errno;
+        std::cerr << "vlr_host: cannot start the host session: " << strerror(cause)
+                  << (cause == EAGAIN ? " (the limit on the account's or the container's processes)" : "")
+                  << std::endl;
         close(report[0]);
         close(report[1]);
-        return static_cast<int>(ExitStatus::Crashed);
+        return static_cast<int>(shortOf(cause));
     }
     if (child == 0) {
         SignalForwarder::restoreDefaultsInChild();

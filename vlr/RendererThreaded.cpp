@@ -14,10 +14,30 @@ RendererThreaded::RendererThreaded(const Plugin& plugin, const RendererSettings&
 {
 }
 
+namespace {
+
+void logStop(boost::log::trivial::severity_level severity, const char* prefix,
+             const std::exception_ptr& error) noexcept
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        try {
+            BOOST_LOG_SEV(boost::log::trivial::logger::get(), severity) << prefix << e.what();
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 RendererThreaded::~RendererThreaded()
 {
     try {
         stop();
+        if (const std::exception_ptr error = dropError())
+            logStop(boost::log::trivial::error, "Rendering stopped: ", error);
     } catch (const std::exception& e) {
         try {
             BOOST_LOG_TRIVIAL(error) << "Render thread could not be stopped: " << e.what();
@@ -34,11 +54,14 @@ void RendererThreaded::start()
         m_thread.join();
         m_started = false;
     }
+    // A thread that failed before the host asked for an image (a shortage
+    // that a later start no longer meets, say) failed no image it showed.
+    if (const std::exception_ptr error = dropError())
+        logStop(boost::log::trivial::warning, "Rendering had stopped and starts again: ", error);
     {
         std::lock_guard<std::mutex> lock(m_frameBufferMutex);
         m_iterations = 0;
         m_imageIterations = 0;
-        m_error = nullptr;
     }
     {
         std::lock_guard<std::mutex> lock(m_renderMutex);
@@ -159,29 +182,39 @@ std::exception_ptr RendererThreaded::lastError()
     return m_error;
 }
 
+std::exception_ptr RendererThreaded::takeError()
+{
+    std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+    if (m_errorTaken) return nullptr;
+    m_errorTaken = m_error != nullptr;
+    return m_error;
+}
+
+std::exception_ptr RendererThreaded::dropError()
+{
+    std::lock_guard<std::mutex> lock(m_frameBufferMutex);
+    std::exception_ptr untaken = m_errorTaken ? nullptr : m_error;
+    m_error = nullptr;
+    m_errorTaken = false;
+    return untaken;
+}
+
 // Nothing may leave the thread function: an exception there would end the
-// host's process. The loop stops and keeps the error for the host side.
+// host's process. The loop stops and keeps the error for the host side,
+// which logs it when it reports it.
 void RendererThreaded::renderLoop() noexcept
 {
     try {
         runCycles();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            try {
-                BOOST_LOG_TRIVIAL(error) << "Rendering stopped: " << e.what();
-            } catch (...) {
-            }
-        } catch (...) {
-        }
         {
             std::lock_guard<std::mutex> lock(m_renderMutex);
             m_running = false;
         }
         std::lock_guard<std::mutex> lock(m_frameBufferMutex);
         m_error = error;
+        m_errorTaken = false;
     }
 }
 

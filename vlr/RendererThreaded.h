@@ -62,9 +62,14 @@ public:
     std::uint64_t frameSerial();
     std::uint32_t width();
     std::uint32_t height();
-    // What ended the render thread, if anything did; null otherwise. The
-    // host side reports it (the thread itself cannot reach the host).
+    // What ended the render thread, if anything did; null otherwise.
     std::exception_ptr lastError();
+    // The same, once: null afterwards until another error ends the thread.
+    // The host side reports what it takes (the thread itself cannot reach
+    // the host). An error nobody took concerns no image the host was shown:
+    // a start that replaces it notes it as a warning, and the object's end
+    // logs it as an error.
+    std::exception_ptr takeError();
 
     // For tests: the render thread, and the mutex a render pass holds.
     const std::thread& renderThread() const { return m_thread; }
@@ -111,7 +116,9 @@ public:
     std::mutex m_frameBufferMutex;
 
 private:
+    // Guarded by the frame-buffer mutex.
     std::exception_ptr m_error;
+    bool m_errorTaken = false;
     // Host calls waiting for the render mutex.
     std::atomic<int> m_hostWaiting{0};
 
@@ -123,6 +130,8 @@ private:
     // Under the render and the frame-buffer mutex.
     void restartImage();
     void renderLoop() noexcept;
+    // The error no one took, if any; forgets it.
+    std::exception_ptr dropError();
     void runCycles();
     bool holdAtLimit();
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <system_error>
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
@@ -141,19 +142,33 @@ void CreoFrameBuffer::clear()
 
 void CreoFrameBuffer::update(const vlr::FrameBufferSysmem& frameBufferCore)
 {
-    // Made on the first call. Counting from the workers there are lets a
-    // call after a failed thread start finish the set, so no band is left
-    // without its worker.
-    for (int band = static_cast<int>(m_threadPool.workerCount()); band < m_threadsCount; ++band)
-        m_threadPool.addWorker([this, band] { copyRows(band); });
+    // Made on the first call. A worker that cannot start (the account's or
+    // the container's threads run short) leaves its band and those after it
+    // to this thread; a later call tries to start them again.
+    for (int band = static_cast<int>(m_threadPool.workerCount()); band < m_threadsCount; ++band) {
+        try {
+            m_threadPool.addWorker([this, band] { copyRows(band); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     if (static_cast<std::int64_t>(frameBufferCore.width()) != m_width) VLR_ASSERT(false);
     if (static_cast<std::int64_t>(frameBufferCore.height()) != m_height) VLR_ASSERT(false);
 
+    std::exception_ptr ownError;
     {
         FrameInUse inUse(m_frameBufferCore, frameBufferCore);
         m_threadPool.run();
+        try {
+            for (int band = static_cast<int>(m_threadPool.workerCount()); band < m_threadsCount; ++band)
+                copyRows(band);
+        } catch (...) {
+            // The workers still read the frame: it stays in use until they end.
+            ownError = std::current_exception();
+        }
         m_threadPool.wait();
     }
+    if (ownError) std::rethrow_exception(ownError);
 
     std::deque<std::exception_ptr> errors = m_threadPool.takeErrors();
     if (!errors.empty()) std::rethrow_exception(errors.front());

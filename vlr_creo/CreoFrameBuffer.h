@@ -25,7 +25,8 @@ static_assert(sizeof(RGB8) == 3, "the host reads three bytes per pixel, back to 
 class CreoFrameBuffer {
 public:
     // One band (and worker) per thread; threadsCount must be above 0. The
-    // workers are made by the first update.
+    // workers are made by the first update; the calling thread converts the
+    // bands of workers that could not start.
     explicit CreoFrameBuffer(int threadsCount = static_cast<int>(std::thread::hardware_concurrency()));
     ~CreoFrameBuffer();
     CreoFrameBuffer(const CreoFrameBuffer&) = delete;

@@ -181,8 +181,6 @@ private:
     // m_settings came from the settings file and no renderer was made from
     // them yet.
     bool m_settingsFromFile = false;
-    // The render thread's error last reported to the host.
-    std::exception_ptr m_reportedRenderError;
 };
 
 // The id of the host's current graphics window.

@@ -143,10 +143,13 @@ void Window::getImage(char** image, int* pixelFormat, int* third, int* fourth)
 
     // A render thread that stopped on an error renders nothing more: the
     // host hears of it once instead of waiting for frames that never come.
-    const std::exception_ptr error = source.lastError();
-    if (error && error != m_reportedRenderError) {
-        m_reportedRenderError = error;
-        std::rethrow_exception(error);
+    if (const std::exception_ptr error = source.takeError()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            logError(std::string("Rendering stopped: ") + e.what());
+            throw;
+        }
     }
 
     // The host reads an image of its window's size. While the frame has

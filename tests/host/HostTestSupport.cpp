@@ -1,6 +1,7 @@
 #include "HostTestSupport.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <stb_image.h>
 #include <sys/resource.h>
@@ -76,7 +77,7 @@ std::vector<std::string> listing(const std::filesystem::path& folder)
 HostProcess::HostProcess(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingDirectory,
                          const std::map<std::string, std::string>& environment, std::uint64_t fileSizeLimit,
-                         std::uint64_t addressSpaceLimit)
+                         std::uint64_t addressSpaceLimit, const ProcessLimits& limits)
 {
     // Output goes to files outside the working folder, which tests inspect.
     const std::string outPath = (m_capture / "out.txt").string();
@@ -118,6 +119,20 @@ HostProcess::HostProcess(const std::vector<std::string>& arguments,
             const struct rlimit limit = {addressSpaceLimit, addressSpaceLimit};
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
         }
+        if (limits.openFiles != 0) {
+            // The program starts with the three standard streams only, not
+            // with what the test runner left open.
+            close_range(3, ~0U, 0);
+            const struct rlimit limit = {limits.openFiles, limits.openFiles};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(127);
+        }
+        if (limits.processes != 0) {
+            const struct rlimit limit = {limits.processes, limits.processes};
+            if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(127);
+        }
+        if (limits.user != 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(limits.user) != 0 || setuid(limits.user) != 0))
+            _exit(127);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

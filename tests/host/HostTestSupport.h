@@ -36,11 +36,18 @@ struct RunResult {
 // A fileSizeLimit other than 0 is the largest file in bytes the program may
 // write (as `ulimit -f` sets it; the signal it raises left at its default);
 // an addressSpaceLimit other than 0 its address space in bytes (`ulimit -v`).
+// Limits of the account and process a run starts under; 0: as the test's.
+struct ProcessLimits {
+    std::uint64_t processes = 0;  // RLIMIT_NPROC
+    std::uint64_t openFiles = 0;  // RLIMIT_NOFILE
+    uid_t user = 0;               // run as this account (the test must be root)
+};
+
 class HostProcess {
 public:
     HostProcess(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
                 const std::map<std::string, std::string>& environment = {}, std::uint64_t fileSizeLimit = 0,
-                std::uint64_t addressSpaceLimit = 0);
+                std::uint64_t addressSpaceLimit = 0, const ProcessLimits& limits = {});
     // Kills what is left of the process group.
     ~HostProcess();
     HostProcess(const HostProcess&) = delete;

@@ -1,7 +1,10 @@
-// vlr_host under an address-space limit (`ulimit -v`): running out of
-// memory or threads anywhere, in the add-in or in the renderer, ends the
-// run soon with status 3 and the cause, never with a hang or an abort.
+// vlr_host under an address-space limit (`ulimit -v`), a limit on the
+// account's processes (`ulimit -u`) and one on open files (`ulimit -n`):
+// running out of memory, threads or descriptors anywhere, in the add-in or
+// in the renderer, ends the run soon with status 3 and the cause, never with
+// a hang or an abort; a run that ends 0 reports no failure.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <regex>
@@ -32,18 +35,86 @@ TEST(MemoryLimitTest, TheSampleEndsSoonWithItsCauseUnderEveryLimit)
     // Limits that once hung the run (the renderer's release waiting for
     // worker threads never started) or aborted it (a worker thread's start
     // failing inside oneTBB), and those that ran out more gently.
-    for (int megabytes = 200; megabytes <= 400; megabytes += 10) {
+    // From 150 MB a first render thread ran short and a restarted one drew
+    // the image: the run ended 0 saying that rendering had stopped.
+    for (int megabytes = 150; megabytes <= 400; megabytes += 10) {
         SCOPED_TRACE(std::to_string(megabytes) + " MB");
         const TemporaryDirectory dir;
         HostProcess host({"--profile", (dir / "profile").string(), "--size", "64x48", "--iterations", "4",
                           sample.string(), "out.png"},
                          dir.path(), {}, 0, std::uint64_t(megabytes) << 20);
         const RunResult run = host.finish(std::chrono::seconds(60));
-        if (run.exitCode == 0) continue;
+        if (run.exitCode == 0) {
+            EXPECT_EQ(run.err.find("Rendering stopped"), std::string::npos) << run.err;
+            continue;
+        }
         EXPECT_EQ(run.exitCode, 3) << run.err;
         EXPECT_TRUE(std::regex_search(run.err,
                                       std::regex("Out of system memory|out of memory|cannot start .*thread")))
             << run.err;
+    }
+}
+
+// The account's process limit counts its threads: the renderer runs on the
+// workers that can start, and a run with no thread left for rendering ends
+// with 3. Limits of 6, 8 and 12 aborted the run inside oneTBB.
+TEST(MemoryLimitTest, AProcessLimitNeverAbortsTheRun)
+{
+    if (kSanitized) GTEST_SKIP() << "the sanitizers' own threads change what a process limit leaves";
+    // Root is not held to RLIMIT_NPROC, and an ordinary account's limit
+    // counts all its processes, in other programs too.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a process limit needs an account of the run's own, which only root can switch to";
+    const std::filesystem::path sample =
+        std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples" / "workbench.gltf";
+    // An account no one else uses: its processes are the run's.
+    const uid_t user = 54000 + static_cast<uid_t>(getpid() % 1000);
+    for (int processes : {2, 3, 4, 6, 8, 12, 16, 24, 64}) {
+        SCOPED_TRACE("ulimit -u " + std::to_string(processes));
+        const TemporaryDirectory dir;
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        HostProcess host({"--profile", (dir / "profile").string(), "--size", "64x48", "--iterations", "4",
+                          sample.string(), "out.png"},
+                         dir.path(), {}, 0, 0, ProcessLimits{std::uint64_t(processes), 0, user});
+        const RunResult run = host.finish(std::chrono::seconds(60));
+        if (run.exitCode == 0) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(dir / "out.png"));
+            EXPECT_EQ(run.err.find("Rendering stopped"), std::string::npos) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 3) << run.err;
+        EXPECT_TRUE(
+            std::regex_search(run.err, std::regex("cannot start .*: Resource temporarily unavailable")))
+            << run.err;
+    }
+}
+
+// Too few descriptors to start or to log ended the run with 6, with 3 and
+// no cause, or with 2 (PRO_TK_CANT_OPEN).
+TEST(MemoryLimitTest, AnOpenFileLimitEndsTheRunWithItsCause)
+{
+    if (kSanitized) GTEST_SKIP() << "the sanitizers open files of their own";
+    const std::filesystem::path sample =
+        std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples" / "workbench.gltf";
+    for (int files : {4, 5, 6, 7, 8, 9, 12}) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(files));
+        const TemporaryDirectory dir;
+        HostProcess host({"--profile", (dir / "profile").string(), "--size", "64x48", "--iterations", "4",
+                          sample.string(), "out.png"},
+                         dir.path(), {}, 0, 0, ProcessLimits{0, std::uint64_t(files), 0});
+        const RunResult run = host.finish(std::chrono::seconds(60));
+        if (files < 9) {
+            EXPECT_EQ(run.exitCode, 3) << run.err;
+            EXPECT_TRUE(std::regex_search(
+                run.err,
+                std::regex("vlr_host: too many open files: the limit on open files \\(ulimit -n\\) is " +
+                           std::to_string(files) + " and 3 are open at the start; a run needs 9")))
+                << run.err;
+            EXPECT_FALSE(std::filesystem::exists(dir / "profile")) << "refused before anything starts";
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_TRUE(std::filesystem::is_regular_file(dir / "out.png"));
+        }
     }
 }
 

@@ -184,9 +184,12 @@ TEST_F(RendererThreadedTest, ErrorOnTheRenderThreadStopsItAndReachesTheHost)
     } catch (const vlr::Error& e) {
         EXPECT_EQ(e.status(), -3);
     }
-    EXPECT_EQ(m_log.count(vlrtest::Severity::error, "Rendering stopped: Out of video memory"), 1u);
+    // The host side logs it when it reports it.
+    EXPECT_EQ(m_log.count(vlrtest::Severity::error, "Rendering stopped: Out of video memory"), 0u);
     m_renderer->stop();
     EXPECT_EQ(m_renderer->iterations(), iterations);
+    EXPECT_NE(m_renderer->takeError(), nullptr);
+    EXPECT_EQ(m_renderer->takeError(), nullptr) << "taken once";
 
     // Started again, it runs and has no error.
     m_renderer->start();
@@ -207,6 +210,20 @@ TEST_F(RendererThreadedTest, StartAfterAnErrorRendersAgain)
     ASSERT_TRUE(waitForIterations(3));
     EXPECT_EQ(m_renderer->lastError(), nullptr);
     m_renderer->stop();
+    // No one took the error: it failed no image the host was shown.
+    EXPECT_TRUE(m_log.messages(vlrtest::Severity::error).empty());
+    EXPECT_EQ(m_log.count(vlrtest::Severity::warning,
+                          "Rendering had stopped and starts again: Out of video memory"),
+              1u);
+}
+
+TEST_F(RendererThreadedTest, AnErrorNoOneTookIsLoggedWhenTheObjectGoes)
+{
+    vlrTestInjectFailure("vlrContextRender", 2, -3, 1);
+    m_renderer->start();
+    ASSERT_TRUE(waitFor([&] { return m_renderer->lastError() != nullptr; }));
+    m_renderer.reset();
+    EXPECT_EQ(m_log.count(vlrtest::Severity::error, "Rendering stopped: Out of video memory"), 1u);
 }
 
 TEST_F(RendererThreadedTest, SavingAndExportingWaitForThePassInProgress)

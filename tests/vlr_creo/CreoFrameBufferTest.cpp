@@ -1,4 +1,7 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -7,6 +10,7 @@
 #include <vector>
 
 #include "CreoFrameBufferTestSupport.h"
+#include "tests/support/BoundedChild.h"
 #include "vlr/Assert.h"
 #include "vlr_creo/CreoFrameBuffer.h"
 
@@ -141,6 +145,38 @@ TEST_F(CreoFrameBufferTest, WorkersAreMadeOnceByTheFirstConversion)
     EXPECT_EQ(image.workerCount(), 4u);
     expectPattern(image, 3, 2, "converted twice");
     EXPECT_EQ(reinterpret_cast<const void*>(image.imageBytes()), image.buffer().data());
+}
+
+// Under a limit on the account's processes, which counts threads, the
+// workers that cannot start leave their bands to the converting thread.
+TEST_F(CreoFrameBufferTest, BandsOfWorkersThatCannotStartAreConvertedByTheCaller)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a process limit needs an account of the test's own, which only root can switch to";
+    const std::optional<std::string> result = test_support::runWithin(30, [&]() -> std::string {
+        // An account no one else uses: the child is its only process, and
+        // two threads more fit (fewer where a sanitizer starts its own).
+        const uid_t user = 55000 + static_cast<uid_t>(getpid() % 1000);
+        const struct rlimit limit = {3, 3};
+        if (setrlimit(RLIMIT_NPROC, &limit) != 0 || setgroups(0, nullptr) != 0 || setgid(user) != 0 ||
+            setuid(user) != 0)
+            return "cannot switch to an account of its own";
+        auto frame = m_frames.make(7, 41, positionPattern(7, 41));
+        CreoFrameBuffer image(8);
+        image.resize(7, 41);
+        image.update(*frame);
+        image.update(*frame);
+        int wrong = 0;
+        for (int y = 0; y < 41; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const RGB8& pixel = image.buffer()[static_cast<std::size_t>(40 - y) * 7 + x];
+                wrong += pixel.r != patternByte(x) || pixel.g != patternByte(y) || pixel.b != 127;
+            }
+        return (image.workerCount() <= 2 ? "at most 2 workers, " : "too many workers, ") +
+               std::to_string(wrong) + " pixels wrong";
+    });
+    ASSERT_TRUE(result.has_value()) << "the conversion failed or died";
+    EXPECT_EQ(*result, "at most 2 workers, 0 pixels wrong");
 }
 
 TEST_F(CreoFrameBufferTest, ResizeKeepsPixelsAndBlanksNewOnes)

@@ -124,10 +124,35 @@ TEST_F(WindowImage, ARenderThreadErrorIsReportedOnce)
     m_log.clear();
 
     EXPECT_EQ(creo_host::requestImage(m_id).status, -1);
-    EXPECT_EQ(errors(), std::vector<std::string>{"Internal error"});
+    EXPECT_EQ(errors(), (std::vector<std::string>{"Rendering stopped: Internal error", "Internal error"}));
     const creo_host::Image next = creo_host::requestImage(m_id);
     EXPECT_EQ(next.status, 0) << "the host is not told again at every frame";
     EXPECT_EQ(next.third, 2);
+}
+
+// A render thread that fails while the host holds rendering to push its
+// scene (a shortage that has passed by the next start, say) failed no image
+// the host was shown: the image rendered after the push reports nothing.
+TEST_F(WindowImage, ARenderThreadErrorBeforeARestartIsNoErrorOfTheImage)
+{
+    vlrTestInjectFailure("vlrContextRender", 1, -2, 1);
+    m_id = startInCurrentWindow();
+    Window* window = windowOf(m_id);
+    ASSERT_NE(window, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!window->viewPortRenderer()->lastError() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(window->viewPortRenderer()->lastError(), nullptr);
+
+    ASSERT_EQ(creo_host::callWindowRenderer(m_id, &ProARRendererCallbacks::renderingEnable, 0), 0);
+    creo_host::Scene scene;
+    scene.view = smallView();
+    scene.models = {creo_host::Model{L"PLATE", creo_host::identityMatrix(), {plainSurface(L"m")}, {}, {}}};
+    ASSERT_FALSE(creo_host::firstFailure(creo_host::pushScene(m_id, scene)));
+    ASSERT_EQ(creo_host::callWindowRenderer(m_id, &ProARRendererCallbacks::renderingEnable, 1), 0);
+    ASSERT_TRUE(waitForIterations(*window, 2));
+    EXPECT_EQ(creo_host::requestImage(m_id).status, 0);
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
 TEST_F(WindowImage, BrokenRequestsAreErrors)

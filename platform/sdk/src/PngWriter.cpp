@@ -2,13 +2,91 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
+#include <stdexcept>
+#include <unordered_set>
 
-#include <stb_image_write.h>
-
+#include "FailureInjector.h"
 #include "FileReplacement.h"
 #include "StatusError.h"
 #include "vlrsdk/vlr.h"
+
+namespace vlrsdk {
+
+namespace {
+
+// The blocks the PNG encoder holds during one encoding on this thread. The
+// encoder's own allocation checks assert (its compression buffer writes on
+// through a failed realloc when assertions are off), so a failed allocation
+// throws instead and the blocks still held are freed as the encoding is
+// left.
+class EncoderMemory {
+public:
+    EncoderMemory() : m_outer(s_current) { s_current = this; }
+    ~EncoderMemory()
+    {
+        for (void* block : m_blocks) std::free(block);
+        s_current = m_outer;
+    }
+    EncoderMemory(const EncoderMemory&) = delete;
+    EncoderMemory& operator=(const EncoderMemory&) = delete;
+
+    static void* allocate(std::size_t size) { return reallocate(nullptr, size); }
+
+    static void* reallocate(void* block, std::size_t size)
+    {
+        if (FailureInjector::instance().check("PngWriter::allocate")) throw std::bad_alloc();
+        // realloc keeps the old block when it fails: it stays listed.
+        void* moved = std::realloc(block, size);
+        if (!moved) throw std::bad_alloc();
+        std::unordered_set<void*>& blocks = s_current->m_blocks;
+        blocks.erase(block);
+        try {
+            blocks.insert(moved);
+        } catch (...) {
+            std::free(moved);
+            throw;
+        }
+        return moved;
+    }
+
+    static void release(void* block)
+    {
+        if (!block) return;
+        s_current->m_blocks.erase(block);
+        std::free(block);
+    }
+
+private:
+    static thread_local EncoderMemory* s_current;
+    EncoderMemory* m_outer;
+    std::unordered_set<void*> m_blocks;
+};
+
+thread_local EncoderMemory* EncoderMemory::s_current = nullptr;
+
+}  // namespace
+
+}  // namespace vlrsdk
+
+// The encoder is compiled here, private to this file, with its allocations
+// and checks routed through EncoderMemory: no failure inside it can end the
+// process.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#define STBIW_MALLOC(size) vlrsdk::EncoderMemory::allocate(size)
+#define STBIW_REALLOC(block, size) vlrsdk::EncoderMemory::reallocate(block, size)
+#define STBIW_FREE(block) vlrsdk::EncoderMemory::release(block)
+#define STBIW_ASSERT(condition) \
+    ((condition) ? void(0) : throw std::logic_error("the PNG encoder failed a check of its own"))
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace vlrsdk {
 
@@ -74,6 +152,7 @@ std::vector<uint8_t> PngWriter::encode(const std::vector<uint8_t>& bytes, int wi
 {
     EncodedBytes png;
     if (width <= 0 || height <= 0) return {};
+    const EncoderMemory memory;
     // With a valid size the encoder fails only when its memory runs out.
     if (!stbi_write_png_to_func(appendBytes, &png, width, height, channels, bytes.data(), width * channels) ||
         png.outOfMemory)
