@@ -536,11 +536,32 @@ float offsetAlong(const Vec3& normal, const Vec3& error)
     return dot(absolute(normal), error);
 }
 
+// `v` divided by its largest absolute component; `v` itself when that is 0
+// or not finite.
+Vec3 scaledToUnitMaximum(const Vec3& v)
+{
+    const float largest = maxAbsComponent(v);
+    return largest > 0.f && std::isfinite(largest) ? v / largest : v;
+}
+
+// The unit world normal of a triangle whose normal in the mesh's space is
+// `objectNormal`, of any length: a cross product of edges, whose square
+// leaves float's range for a face of a kilometre in millimetres.
 Vec3 worldNormal(const InstanceRecord& record, const Vec3& objectNormal)
 {
     const Vec3 ng = applyNormalMatrix(record.normalMatrix, objectNormal);
     const float length2 = lengthSquared(ng);
-    return length2 > 0.f && std::isfinite(length2) ? ng / std::sqrt(length2) : Vec3(0.f, 0.f, 1.f);
+    // Comparisons that infinity and NaN fail.
+    if (length2 >= std::numeric_limits<float>::min() && length2 <= std::numeric_limits<float>::max())
+        return ng / std::sqrt(length2);
+    // Its square overflowed or underflowed: the same direction from vectors
+    // scaled to a largest component of 1, before the normal matrix and
+    // after it.
+    const Vec3 scaled =
+        scaledToUnitMaximum(applyNormalMatrix(record.normalMatrix, scaledToUnitMaximum(objectNormal)));
+    const float scaledLength2 = lengthSquared(scaled);
+    return scaledLength2 > 0.f && std::isfinite(scaledLength2) ? scaled / std::sqrt(scaledLength2)
+                                                               : Vec3(0.f, 0.f, 1.f);
 }
 
 }  // namespace
