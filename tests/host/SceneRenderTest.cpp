@@ -9,6 +9,7 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "HostTestSupport.h"
 
@@ -254,6 +255,7 @@ struct SizeCase {
     const char* message;        // on standard error; none: no warning at all
     bool framed;                // shown by a framing view
     bool scaledByNode = false;  // a cube of 1 m scaled to the size by its node
+    bool turned = true;         // turned a little, as a part may be; else along the axes
 };
 
 struct PictureShare {
@@ -289,8 +291,7 @@ protected:
                             builder.material("grey", {0.6, 0.6, 0.6})),
             c.centre);
         if (c.scaledByNode) builder.model().nodes[cube].scale = {c.size, c.size, c.size};
-        // Turned a little, as a part may be.
-        builder.model().nodes[cube].rotation = {0.2, 0.3, 0.1, std::sqrt(1.0 - 0.14)};
+        if (c.turned) builder.model().nodes[cube].rotation = {0.2, 0.3, 0.1, std::sqrt(1.0 - 0.14)};
         const Vec3 eye{c.centre[0], c.centre[1], c.centre[2] + c.cameraDistance};
         // The cube fills the same share of the view at any distance.
         if (c.framing == Framing::Perspective)
@@ -337,6 +338,13 @@ TEST_F(ModelSizeTest, ShowsEveryModelItTakesAsAt1Metre)
         {"framing 1e-5", 1e-5, origin, Framing::View, 0, 0, nullptr, true},
         {"framing 1e3", 1e3, origin, Framing::View, 0, 0, nullptr, true},
         {"framing 1e8", 1e8, origin, Framing::View, 0, 0, nullptr, true},
+        // Along the axes, a large cube's faces have normals whose length
+        // squared, in the mesh's millimetres, lies beyond float's range.
+        {"framing 1e5 along the axes", 1e5, origin, Framing::View, 0, 0, nullptr, true, false, false},
+        {"framing 1e6 along the axes", 1e6, origin, Framing::View, 0, 0, nullptr, true, false, false},
+        {"framing 1e7 along the axes", 1e7, origin, Framing::View, 0, 0, nullptr, true, false, false},
+        {"framing 1e8 along the axes", 1e8, origin, Framing::View, 0, 0, nullptr, true, false, false},
+        {"framing 1e-9 along the axes", 1e-9, origin, Framing::View, 0, 0, nullptr, true, false, false},
         // The renderer takes a placement scaling a mesh below 1e-7 for
         // singular.
         {"framing 1e-6 scaled by its node", 1e-6, origin, Framing::View, 0, 0, nullptr, true, true},
@@ -359,13 +367,14 @@ TEST_F(ModelSizeTest, ShowsEveryModelItTakesAsAt1Metre)
         {"perspective 1 far out from 3 m", 1.0, farOut, Framing::Perspective, 3.0, 0, nullptr, false},
         {"orthographic 1 far out from 3 m", 1.0, farOut, Framing::Orthographic, 3.0, 0, nullptr, false},
     };
-    // The picture of the cube at 1 m framed alike: by a framing view, or
-    // by the same camera at the same distance in sizes.
-    std::map<std::pair<Framing, double>, PictureShare> atOneMetre;
-    const auto reference = [&](Framing framing, double distance) {
-        const auto key = std::make_pair(framing, distance);
+    // The picture of the cube at 1 m framed and turned alike: by a framing
+    // view, or by the same camera at the same distance in sizes.
+    std::map<std::tuple<Framing, double, bool>, PictureShare> atOneMetre;
+    const auto reference = [&](Framing framing, double distance, bool turned) {
+        const auto key = std::make_tuple(framing, distance, turned);
         if (!atOneMetre.count(key)) {
-            const auto picture = show({"1 m", 1.0, origin, framing, distance, 0, nullptr, false});
+            const auto picture =
+                show({"1 m", 1.0, origin, framing, distance, 0, nullptr, false, false, turned});
             EXPECT_TRUE(picture) << m_run.err;
             atOneMetre[key] = picture ? shareOf(*picture) : PictureShare{};
             EXPECT_GT(atOneMetre[key].coverage, 0.05);
@@ -381,11 +390,11 @@ TEST_F(ModelSizeTest, ShowsEveryModelItTakesAsAt1Metre)
         else
             EXPECT_EQ(m_run.err.find("warning"), std::string::npos) << m_run.err;
         if (!picture || (c.message && !c.framed)) continue;
-        const PictureShare expected =
-            c.framed ? reference(Framing::View, 0.0) : reference(c.framing, c.cameraDistance / c.size);
+        const PictureShare expected = c.framed ? reference(Framing::View, 0.0, c.turned)
+                                               : reference(c.framing, c.cameraDistance / c.size, c.turned);
         const PictureShare share = shareOf(*picture);
         EXPECT_NEAR(share.coverage, expected.coverage, 0.2 * expected.coverage);
-        EXPECT_NEAR(share.brightness, expected.brightness, 0.2 * expected.brightness);
+        EXPECT_NEAR(share.brightness, expected.brightness, 0.1 * expected.brightness);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -443,6 +444,53 @@ TEST(TraceRayOffset, LightPathsJoinTheEyeInThePixelThatSeesThem)
 Matrix scaled(float factor, const Vec3& at)
 {
     return {factor, 0, 0, at.x, 0, factor, 0, at.y, 0, 0, factor, at.z, 0, 0, 0, 1};
+}
+
+TEST(TraceRayOffset, FacesAlongTheAxesKeepTheirNormalsAtEverySize)
+{
+    // A box modelled in millimetres and placed in metres, as the add-in
+    // hands the renderer a part, from the smallest the host program takes
+    // to the largest coordinate the renderer does: each face hit from
+    // outside has its own normal, from which rays leave it. Embree's normal
+    // of a face is a product of two edges, whose square leaves float's
+    // range from a side of 1e9 mm; a face given another normal was shaded
+    // as in its own shadow.
+    RTCDevice device = rtcNewDevice(nullptr);
+    ASSERT_NE(device, nullptr);
+    for (const float side : {6.8e-10f, 1.f, 1e8f, 1e9f, 1e11f}) {
+        SCOPED_TRACE(side);
+        EmbreeScene embree(device, EmbreeScene::BuildQuality::Medium);
+        MaterialCache materials;
+        TextureCache textures;
+        embree.update({instance(1, box(side, side, side), material({{0x100, s(0.5f)}}),
+                                scaled(kMillimetre, Vec3(0.f)))},
+                      materials, textures);
+        RTCIntersectContext context;
+        rtcInitIntersectContext(&context);
+        for (const Vec3& outwards : {Vec3(1.f, 0.f, 0.f), Vec3(-1.f, 0.f, 0.f), Vec3(0.f, 1.f, 0.f),
+                                     Vec3(0.f, -1.f, 0.f), Vec3(0.f, 0.f, 1.f), Vec3(0.f, 0.f, -1.f)}) {
+            // Towards a point off the face's centre, on neither triangle's edge.
+            const Vec3 target =
+                (outwards + (Vec3(0.1f, 0.2f, 0.3f) - outwards * dot(Vec3(0.1f, 0.2f, 0.3f), outwards))) *
+                (0.5f * side * kMillimetre);
+            const Vec3 origin = outwards * (2.f * side * kMillimetre);
+            const Vec3 direction = normalize(target - origin);
+            RTCRayHit rayHit{};
+            rayHit.ray = {origin.x,    origin.y,    origin.z,
+                          0.f,         direction.x, direction.y,
+                          direction.z, 0.f,         std::numeric_limits<float>::infinity(),
+                          0xffffffffu, 0,           0};
+            rayHit.hit.geomID = rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+            rtcIntersect1(embree.handle(), &context, &rayHit);
+            const InstanceRecord* record = embree.record(rayHit.hit.instID[0]);
+            ASSERT_NE(record, nullptr);
+            const SurfacePoint sp = EmbreeScene::hitPoint(*record, rayHit);
+            EXPECT_GT(dot(sp.geometricNormal, outwards), 0.9999f)
+                << sp.geometricNormal.x << " " << sp.geometricNormal.y << " " << sp.geometricNormal.z;
+            EXPECT_NEAR(length(sp.geometricNormal), 1.f, 1e-5f);
+        }
+    }
+    rtcReleaseDevice(device);
 }
 
 // A diffuse surface under a slanted sun, direct light only: every sample

@@ -28,7 +28,8 @@ RTCBuildQuality toEmbree(EmbreeScene::BuildQuality quality)
     return quality == EmbreeScene::BuildQuality::High ? RTC_BUILD_QUALITY_HIGH : RTC_BUILD_QUALITY_MEDIUM;
 }
 
-Vec3 applyNormalMatrix(const float m[9], const Vec3& n)
+// Inline: every hit multiplies by it once or twice.
+inline Vec3 applyNormalMatrix(const float m[9], const Vec3& n)
 {
     return {m[0] * n.x + m[1] * n.y + m[2] * n.z, m[3] * n.x + m[4] * n.y + m[5] * n.z,
             m[6] * n.x + m[7] * n.y + m[8] * n.z};
@@ -536,11 +537,29 @@ float offsetAlong(const Vec3& normal, const Vec3& error)
     return dot(absolute(normal), error);
 }
 
+// The unit normal that normal matrix `m` makes of `n`, in double, whose
+// range holds the square of any float's product.
+Vec3 normalInDouble(const float m[9], const Vec3& n)
+{
+    double v[3];
+    for (size_t row = 0; row < 3; ++row)
+        v[row] = double(m[3 * row]) * n.x + double(m[3 * row + 1]) * n.y + double(m[3 * row + 2]) * n.z;
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!(length > 0.0) || !std::isfinite(length)) return Vec3(0.f, 0.f, 1.f);
+    return {float(v[0] / length), float(v[1] / length), float(v[2] / length)};
+}
+
+// The unit world normal of a triangle whose normal in the mesh's space is
+// `objectNormal`, of any length: a product of two edges, whose square
+// leaves float's range for a face of a kilometre modelled in millimetres.
 Vec3 worldNormal(const InstanceRecord& record, const Vec3& objectNormal)
 {
     const Vec3 ng = applyNormalMatrix(record.normalMatrix, objectNormal);
     const float length2 = lengthSquared(ng);
-    return length2 > 0.f && std::isfinite(length2) ? ng / std::sqrt(length2) : Vec3(0.f, 0.f, 1.f);
+    // Comparisons that infinity and NaN fail.
+    if (length2 >= std::numeric_limits<float>::min() && length2 <= std::numeric_limits<float>::max())
+        return ng / std::sqrt(length2);
+    return normalInDouble(record.normalMatrix, objectNormal);
 }
 
 }  // namespace
