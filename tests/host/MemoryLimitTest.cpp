@@ -55,6 +55,23 @@ TEST(MemoryLimitTest, TheSampleEndsSoonWithItsCauseUnderEveryLimit)
     }
 }
 
+// Whether an account of no group of the file's may read it: the file and
+// every folder on its way open to others.
+bool othersMayRead(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::canonical(file, error);
+    if (error) return false;
+    for (std::filesystem::path at = whole;; at = at.parent_path()) {
+        const std::filesystem::perms needed =
+            at == whole ? std::filesystem::perms::others_read : std::filesystem::perms::others_exec;
+        if ((std::filesystem::status(at, error).permissions() & needed) == std::filesystem::perms::none ||
+            error)
+            return false;
+        if (at == at.root_path()) return true;
+    }
+}
+
 // The account's process limit counts its threads: the renderer runs on the
 // workers that can start, and a run with no thread left for rendering ends
 // with 3. Limits of 6, 8 and 12 aborted the run inside oneTBB.
@@ -67,6 +84,11 @@ TEST(MemoryLimitTest, AProcessLimitNeverAbortsTheRun)
         GTEST_SKIP() << "a process limit needs an account of the run's own, which only root can switch to";
     const std::filesystem::path sample =
         std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples" / "workbench.gltf";
+    const std::filesystem::path program = VLR_HOST_PROGRAM;
+    for (const std::filesystem::path& file :
+         {program, program.parent_path().parent_path() / "lib" / "vlr_creo.so", sample})
+        if (!othersMayRead(file))
+            GTEST_SKIP() << "another account cannot read " << file << " (a folder on its way is private)";
     // An account no one else uses: its processes are the run's.
     const uid_t user = 54000 + static_cast<uid_t>(getpid() % 1000);
     for (int processes : {2, 3, 4, 6, 8, 12, 16, 24, 64}) {
