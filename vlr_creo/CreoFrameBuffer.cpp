@@ -168,9 +168,10 @@ void CreoFrameBuffer::update(const vlr::FrameBufferSysmem& frameBufferCore)
         }
         m_threadPool.wait();
     }
+    // Taken whatever this thread's own bands did: an error left in the pool
+    // would fail every later conversion.
+    const std::deque<std::exception_ptr> errors = m_threadPool.takeErrors();
     if (ownError) std::rethrow_exception(ownError);
-
-    std::deque<std::exception_ptr> errors = m_threadPool.takeErrors();
     if (!errors.empty()) std::rethrow_exception(errors.front());
 }
 

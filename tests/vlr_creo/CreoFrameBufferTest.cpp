@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CreoFrameBufferTestSupport.h"
@@ -177,6 +179,66 @@ TEST_F(CreoFrameBufferTest, BandsOfWorkersThatCannotStartAreConvertedByTheCaller
     });
     ASSERT_TRUE(result.has_value()) << "the conversion failed or died";
     EXPECT_EQ(*result, "at most 2 workers, 0 pixels wrong");
+}
+
+namespace {
+
+// Converts the frames {good, broken, good, good}, the broken one's copy too
+// short for its size, and says how each went.
+std::string convertAroundABrokenFrame(frame_test::FrameFactory& frames)
+{
+    auto good = frames.make(7, 41, positionPattern(7, 41));
+    auto broken = frames.make(7, 41, positionPattern(7, 41));
+    vlr::FrameBufferSysmem::Replacement shortCopy = broken->prepareResize(7, 41);
+    shortCopy.buffer.resize(shortCopy.buffer.size() - 16);
+    broken->commitResize(std::move(shortCopy));
+
+    CreoFrameBuffer image(8);
+    image.resize(7, 41);
+    std::string outcome;
+    for (const vlr::FrameBufferSysmem* frame : {good.get(), broken.get(), good.get(), good.get()}) {
+        image.clear();
+        try {
+            image.update(*frame);
+        } catch (const vlr::AssertionError&) {
+            outcome += "threw ";
+            continue;
+        }
+        int wrong = 0;
+        for (int y = 0; y < 41; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const RGB8& pixel = image.buffer()[static_cast<std::size_t>(40 - y) * 7 + x];
+                wrong += pixel.r != patternByte(x) || pixel.g != patternByte(y) || pixel.b != 127;
+            }
+        outcome += wrong == 0 ? "converted " : std::to_string(wrong) + " wrong ";
+    }
+    return outcome;
+}
+
+}  // namespace
+
+// After a frame whose bands threw, the next frames convert, whether the
+// workers or the calling thread converted the bands that threw.
+TEST_F(CreoFrameBufferTest, AFrameAfterABrokenOneConverts)
+{
+    const std::string expected = "converted threw converted converted ";
+    {
+        SCOPED_TRACE("every worker started");
+        EXPECT_EQ(convertAroundABrokenFrame(m_frames), expected);
+    }
+    SCOPED_TRACE("under a process limit");
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a process limit needs an account of the test's own, which only root can switch to";
+    const std::optional<std::string> result = test_support::runWithin(30, [&]() -> std::string {
+        const uid_t user = 55000 + static_cast<uid_t>(getpid() % 1000);
+        const struct rlimit limit = {3, 3};
+        if (setrlimit(RLIMIT_NPROC, &limit) != 0 || setgroups(0, nullptr) != 0 || setgid(user) != 0 ||
+            setuid(user) != 0)
+            return "cannot switch to an account of its own";
+        return convertAroundABrokenFrame(m_frames);
+    });
+    ASSERT_TRUE(result.has_value()) << "the conversion failed or died";
+    EXPECT_EQ(*result, expected);
 }
 
 TEST_F(CreoFrameBufferTest, ResizeKeepsPixelsAndBlanksNewOnes)
