@@ -23,6 +23,7 @@
 #include <system_error>
 
 #include "vlr/Assert.h"
+#include "vlr/LinkEnd.h"
 #include "vlr/SaveLock.h"
 #include "vlr/SaveTarget.h"
 #include "vlr/Utf8.h"
@@ -353,6 +354,32 @@ void replaceFile(const boost::filesystem::path& file, const std::string& bytes)
     }
 }
 
+// The file a save replaces: the path itself or, for a symbolic link, the
+// file the link leads to, made where it is missing. Where that file cannot be
+// made in its folder (a folder missing or not writable, a chain of links
+// that cannot be followed), the link itself is replaced, as a rename over it
+// does. A folder, FIFO or device, at the path or behind a link, refuses the
+// save.
+boost::filesystem::path fileToReplace(const boost::filesystem::path& given)
+{
+    const SaveTarget target(given);
+    boost::system::error_code error;
+    if (!boost::filesystem::is_symlink(boost::filesystem::symlink_status(given, error))) {
+        if (!target.refusal().empty()) refuseOutput(given, target.refusal());
+        return target.file();
+    }
+    const LinkEnd end(given);
+    if (end.file().empty()) return given;
+    switch (boost::filesystem::symlink_status(end.file(), error).type()) {
+    case boost::filesystem::regular_file:
+        if (!target.refusal().empty()) refuseOutput(given, target.refusal());
+        return end.writable() ? target.file() : given;
+    case boost::filesystem::file_not_found: return end.writable() ? end.file() : given;
+    case boost::filesystem::status_error: return given;
+    default: refuseOutput(given, target.refusal());
+    }
+}
+
 void requireFiniteEpsilon(const RendererSettings& settings, const char* what)
 {
     if (!std::isfinite(settings.rayCastEpsilon))
@@ -396,12 +423,9 @@ void saveRendererSettings(const std::wstring& path, const RendererSettings& sett
     requireFiniteEpsilon(settings, "saveRendererSettings");
     requireStorablePath(settings);
     const std::string bytes = encodeUtf16Le(archiveText(settings));
-    const boost::filesystem::path given(toUtf8(path));
-    const SaveTarget target(given);
-    if (!target.refusal().empty()) refuseOutput(given, target.refusal());
     // A link stays and the file it leads to is replaced: the temporary goes
     // beside that file, so the move stays within one folder.
-    replaceFile(target.file(), bytes);
+    replaceFile(fileToReplace(boost::filesystem::path(toUtf8(path))), bytes);
 }
 
 }  // namespace vlr

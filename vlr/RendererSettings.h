@@ -47,8 +47,10 @@ std::pair<RendererSettings, bool> loadRendererSettings(const std::wstring& path)
 // the name + "_" would be too long a short name of its own is used. Only
 // nothing or a regular file is replaced: anything else at path throws the
 // archive library's output-stream exception naming the path and what is
-// there. A symbolic link stays; the file it leads to is replaced (its own
-// "_" file beside it). A replaced file keeps its permission bits, and its
+// there. A symbolic link stays; the file it leads to is replaced, or made
+// where the link leads nowhere (its own "_" file beside it). Where that file
+// cannot be made in its folder (missing or not writable), the link itself
+// is replaced. A replaced file keeps its permission bits, and its
 // owner and group where the process may set them. Saves from several
 // processes take turns under a lock file beside the file (see SaveLock),
 // which stays there.

@@ -41,6 +41,10 @@ struct SaveTargetCase {
         LongPath,
         LinkToRegular,
         DanglingLink,
+        // Rows of their own writers: a link leading nowhere in a folder
+        // that exists, and one to a file whose folder cannot be written.
+        DanglingLinkIntoFolder,
+        LinkIntoReadOnlyFolder,
         Folder,
         Fifo,
         Device,
@@ -112,6 +116,18 @@ public:
             fs::create_symlink(m_linked, m_path);
             break;
         case SaveTargetCase::DanglingLink: fs::create_symlink(m_linked, m_path); break;
+        case SaveTargetCase::DanglingLinkIntoFolder:
+            fs::create_directories(m_linked.parent_path());
+            fs::create_symlink(m_linked, m_path);
+            break;
+        case SaveTargetCase::LinkIntoReadOnlyFolder:
+            fs::create_directories(m_linked.parent_path());
+            writeOld(m_linked);
+            fs::create_symlink(m_linked, m_path);
+            fs::permissions(m_linked.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+            // Permissions do not hold the superuser back.
+            m_available = ::geteuid() != 0;
+            break;
         case SaveTargetCase::Folder: fs::create_directory(m_path); break;
         case SaveTargetCase::Fifo: m_available = ::mkfifo(m_path.c_str(), 0600) == 0; break;
         case SaveTargetCase::Device:
@@ -121,6 +137,14 @@ public:
             break;
         }
     }
+
+    ~SaveTargetRow()
+    {
+        if (m_row.kind == SaveTargetCase::LinkIntoReadOnlyFolder)
+            std::filesystem::permissions(m_linked.parent_path(), std::filesystem::perms::owner_all);
+    }
+    SaveTargetRow(const SaveTargetRow&) = delete;
+    SaveTargetRow& operator=(const SaveTargetRow&) = delete;
 
     // False when this machine does not let the test make the row's kind.
     bool available() const { return m_available; }
@@ -156,15 +180,18 @@ public:
     }
 
     // The file that holds what a successful save wrote: the path, or the
-    // file its link leads to.
+    // file its link leads to (made by a save through a link leading nowhere).
     std::filesystem::path savedFile() const
     {
-        return m_row.kind == SaveTargetCase::LinkToRegular ? m_linked : m_path;
+        const bool through = m_row.kind == SaveTargetCase::LinkToRegular ||
+                             (m_row.kind == SaveTargetCase::DanglingLinkIntoFolder && m_row.saved);
+        return through ? m_linked : m_path;
     }
 
-    // After the save: a link is still a link, a replaced file has the old
-    // one's mode and owner, a new one the default mode, and a refused save
-    // left what was there as it was.
+    // After the save: a link is still a link (or, saved where its file
+    // cannot be made, a regular file in its place), a replaced file has the
+    // old one's mode and owner, a new one the default mode, and a refused
+    // save left what was there as it was.
     void expectKept() const
     {
         namespace fs = std::filesystem;
@@ -195,8 +222,19 @@ public:
             break;
         case SaveTargetCase::LinkToRegular: EXPECT_TRUE(fs::is_symlink(status)) << "the link stays"; break;
         case SaveTargetCase::DanglingLink:
-            EXPECT_TRUE(fs::is_symlink(status));
-            EXPECT_FALSE(fs::exists(m_linked)) << "nothing was made where the link leads";
+        case SaveTargetCase::DanglingLinkIntoFolder:
+            if (m_row.saved && m_row.kind == SaveTargetCase::DanglingLink) {
+                EXPECT_TRUE(fs::is_regular_file(status)) << "the link is replaced by the file";
+            } else {
+                EXPECT_TRUE(fs::is_symlink(status)) << "the link stays";
+                EXPECT_EQ(fs::exists(m_linked), m_row.saved) << "the file is made where the link leads";
+            }
+            EXPECT_FALSE(fs::exists(m_linked.parent_path()) && m_row.kind == SaveTargetCase::DanglingLink)
+                << "no folder is made for the file";
+            break;
+        case SaveTargetCase::LinkIntoReadOnlyFolder:
+            EXPECT_EQ(fs::is_regular_file(status), m_row.saved) << "the link is replaced by the file";
+            EXPECT_EQ(readAll(m_linked), kOldBytes) << "the file it led to keeps the old bytes";
             break;
         case SaveTargetCase::Folder: EXPECT_TRUE(fs::is_directory(status)); break;
         case SaveTargetCase::Fifo: EXPECT_TRUE(fs::is_fifo(status)); break;

@@ -303,9 +303,24 @@ TEST_F(RendererSettingsFile, FailedWriteLeavesTheOldFileIntact)
     }
 }
 
+// The settings file is saved through a link that leads nowhere, as through
+// one to a file; where the file a link leads to cannot be made in its folder
+// (missing or not writable), the link is replaced.
+std::vector<test_support::SaveTargetCase> settingsSaveCases()
+{
+    using Case = test_support::SaveTargetCase;
+    std::vector<Case> cases = test_support::saveTargetCases();
+    for (Case& row : cases)
+        if (row.kind == Case::DanglingLink)
+            row = {Case::DanglingLink, "dangling link into a missing folder", true};
+    cases.push_back({Case::DanglingLinkIntoFolder, "dangling link", true});
+    cases.push_back({Case::LinkIntoReadOnlyFolder, "link into a read-only folder", true});
+    return cases;
+}
+
 TEST_F(RendererSettingsFile, ASaveReplacesOnlyNothingARegularFileOrTheFileALinkLeadsTo)
 {
-    for (const test_support::SaveTargetCase& row : test_support::saveTargetCases()) {
+    for (const test_support::SaveTargetCase& row : settingsSaveCases()) {
         SCOPED_TRACE(row.name);
         const fs::path folder = m_directory.path() / row.name;
         fs::create_directory(folder);
