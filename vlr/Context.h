@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "vlr/ContextObject.h"
 
@@ -18,8 +17,8 @@ public:
     Context(const Plugin& plugin, const char* cachePath, std::uint32_t creationFlags);
     Context(Context&&) noexcept = default;
 
-    // One render pass into the colour output; a failure's message adds the
-    // renderer's words on what failed.
+    // One render pass into the colour output; on failure the renderer's
+    // words on what failed, where it has them, are logged beside the error.
     void render();
     // Writes the passes accumulated in `source` so far into `destination`.
     void resolveFrameBuffer(FrameBuffer& source, FrameBuffer& destination);
@@ -32,10 +31,6 @@ public:
 
     // The device the context was made for.
     std::uint32_t m_creationFlags;
-
-private:
-    // The renderer's words on why the latest pass failed; empty for none.
-    std::string lastErrorMessage() const;
 };
 
 }  // namespace vlr

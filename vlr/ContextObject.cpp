@@ -1,16 +1,16 @@
 #include "vlr/ContextObject.h"
 
-#include <boost/log/trivial.hpp>
+#include <ostream>
+
+#include "vlr/LogRecord.h"
 
 namespace vlr::detail {
 
 void reportFailedDelete(const char* function, int status) noexcept
 {
-    try {
-        BOOST_LOG_TRIVIAL(error) << function << " failed: " << errorMessage(status) << " (" << status << ")";
-    } catch (...) {
-        // Nothing more can be done from a destructor.
-    }
+    logRecord(boost::log::trivial::error, [&](std::ostream& out) {
+        out << function << " failed: " << errorMessage(status) << " (" << status << ")";
+    });
 }
 
 }  // namespace vlr::detail

@@ -1,22 +1,10 @@
 #include "vlr/Error.h"
 
-#include <system_error>
 #include <unordered_map>
 
 namespace vlr {
 
 Error::Error(int status) : std::runtime_error(errorMessage(status)), m_status(status)
-{
-}
-
-Error::Error(int status, int cause) : std::runtime_error(errorMessage(status, cause)), m_status(status)
-{
-}
-
-Error::Error(int status, const std::string& detail)
-    : std::runtime_error(detail.empty() ? std::string(errorMessage(status))
-                                        : std::string(errorMessage(status)) + ": " + detail),
-      m_status(status)
 {
 }
 
@@ -61,13 +49,6 @@ const char* errorMessage(int status)
     };
     const auto it = messages.find(status);
     return it != messages.end() ? it->second : "VeltraLumora: Unkown Error";
-}
-
-std::string errorMessage(int status, int cause)
-{
-    std::string message = errorMessage(status);
-    if (cause != 0) message += ": " + std::generic_category().message(cause);
-    return message;
 }
 
 }  // namespace vlr

@@ -1,8 +1,12 @@
 #include "vlr/FrameBuffer.h"
 
+#include <ostream>
+
 #include "vlr/Assert.h"
 #include "vlr/Context.h"
 #include "vlr/Error.h"
+#include "vlr/FileWriteCall.h"
+#include "vlr/LogRecord.h"
 #include "vlr/Utf8.h"
 
 namespace vlr {
@@ -43,8 +47,16 @@ void FrameBuffer::clear()
 void FrameBuffer::saveToFile(const std::wstring& path)
 {
     const std::string narrowPath = toUtf8(path);
-    const FileStatus saved = fileCall([&] { return vlrFrameBufferSaveToFile(m_handle, narrowPath.c_str()); });
-    if (saved.status != 0) throw Error(saved.status, saved.cause);
+    const FileWriteStatus saved =
+        callWritingFile([&] { return vlrFrameBufferSaveToFile(m_handle, narrowPath.c_str()); });
+    if (saved.status == 0) return;
+    // The status's text stays the error's message; the system's cause, which
+    // tells the user what to mend, goes beside it.
+    if (saved.cause != 0)
+        logRecord(boost::log::trivial::error, [&](std::ostream& out) {
+            out << "The renderer could not write \"" << narrowPath << "\": " << causeText(saved.cause);
+        });
+    throw Error(saved.status);
 }
 
 }  // namespace vlr

@@ -1,14 +1,15 @@
 #include "vlr/Renderer.h"
 
+#include <ostream>
 #include <stdexcept>
 #include <utility>
-
-#include <boost/log/trivial.hpp>
 
 #include "vlr/Assert.h"
 #include "vlr/DataScene.h"
 #include "vlr/Error.h"
+#include "vlr/FileWriteCall.h"
 #include "vlr/ImageFileFault.h"
+#include "vlr/LogRecord.h"
 #include "vlr/Plugin.h"
 #include "vlr/SaveTarget.h"
 #include "vlr/ShapeGeometry.h"
@@ -18,6 +19,8 @@
 namespace vlr {
 
 namespace {
+
+namespace severity = boost::log::trivial;
 
 std::string quoted(const std::wstring& text)
 {
@@ -64,7 +67,7 @@ Renderer::Renderer(const Plugin& plugin, const RendererSettings& settings)
       m_outputFrameBuffer(m_context, settings.width, settings.height),
       m_core(m_context, m_contextx, m_materialSystem)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::Renderer()";
+    logRecord(severity::trace, "Renderer::Renderer()");
     m_context.setAOV(m_aovFrameBuffer.frameBuffer());
     m_context.setParameter1u("preview", settings.preview ? 1 : 0);
     m_context.setParameter1f("raycastepsilon", static_cast<float>(settings.rayCastEpsilon));
@@ -98,13 +101,13 @@ void Renderer::update(const DataScene& scene)
 
 void Renderer::updateCamera(const DataCamera& camera, double scale)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::updateCamera()";
+    logRecord(severity::trace, "Renderer::updateCamera()");
     camera.apply(m_core.camera, scale);
 }
 
 void Renderer::render()
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::render()";
+    logRecord(severity::trace, "Renderer::render()");
     m_context.resolveFrameBuffer(m_aovFrameBuffer.frameBuffer(), m_outputFrameBuffer.frameBuffer());
     m_context.render();
     ++m_outputFrameBuffer.m_revision;
@@ -112,7 +115,7 @@ void Renderer::render()
 
 void Renderer::updateFrameBuffer()
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::updateFrameBuffer()";
+    logRecord(severity::trace, "Renderer::updateFrameBuffer()");
     if (m_outputFrameBuffer.m_revision != m_outputFrameBuffer.m_copiedRevision)
         m_outputFrameBuffer.copyToBuffer();
 }
@@ -129,7 +132,7 @@ void Renderer::clearFrameBuffers()
 
 bool Renderer::resizeFrameBuffer(std::uint32_t width, std::uint32_t height)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::resizeFrameBuffer()";
+    logRecord(severity::trace, "Renderer::resizeFrameBuffer()");
     requireFrameSize(width, height);
     VLR_ASSERT(m_outputFrameBuffer.width() == m_aovFrameBuffer.width());
     VLR_ASSERT(m_outputFrameBuffer.height() == m_aovFrameBuffer.height());
@@ -165,33 +168,41 @@ void Renderer::reattachAOV() noexcept
     } catch (const std::exception& e) {
         // Nothing more to fall back on: the passes fail until a resize
         // succeeds.
-        try {
-            BOOST_LOG_TRIVIAL(error) << "The frame buffer could not be attached again: " << e.what();
-        } catch (...) {
-        }
+        logRecord(severity::error, [&](std::ostream& out) {
+            out << "The frame buffer could not be attached again: " << e.what();
+        });
     }
 }
 
 void Renderer::exportGltf(const std::wstring& path)
 {
     const std::string narrowPath = toUtf8(path);
-    const std::string failure = "Can't export to GLTF scene " + quoted(narrowPath.c_str()) + ": ";
+    const std::string failure = "Can't export to GLTF scene " + quoted(narrowPath.c_str());
+    // The message names the file only; why it was not written, which tells
+    // the user what to mend, is logged beside it.
+    const auto fail = [&](const std::string& cause) {
+        logRecord(severity::error, [&](std::ostream& out) {
+            out << "The glTF scene " << quoted(narrowPath.c_str()) << " was not written: " << cause;
+        });
+        throw std::runtime_error(failure);
+    };
     // Whatever the exporter would do with it, a folder, FIFO or device in
     // the file's place is not handed over.
     const SaveTarget target(narrowPath);
-    if (!target.refusal().empty()) throw std::runtime_error(failure + target.refusal());
+    if (!target.refusal().empty()) fail(target.refusal());
     const vlr_scene scenes[] = {m_core.scene.handle()};
-    const FileStatus exported = fileCall([&] {
+    const FileWriteStatus exported = callWritingFile([&] {
         return vlrExportToGLTF(narrowPath.c_str(), m_context.handle(), nullptr, m_contextx.handle(), scenes,
                                1, 0);
     });
     if (exported.status != 0)
-        throw std::runtime_error(failure + errorMessage(exported.status, exported.cause));
+        fail(std::string(errorMessage(exported.status)) +
+             (exported.cause != 0 ? ": " + causeText(exported.cause) : std::string()));
 }
 
 void Renderer::traversalShapes(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalShapes()";
+    logRecord(severity::trace, "Renderer::traversalShapes()");
     for (const auto& [key, shape] : scene.shapes) {
         const auto existing = m_core.shapes.find(key);
         if (existing != m_core.shapes.end()) {
@@ -208,8 +219,9 @@ void Renderer::traversalShapes(const DataScene& scene)
             continue;
         }
         if (shape.vertecies.empty()) {
-            BOOST_LOG_TRIVIAL(debug) << "Shape " << quoted(key)
-                                     << " doesn't have payload (vertices). Ignore shape";
+            logRecord(severity::debug, [&](std::ostream& out) {
+                out << "Shape " << quoted(key) << " doesn't have payload (vertices). Ignore shape";
+            });
             continue;
         }
         Shape created = createShape(m_context, shape);
@@ -235,7 +247,7 @@ void Renderer::rebuildShape(const std::wstring& key, const DataShape& shape, std
 
 void Renderer::traversalImages(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalImages()";
+    logRecord(severity::trace, "Renderer::traversalImages()");
     for (const auto& [key, image] : scene.images) {
         if (m_core.images.count(key) != 0) continue;
         try {
@@ -246,8 +258,10 @@ void Renderer::traversalImages(const DataScene& scene)
             }
             m_imageFaults.erase(key);
         } catch (const std::exception& e) {
-            BOOST_LOG_TRIVIAL(warning) << "Image " << quoted(key) << " didn't loaded. Error "
-                                       << quoted(e.what()) << ". Image ingored";
+            logRecord(severity::warning, [&](std::ostream& out) {
+                out << "Image " << quoted(key) << " didn't loaded. Error " << quoted(e.what())
+                    << ". Image ingored";
+            });
             reportImageFault(key, image, e);
         }
     }
@@ -264,13 +278,15 @@ void Renderer::reportImageFault(const std::wstring& key, const DataImage& image,
     auto [reported, added] = m_imageFaults.try_emplace(key, fault);
     if (!added && reported->second == fault) return;
     reported->second = fault;
-    BOOST_LOG_TRIVIAL(error) << (file ? "Texture image file " : "Texture image ")
-                             << quoted(file ? image.path : key) << " is left out: " << fault;
+    logRecord(severity::error, [&](std::ostream& out) {
+        out << (file ? "Texture image file " : "Texture image ") << quoted(file ? image.path : key)
+            << " is left out: " << fault;
+    });
 }
 
 void Renderer::traversalMaterialNodes(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalMaterialNodes()";
+    logRecord(severity::trace, "Renderer::traversalMaterialNodes()");
     for (const auto& [name, node] : scene.materialNodes) {
         const auto existing = m_core.materialNodes.find(name);
         if (existing != m_core.materialNodes.end()) {
@@ -285,13 +301,16 @@ void Renderer::traversalMaterialNodes(const DataScene& scene)
 
 void Renderer::traversalMaterialLinksAndImages(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalMaterialLinksAndImages()";
+    logRecord(severity::trace, "Renderer::traversalMaterialLinksAndImages()");
     for (const auto& [name, node] : scene.materialNodes) {
         const auto existing = m_core.materialNodes.find(name);
         if (existing == m_core.materialNodes.end()) {
-            BOOST_LOG_TRIVIAL(warning) << "Material " << quoted(name)
-                                       << " not found in core. It may be not created or destroyed. See "
-                                          "traversalMaterial for more information";
+            logRecord(severity::warning, [&](std::ostream& out) {
+                out << "Material " << quoted(name)
+                    << " not found in core. It may be not created or destroyed. See traversalMaterial for "
+                       "more "
+                       "information";
+            });
             continue;
         }
         node.applyImageLinks(existing->second, m_core.images);
@@ -301,7 +320,7 @@ void Renderer::traversalMaterialLinksAndImages(const DataScene& scene)
 
 void Renderer::traversalMaterialxNodes(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalMaterialxNodes()";
+    logRecord(severity::trace, "Renderer::traversalMaterialxNodes()");
     for (const auto& [id, material] : scene.materialxNodes) {
         const auto existing = m_core.materialxNodes.find(id);
         if (existing != m_core.materialxNodes.end()) {
@@ -316,13 +335,14 @@ void Renderer::traversalMaterialxNodes(const DataScene& scene)
 
 void Renderer::traversalMaterialxConnections(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalMaterialxConnections()";
+    logRecord(severity::trace, "Renderer::traversalMaterialxConnections()");
     for (const auto& [id, material] : scene.materialxNodes) {
         const auto existing = m_core.materialxNodes.find(id);
         if (existing == m_core.materialxNodes.end()) {
-            BOOST_LOG_TRIVIAL(warning) << "Process materialx node " << quoted(id)
-                                       << " not found in core. See traversalMaterialxNodes for "
-                                          "more info";
+            logRecord(severity::warning, [&](std::ostream& out) {
+                out << "Process materialx node " << quoted(id)
+                    << " not found in core. See traversalMaterialxNodes for more info";
+            });
             continue;
         }
         material.applyNodeConnections(existing->second, m_core.materialNodes);
@@ -332,22 +352,26 @@ void Renderer::traversalMaterialxConnections(const DataScene& scene)
 
 void Renderer::traversalShapeMaterialLinks(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalShapeMaterialLinks()";
+    logRecord(severity::trace, "Renderer::traversalShapeMaterialLinks()");
     for (const auto& [key, shape] : scene.shapes) {
         if (shape.materialName.empty()) {
-            BOOST_LOG_TRIVIAL(debug) << "Shape " << quoted(key) << " doesn't have material. Ignore";
+            logRecord(severity::debug, [&](std::ostream& out) {
+                out << "Shape " << quoted(key) << " doesn't have material. Ignore";
+            });
             continue;
         }
         const auto existing = m_core.shapes.find(key);
         if (existing == m_core.shapes.end()) {
-            BOOST_LOG_TRIVIAL(warning) << "Shape " << quoted(key)
-                                       << " not found in core. See shape traversal for more "
-                                          "information";
+            logRecord(severity::warning, [&](std::ostream& out) {
+                out << "Shape " << quoted(key)
+                    << " not found in core. See shape traversal for more information";
+            });
             continue;
         }
         if (!linkShapeMaterial(shape, existing->second))
-            BOOST_LOG_TRIVIAL(warning)
-                << "Didn't found material for shape " << quoted(key) << ". Material not in core";
+            logRecord(severity::warning, [&](std::ostream& out) {
+                out << "Didn't found material for shape " << quoted(key) << ". Material not in core";
+            });
     }
 }
 
@@ -392,14 +416,14 @@ void synchroniseLights(Context& context, Scene& coreScene,
 
 void Renderer::traversalLightsPoint(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalLightsPoint()";
+    logRecord(severity::trace, "Renderer::traversalLightsPoint()");
     synchroniseLights(m_context, m_core.scene, m_core.lightsPoint, scene.lightsPoint,
                       [](const DataLightPoint& light, LightPoint& target) { light.apply(target); });
 }
 
 void Renderer::traversalLightsDirectional(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalLightsDirectional()";
+    logRecord(severity::trace, "Renderer::traversalLightsDirectional()");
     synchroniseLights(
         m_context, m_core.scene, m_core.lightsDirectional, scene.lightsDirectional,
         [](const DataLightDirectional& light, LightDirectional& target) { light.apply(target); });
@@ -407,14 +431,14 @@ void Renderer::traversalLightsDirectional(const DataScene& scene)
 
 void Renderer::traversalLightsSpot(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalLightsSpot()";
+    logRecord(severity::trace, "Renderer::traversalLightsSpot()");
     synchroniseLights(m_context, m_core.scene, m_core.lightsSpot, scene.lightsSpot,
                       [](const DataLightSpot& light, LightSpot& target) { light.apply(target); });
 }
 
 void Renderer::traversalLightsEnvironment(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalLightsEnvironment()";
+    logRecord(severity::trace, "Renderer::traversalLightsEnvironment()");
     for (const auto& [name, light] : scene.lightsEnvironment) {
         // A light whose image cannot be loaded is left out (and tried again
         // at the next update) rather than failing every update after it.
@@ -438,16 +462,17 @@ bool Renderer::loadEnvironmentImage(const std::wstring& name, const DataLightEnv
         m_core.images.emplace(light.imagePath, Image(m_context, toUtf8(light.imagePath).c_str()));
         return true;
     } catch (const std::exception& e) {
-        BOOST_LOG_TRIVIAL(warning) << "Environment light " << quoted(name) << " image "
-                                   << quoted(light.imagePath) << " didn't loaded. Error " << quoted(e.what())
-                                   << ". Light ignored";
+        logRecord(severity::warning, [&](std::ostream& out) {
+            out << "Environment light " << quoted(name) << " image " << quoted(light.imagePath)
+                << " didn't loaded. Error " << quoted(e.what()) << ". Light ignored";
+        });
         return false;
     }
 }
 
 void Renderer::traversalLightsSky(const DataScene& scene)
 {
-    BOOST_LOG_TRIVIAL(trace) << "Renderer::traversalLightsSky()";
+    logRecord(severity::trace, "Renderer::traversalLightsSky()");
     synchroniseLights(m_context, m_core.scene, m_core.lightsSky, scene.lightsSky,
                       [](const DataLightSky& light, LightSky& target) { light.apply(target); });
 }

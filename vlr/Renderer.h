@@ -56,9 +56,10 @@ public:
     // True when the size changed. On failure both frame buffers keep the
     // old size; a size beyond the largest throws std::length_error.
     bool resizeFrameBuffer(std::uint32_t width, std::uint32_t height);
-    // Throws std::runtime_error naming the path and the reason when the
-    // SDK cannot write the file or the path holds what a save may not
-    // replace (see SaveTarget); the SDK is then not called.
+    // Throws std::runtime_error naming the path when the SDK cannot write
+    // the file or the path holds what a save may not replace (see
+    // SaveTarget; the SDK is then not called), after an error record saying
+    // why.
     void exportGltf(const std::wstring& path);
 
     const CoreScene& core() const { return m_core; }

@@ -1,11 +1,11 @@
 #include "vlr/RendererThreaded.h"
 
 #include <chrono>
+#include <ostream>
 #include <system_error>
 
-#include <boost/log/trivial.hpp>
-
 #include "vlr/DataScene.h"
+#include "vlr/LogRecord.h"
 
 namespace vlr {
 
@@ -22,10 +22,7 @@ void logStop(boost::log::trivial::severity_level severity, const char* prefix,
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        try {
-            BOOST_LOG_SEV(boost::log::trivial::logger::get(), severity) << prefix << e.what();
-        } catch (...) {
-        }
+        logRecord(severity, [&](std::ostream& out) { out << prefix << e.what(); });
     } catch (...) {
     }
 }
@@ -39,10 +36,8 @@ RendererThreaded::~RendererThreaded()
         if (const std::exception_ptr error = dropError())
             logStop(boost::log::trivial::error, "Rendering stopped: ", error);
     } catch (const std::exception& e) {
-        try {
-            BOOST_LOG_TRIVIAL(error) << "Render thread could not be stopped: " << e.what();
-        } catch (...) {
-        }
+        logRecord(boost::log::trivial::error,
+                  [&](std::ostream& out) { out << "Render thread could not be stopped: " << e.what(); });
     }
 }
 

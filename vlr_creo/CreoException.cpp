@@ -8,11 +8,6 @@ CreoException::CreoException(int error) : std::runtime_error(ProToolkitErrorName
 {
 }
 
-CreoException::CreoException(int error, const std::string& message)
-    : std::runtime_error(message), m_error(error)
-{
-}
-
 void checkProStatus(int status)
 {
     if (status != PRO_TK_NO_ERROR) throw CreoException(status);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
 
 namespace vlr_creo {
 
@@ -11,9 +10,6 @@ class CreoException : public std::runtime_error {
 public:
     // The message is the host's name for the status, "" for an unknown one.
     explicit CreoException(int error);
-    // The message as given: what failed, for a status the host's name alone
-    // leaves the user no way to act on.
-    CreoException(int error, const std::string& message);
 
     int error() const { return m_error; }
 

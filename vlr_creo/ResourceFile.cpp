@@ -2,6 +2,7 @@
 
 #include "protk/ProToolkit.h"
 #include "vlr_creo/CreoException.h"
+#include "vlr_creo/Log.h"
 
 namespace vlr_creo {
 
@@ -43,10 +44,13 @@ void checkResourceFileStatus(int status, ResourceFile kind, const std::string& f
 {
     if (status == PRO_TK_NO_ERROR) return;
     const std::string why = reason(status, kind, keys);
+    // The failure's own record, the status's name, follows at the boundary;
+    // the status alone does not name the file.
     const std::string name = ProToolkitErrorName(status);
-    throw CreoException(status, std::string("Can't load the ") + kindName(kind) + " \"" + file +
-                                    "\" from the add-in's text folder" + (why.empty() ? "" : ": " + why) +
-                                    " (" + (name.empty() ? "status " + std::to_string(status) : name) + ")");
+    logError(std::string("Can't load the ") + kindName(kind) + " \"" + file +
+             "\" from the add-in's text folder" + (why.empty() ? "" : ": " + why) +
+             (name.empty() ? " (status " + std::to_string(status) + ")" : ""));
+    throw CreoException(status);
 }
 
 }  // namespace vlr_creo

@@ -10,10 +10,11 @@ namespace vlr_creo {
 
 enum class ResourceFile { Ribbon, Messages, Icon };
 
-// Throws CreoException with the status for any status but 0. Its message
-// names the file, says what the status means for a file of that kind and
-// ends with the status's name. `keys`: the message file's keys looked up,
-// named when the file lacks one of them.
+// For any status but 0: logs an error record that names the file and says
+// what the status means for a file of that kind (with the status's number
+// where the host has no name for it), then throws CreoException with the
+// status. `keys`: the message file's keys looked up, named when the file
+// lacks one of them.
 void checkResourceFileStatus(int status, ResourceFile kind, const std::string& file,
                              const std::string& keys = std::string());
 

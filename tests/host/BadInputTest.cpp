@@ -845,7 +845,7 @@ TEST(BadInputTest, AnImageThatCannotBeWrittenEndsWithThreeAndSaysWhy)
     } cases[] = {
         // The image takes about 40 KB; Log.txt and the captured output fit.
         {"full disk", "out.png", 16 * 1024, 3,
-         "The image could not be saved to {dir}/out.png: I/O error: File too large"},
+         "The renderer could not write \"{dir}/out.png\": File too large"},
         {"name too long", std::string(252, 'n') + ".png", 0, 3, "File name too long"},
         // A folder that cannot take the image is seen before anything renders.
         {"missing folder", "missing/out.png", 0, 1, "its folder {dir}/missing does not exist"},

@@ -88,8 +88,8 @@ TEST_F(TerminalTextTest, TheAddInsLogAndItsPathAreShownEscapedAndWhole)
     const RunResult result =
         run("profile", "save-file \"" + folder + "/export.gltf\"\n", {"--press", "GltfExportButton"});
     EXPECT_EQ(result.exitCode, 3) << result.err;
-    const std::string shown =
-        "missing\\x1B[2J\\x07\\xE2\\x81\\xA7" + std::string(100, 'x') + "/export.gltf\": I/O error";
+    const std::string shown = "missing\\x1B[2J\\x07\\xE2\\x81\\xA7" + std::string(100, 'x') +
+                              "/export.gltf\" was not written: I/O error";
     EXPECT_NE(result.err.find("the add-in's command 'GltfExportButton' failed"), std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find("the add-in logged ("), std::string::npos) << result.err;

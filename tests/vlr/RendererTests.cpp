@@ -170,9 +170,9 @@ TEST_F(RendererTest, FailedResizeKeepsBothBuffersAtTheOldSize)
     EXPECT_EQ(renderer.m_outputFrameBuffer.width(), 32u);
 }
 
-// A failed pass's error carries the renderer's words on what failed after
-// the status's text (an injected failure, without words, keeps the text
-// alone: RendererThreadedTests).
+// A failed pass's error keeps the status's text; the renderer's words on
+// what failed go in an error record of their own (an injected failure has
+// no words and writes none: RendererThreadedTests).
 TEST_F(RendererTest, AFailedPassNamesItsCause)
 {
     vlr::Renderer& renderer = makeRenderer();
@@ -186,10 +186,12 @@ TEST_F(RendererTest, AFailedPassNamesItsCause)
         ADD_FAILURE() << "a model beyond the renderer's range rendered";
     } catch (const vlr::Error& e) {
         EXPECT_EQ(e.status(), VLR_ERROR_INTERNAL_ERROR);
-        const std::string message = e.what();
-        EXPECT_EQ(message.rfind("Internal error: ", 0), 0u) << message;
-        EXPECT_NE(message.find("lies beyond the renderer's range"), std::string::npos) << message;
+        EXPECT_STREQ(e.what(), "Internal error");
     }
+    const std::vector<std::string> records = m_log.messages(vlrtest::Severity::error);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].rfind("The render pass failed: ", 0), 0u) << records[0];
+    EXPECT_NE(records[0].find("lies beyond the renderer's range"), std::string::npos) << records[0];
 }
 
 TEST_F(RendererTest, DestructionDeletesTheSceneBeforeTheContext)
@@ -273,8 +275,10 @@ TEST_F(RendererTest, GltfExportWritesTheSceneOrNamesThePath)
     } catch (const vlr::Error&) {
         FAIL() << "the export has an error of its own";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Can't export to GLTF scene \"/tmp/\xD0\x96.gltf\": I/O error");
+        EXPECT_STREQ(e.what(), "Can't export to GLTF scene \"/tmp/\xD0\x96.gltf\"");
     }
+    EXPECT_EQ(m_log.messages(vlrtest::Severity::error),
+              std::vector<std::string>{"The glTF scene \"/tmp/\xD0\x96.gltf\" was not written: I/O error"});
 }
 
 }  // namespace

@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <boost/log/core.hpp>
+#include <boost/log/expressions.hpp>
+#include <boost/log/sinks/sync_frontend.hpp>
+#include <boost/log/sinks/text_file_backend.hpp>
+#include <boost/log/trivial.hpp>
+#include <boost/make_shared.hpp>
+
 #include "RendererTestSupport.h"
 #include "tests/support/SdkCallLog.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -333,6 +340,53 @@ TEST_F(SceneSyncTest, AnUnusableTextureFileIsReportedWithItsPathAndReason)
                 errors[0].rfind("Texture image file \"" + path.string() + "\" is left out: " + reason, 0), 0u)
                 << errors[0];
         }
+    }
+}
+
+// The add-in's log file as the add-in sets it up (errors only, opened by the
+// first error), but in a place where it cannot be opened: a folder.
+class UnopenableLogFile {
+public:
+    explicit UnopenableLogFile(const std::filesystem::path& folder)
+    {
+        namespace sinks = boost::log::sinks;
+        namespace keywords = boost::log::keywords;
+        std::filesystem::create_directory(folder / "Log.txt");
+        m_sink = boost::make_shared<FileSink>(boost::make_shared<sinks::text_file_backend>(
+            keywords::file_name = (folder / "Log.txt").string()));
+        m_sink->set_filter(boost::log::trivial::severity >= boost::log::trivial::error);
+        boost::log::core::get()->add_sink(m_sink);
+    }
+    ~UnopenableLogFile() { boost::log::core::get()->remove_sink(m_sink); }
+    UnopenableLogFile(const UnopenableLogFile&) = delete;
+    UnopenableLogFile& operator=(const UnopenableLogFile&) = delete;
+
+private:
+    using FileSink = boost::log::sinks::synchronous_sink<boost::log::sinks::text_file_backend>;
+    boost::shared_ptr<FileSink> m_sink;
+};
+
+// The error record of a texture that cannot be loaded is the first to open
+// the log file; that the file cannot be opened never stops the update.
+TEST_F(SceneSyncTest, ALogFileThatCannotBeOpenedNeverStopsAnUpdate)
+{
+    const test_support::TemporaryDirectory directory;
+    const UnopenableLogFile logFile(directory.path());
+    vlr::DataScene scene;
+    const std::wstring texture = (directory / "missing.png").wstring();
+    scene.images[texture].path = texture;
+    vlr::DataMaterialNode& node = scene.materialNodes[L"texture"];
+    node.type = 14;
+    node.imageLinks[L"data"] = texture;
+    scene.lightsPoint[L"lamp"];
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "first update" : "second update");
+        EXPECT_NO_THROW(update(scene));
+        EXPECT_EQ(m_renderer->core().materialNodes.count(L"texture"), 1u);
+        EXPECT_EQ(m_renderer->core().lightsPoint.count(L"lamp"), 1u);
+        EXPECT_EQ(countSdkCalls("vlrPointLightSetRadiantPower3f"), 1u);
+        EXPECT_EQ(m_renderer->core().images.count(texture), 0u);
     }
 }
 

@@ -226,8 +226,8 @@ TEST_F(RibbonTest, AFailedRibbonLoadLeavesEveryCommandUnavailableAndHarmless)
 }
 
 // A fault in one of the four files the host reads for the add-in fails the
-// ribbon with the host's status and a message naming that file and what the
-// status means for it.
+// ribbon with the host's status, named by the host's name for it, after an
+// error record naming that file and what the status means for it.
 TEST_F(RibbonTest, AFaultyResourceFileIsNamedWithItsReason)
 {
     const auto write = [](const fs::path& file, const std::string& content) {
@@ -246,26 +246,23 @@ TEST_F(RibbonTest, AFaultyResourceFileIsNamedWithItsReason)
     } cases[] = {
         {"lumora_ribbonui.rbn", folder, PRO_TK_CANT_OPEN,
          "Can't load the ribbon file \"lumora_ribbonui.rbn\" from the add-in's text folder: the host cannot "
-         "read it (missing, not a regular file, or too large) (PRO_TK_CANT_OPEN)"},
+         "read it (missing, not a regular file, or too large)"},
         {"lumora_ribbonui.rbn", [&](const fs::path& file) { write(file, "tab\n"); }, PRO_TK_INVALID_FILE,
          "ribbon file \"lumora_ribbonui.rbn\" from the add-in's text folder: it is not a valid ribbon "
-         "definition (PRO_TK_INVALID_FILE)"},
+         "definition"},
         {"msg_user.txt", folder, PRO_TK_CANT_OPEN,
          "message file \"msg_user.txt\" from the add-in's text folder: the host cannot read it"},
         {"msg_user.txt", [&](const fs::path& file) { write(file, "StartRenderButtonLabel: Start\n"); },
          PRO_TK_INVALID_FILE, "message file \"msg_user.txt\" from the add-in's text folder: a line in it"},
         {"msg_user.txt", [&](const fs::path& file) { write(file, ""); }, PRO_TK_MSG_NOT_FOUND,
          "message file \"msg_user.txt\" from the add-in's text folder: it has no text for "
-         "StartRenderButtonLabel, StartRenderButtonHelp or StartRenderButtonDescription "
-         "(PRO_TK_MSG_NOT_FOUND)"},
+         "StartRenderButtonLabel, StartRenderButtonHelp or StartRenderButtonDescription"},
         {"NimraLogoSmallDark.png", folder, PRO_TK_CANT_OPEN,
          "icon file \"NimraLogoSmallDark.png\" from the add-in's text folder: the host cannot read it"},
         {"MaterialLibrary.png", [&](const fs::path& file) { write(file, ""); }, PRO_TK_INVALID_FILE,
-         "icon file \"MaterialLibrary.png\" from the add-in's text folder: it is not a PNG image "
-         "(PRO_TK_INVALID_FILE)"},
+         "icon file \"MaterialLibrary.png\" from the add-in's text folder: it is not a PNG image"},
         {"MaterialLibrary.png", [](const fs::path& file) { fs::remove(file); }, PRO_TK_E_NOT_FOUND,
-         "icon file \"MaterialLibrary.png\" from the add-in's text folder: there is no such file "
-         "(PRO_TK_E_NOT_FOUND)"},
+         "icon file \"MaterialLibrary.png\" from the add-in's text folder: there is no such file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -281,7 +278,12 @@ TEST_F(RibbonTest, AFaultyResourceFileIsNamedWithItsReason)
             ADD_FAILURE() << "the ribbon was built";
         } catch (const vlr_creo::CreoException& exception) {
             EXPECT_EQ(exception.error(), c.status);
-            EXPECT_NE(std::string(exception.what()).find(c.reason), std::string::npos) << exception.what();
+            EXPECT_STREQ(exception.what(), ProToolkitErrorName(c.status));
         }
+        const std::vector<std::string> records = errors();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_NE(records[0].find(c.reason), std::string::npos) << records[0];
+        EXPECT_EQ(records[0].find("PRO_TK_"), std::string::npos) << records[0];
+        m_log.clear();
     }
 }

@@ -161,7 +161,7 @@ TEST_F(Startup, FailedRibbonLoadReturnsItsStatusAndLeavesNoRibbon)
     EXPECT_EQ(report["devices"], "") << "later steps do not run";
     EXPECT_EQ(readFile(m_profile.logFile()),
               "Can't load the ribbon file \"lumora_ribbonui.rbn\" from the add-in's text folder: the host "
-              "cannot read it (missing, not a regular file, or too large) (PRO_TK_CANT_OPEN)\n");
+              "cannot read it (missing, not a regular file, or too large)\nPRO_TK_CANT_OPEN\n");
 }
 
 TEST_F(Startup, OtherFailureAfterTheLogIsSetUpReturnsMinusOneAndIsLogged)

@@ -56,9 +56,10 @@ TEST_F(WindowActions, SavingAndExportingAskForAPath)
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
-// What cannot be saved fails the command and is logged with the path and why
-// (the renderer's words, then the system's cause); a FIFO or folder in the
-// file's place stays as it was.
+// What cannot be saved fails the command and is logged with the path and why:
+// the system's cause in a record of its own before the failure's record,
+// which holds the renderer's words (the export's message names only the
+// file); a FIFO or folder in the file's place stays as it was.
 TEST_F(WindowActions, AFailedSaveNamesThePathAndTheReason)
 {
     renderingWindow();
@@ -69,38 +70,52 @@ TEST_F(WindowActions, AFailedSaveNamesThePathAndTheReason)
     const fs::path readOnly = m_workdir.path() / "ro";
     fs::create_directory(readOnly);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path missing = m_workdir.path() / "missing";
+    const auto shot = [](const fs::path& path) {
+        return "The screenshot could not be saved to " + path.string();
+    };
+    const auto notWritten = [](const fs::path& path) {
+        return "The renderer could not write \"" + path.string() + "\": ";
+    };
+    const auto scene = [](const fs::path& path) {
+        return "Can't export to GLTF scene \"" + path.string() + "\"";
+    };
+    const auto sceneNotWritten = [](const fs::path& path) {
+        return "The glTF scene \"" + path.string() + "\" was not written: ";
+    };
     const struct Case {
         void (Window::*command)();
         fs::path path;
-        std::string message;
+        std::vector<std::string> records;
     } cases[] = {
-        {&Window::saveViewportScreenshot, fifo,
-         "The screenshot could not be saved to " + fifo.string() + ": a FIFO, not a regular file"},
-        {&Window::saveViewportScreenshot, folder,
-         "The screenshot could not be saved to " + folder.string() + ": a folder, not a regular file"},
-        {&Window::saveViewportScreenshot, m_workdir.path() / "missing" / "shot.png",
-         "The screenshot could not be saved to " + (m_workdir.path() / "missing" / "shot.png").string() +
-             ": I/O error: No such file or directory"},
-        {&Window::saveViewportScreenshot, readOnly / "shot.png",
-         "The screenshot could not be saved to " + (readOnly / "shot.png").string() +
-             ": I/O error: Permission denied"},
-        {&Window::exportGltf, fifo,
-         "Can't export to GLTF scene \"" + fifo.string() + "\": a FIFO, not a regular file"},
-        {&Window::exportGltf, m_workdir.path() / "missing" / "scene.gltf",
-         "Can't export to GLTF scene \"" + (m_workdir.path() / "missing" / "scene.gltf").string() +
-             "\": I/O error: No such file or directory"},
-        {&Window::exportGltf, readOnly / "scene.gltf",
-         "Can't export to GLTF scene \"" + (readOnly / "scene.gltf").string() +
-             "\": I/O error: Permission denied"},
+        {&Window::saveViewportScreenshot, fifo, {shot(fifo) + ": a FIFO, not a regular file"}},
+        {&Window::saveViewportScreenshot, folder, {shot(folder) + ": a folder, not a regular file"}},
+        {&Window::saveViewportScreenshot,
+         missing / "shot.png",
+         {notWritten(missing / "shot.png") + "No such file or directory",
+          shot(missing / "shot.png") + ": I/O error"}},
+        {&Window::saveViewportScreenshot,
+         readOnly / "shot.png",
+         {notWritten(readOnly / "shot.png") + "Permission denied",
+          shot(readOnly / "shot.png") + ": I/O error"}},
+        {&Window::exportGltf, fifo, {sceneNotWritten(fifo) + "a FIFO, not a regular file", scene(fifo)}},
+        {&Window::exportGltf,
+         missing / "scene.gltf",
+         {sceneNotWritten(missing / "scene.gltf") + "I/O error: No such file or directory",
+          scene(missing / "scene.gltf")}},
+        {&Window::exportGltf,
+         readOnly / "scene.gltf",
+         {sceneNotWritten(readOnly / "scene.gltf") + "I/O error: Permission denied",
+          scene(readOnly / "scene.gltf")}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.records.back());
         // Permission checks do not hold back root.
         if (c.path.parent_path() == readOnly && ::geteuid() == 0) continue;
         m_log.clear();
         Win32TestQueueSaveFileAnswer(c.path.wstring().c_str());
         EXPECT_NE(addIn().callWindow(nullptr, c.command), 0);
-        EXPECT_EQ(errors(), std::vector<std::string>{c.message});
+        EXPECT_EQ(errors(), c.records);
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(folder));

@@ -102,8 +102,16 @@ extern "C" {
 #define VLR_CONTEXT_GPU7_NAME 0x12F
 #define VLR_CONTEXT_GPU8_NAME 0x142
 #define VLR_CONTEXT_GPU15_NAME 0x149
+/* What this renderer offers beyond the renderer's published declarations.
+   Defining VLR_PUBLISHED_DECLARATIONS_ONLY hides it, so that code using it
+   can be checked to build against the published declarations alone. */
+#ifndef VLR_PUBLISHED_DECLARATIONS_ONLY
 /* Context info key: why the context's latest pass failed. */
 #define VLR_CONTEXT_LAST_ERROR_MESSAGE 0x150
+/* A call that fails to write a file with VLR_ERROR_IO_ERROR leaves the
+   system's cause in errno (0 when there is none). */
+#define VLR_IO_ERROR_CAUSE_IN_ERRNO 1
+#endif
 
 /* Frame buffer info key: the pixel data (rows of pixels, top row first). */
 #define VLR_FRAMEBUFFER_DATA 0x1303
