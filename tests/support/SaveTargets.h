@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,9 +126,9 @@ public:
             fs::create_directories(m_linked.parent_path());
             writeOld(m_linked);
             fs::create_symlink(m_linked, m_path);
+            // The save runs without the superuser's override of permission
+            // bits (see run), so the folder holds it back too.
             fs::permissions(m_linked.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-            // Permissions do not hold the superuser back.
-            m_available = ::geteuid() != 0;
             break;
         case SaveTargetCase::Folder: fs::create_directory(m_path); break;
         case SaveTargetCase::Fifo: m_available = ::mkfifo(m_path.c_str(), 0600) == 0; break;
@@ -155,7 +157,9 @@ public:
     // full disk; true when it reported success.
     bool run(const std::function<bool()>& save) const
     {
-        return runInChild(save, m_row.kind == SaveTargetCase::FullDisk);
+        if (m_row.kind != SaveTargetCase::LinkIntoReadOnlyFolder)
+            return runInChild(save, m_row.kind == SaveTargetCase::FullDisk);
+        return runInChild([&] { return dropPermissionOverride() && save(); });
     }
 
     // Runs save in a child process that an alarm ends should the save block;
@@ -292,6 +296,19 @@ private:
             folder += "/" + std::string(std::min<size_t>(200, kLength - folder.size() - 1 - 50), 'd');
         std::filesystem::create_directories(folder);
         return folder + "/" + std::string(kLength - folder.size() - 1 - extension.size(), 'n') + extension;
+    }
+
+    // Takes the superuser's override of permission bits (and of searching
+    // folders) out of the process's effective capabilities; true when it is
+    // gone or was never there.
+    static bool dropPermissionOverride()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (::syscall(SYS_capget, &header, data) != 0) return false;
+        for (const unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            data[capability / 32].effective &= ~(1u << (capability % 32));
+        return ::syscall(SYS_capset, &header, data) == 0;
     }
 
     static void writeOld(const std::filesystem::path& path)
