@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <functional>
 
 #include "HostTestSupport.h"
 #include "tests/support/GltfValidation.h"
@@ -78,7 +77,6 @@ protected:
         std::filesystem::copy_file(
             std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples" / "workbench_label.png",
             m_dir / "label.png");
-        std::ofstream(m_dir / "answers.txt") << "save-file exported.gltf\n";
     }
 
     // Renders the model to the image with the further options (and the
@@ -89,7 +87,7 @@ protected:
         std::vector<std::string> arguments = {
             "--profile",    (m_dir / "profile").string(),
             "--size",       std::to_string(kWidth) + "x" + std::to_string(kHeight),
-            "--iterations", "8",
+            "--iterations", "4",
             "--timeout",    "120"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         arguments.insert(arguments.end(), {model, image});
@@ -103,39 +101,33 @@ TEST_F(ExportRoundTripTest, EachPartRendersAsBeforeUnderEachKindOfLight)
 {
     writeUniformHdr(m_dir / "sky.hdr", {0.5, 0.5, 0.5});
     const struct Case {
-        const char* light;
-        std::function<void(GltfBuilder&)> add;
+        const char* name;
+        const char* type;  // of the file's light; none: the environment alone
+        Vec3 position;     // the light shines towards the origin
+        double intensity;  // candela or lux
         std::vector<std::string> options;
     } cases[] = {
-        {"point",
-         [](GltfBuilder& b) {
-             b.light("point", {0.0, 0.6, 1.5}, {0.0, 0.0, 0.0}, 4000.0);
-         },
-         {}},
-        {"spot",
-         [](GltfBuilder& b) {
-             b.light("spot", {0.0, 0.6, 1.8}, {0.0, 0.0, 0.0}, 4000.0, 0.9);
-         },
-         {}},
-        {"sun",
-         [](GltfBuilder& b) {
-             b.light("directional", {0.3, 0.6, 1.0}, {0.0, 0.0, 0.0}, 1400.0);
-         },
-         {}},
-        {"environment", [](GltfBuilder&) {}, {"--environment", "sky.hdr"}},
+        {"point", "point", {0.0, 0.6, 1.5}, 4000.0, {}},
+        {"spot", "spot", {0.0, 0.6, 1.8}, 4000.0, {}},
+        {"sun", "directional", {0.3, 0.6, 1.0}, 1400.0, {}},
+        {"environment", "", {}, 0.0, {"--environment", "sky.hdr"}},
     };
+    std::vector<std::string> exportedFiles;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.light);
+        SCOPED_TRACE(c.name);
         GltfBuilder builder;
         addParts(builder);
-        c.add(builder);
+        if (*c.type) builder.light(c.type, c.position, {0.0, 0.0, 0.0}, c.intensity, 0.9);
         builder.write(m_dir / "model.gltf");
+        const std::string exported = std::string("exported-") + c.name + ".gltf";
+        std::ofstream(m_dir / "answers.txt") << "save-file " << exported << "\n";
         std::vector<std::string> exporting = c.options;
         exporting.insert(exporting.end(), {"--press", "GltfExportButton", "--ui-script", "answers.txt"});
         const RunResult original = render("model.gltf", "original.png", exporting);
         ASSERT_EQ(original.exitCode, 0) << original.err;
-        const RunResult readBack = render("exported.gltf", "back.png", c.options);
+        const RunResult readBack = render(exported, "back.png", c.options);
         ASSERT_EQ(readBack.exitCode, 0) << readBack.err;
+        exportedFiles.push_back((m_dir / exported).string());
 
         const Picture before = readPicture(m_dir / "original.png");
         const Picture after = readPicture(m_dir / "back.png");
@@ -144,9 +136,9 @@ TEST_F(ExportRoundTripTest, EachPartRendersAsBeforeUnderEachKindOfLight)
             EXPECT_GT(expected, 10.0) << part.name << " is lit";
             EXPECT_NEAR(regionMean(after, part), expected, 0.04 * expected + 2.0) << part.name;
         }
-        const auto validation = gltf_validation::validate({(m_dir / "exported.gltf").string()});
-        EXPECT_EQ(validation.exitCode, 0) << validation.output;
     }
+    const auto validation = gltf_validation::validate(exportedFiles);
+    EXPECT_EQ(validation.exitCode, 0) << validation.output;
 }
 
 }  // namespace
