@@ -25,6 +25,18 @@ using tinygltf::Value;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kDefaultGrey = 0.5f;
+// The renderer's largest index of refraction; larger ones render as it.
+constexpr double kLargestIor = 10.0;
+
+// glTF gives point and spot lights in candela and directional lights in
+// lux, the renderer in W/sr and W/m^2: the readers of these files convert
+// at the luminous efficacy of 555 nm light, and so does the export.
+constexpr double kLumensPerWatt = 683.0;
+
+// The readers of these files show a transmissive surface as transparency
+// of 0.9 x its transmission (the rest meets the surface's reflection), so
+// a rendered transparency is written as that share of transmission.
+constexpr float kTransparencyOfTransmission = 0.9f;
 
 // glTF matrices are column-major.
 std::vector<double> columnMajor(const trace::Matrix& rows)
@@ -99,7 +111,7 @@ Value object(std::initializer_list<std::pair<const std::string, Value>> members)
 }
 
 // The largest channel of a colour and the colour scaled to it, for glTF's
-// split of light colour and intensity.
+// split of light colour and intensity (in the renderer's units).
 std::pair<std::vector<double>, double> colourAndIntensity(const std::array<float, 3>& power)
 {
     const double peak = std::max({double(power[0]), double(power[1]), double(power[2])});
@@ -231,11 +243,10 @@ const GltfExporter::MeshAccessors& GltfExporter::accessorsOf(const trace::Mesh& 
     return m_accessors.emplace(&mesh, accessors).first->second;
 }
 
-// Maps the uber parameters onto glTF's metallic-roughness model: base colour
-// = diffuse colour x weight, metallic from the metalness mode, roughness
-// from the reflection (rough when there is none), the diffuse normal map,
-// emission, and refraction as transmission with its IOR. Shapes without a
-// material get the renderer's default, a mid-grey diffuse.
+// Maps the uber parameters onto glTF's metallic-roughness model (below),
+// the diffuse normal map, emission, and refraction and transparency as
+// transmission with its IOR. Shapes without a material get the renderer's
+// default, a mid-grey diffuse.
 int GltfExporter::addMaterial(const trace::Material* material)
 {
     if (const auto it = m_materials.find(material); it != m_materials.end()) return it->second;
@@ -245,28 +256,43 @@ int GltfExporter::addMaterial(const trace::Material* material)
     gltf.name = material ? "material" + std::to_string(m_model.materials.size()) : "default";
     gltf.doubleSided = true;
 
+    // In metalness mode the metal's colour is its reflection colour (the
+    // diffuse layer of a metal has no weight), so glTF's one base colour
+    // blends the diffuse colour x weight with it by the metalness.
+    const double reflection = clamp01(parameterOf(material, uber::kReflectionWeight).value[0]);
+    const bool metalnessMode =
+        std::lround(parameterOf(material, uber::kReflectionMode).value[0]) == uber::kModeMetalness;
+    const double iorOrMetalness = parameterOf(material, uber::kReflectionIorOrMetalness).value[0];
+    const double metallic = metalnessMode ? clamp01(iorOrMetalness) * reflection : 0.0;
     auto diffuse = parameterOf(material, uber::kDiffuseColor);
     if (!material) diffuse.value = {kDefaultGrey, kDefaultGrey, kDefaultGrey, 1.f};
     const auto weight = parameterOf(material, uber::kDiffuseWeight).value;
+    const auto metal = parameterOf(material, uber::kReflectionColor);
     for (int c = 0; c < 3; ++c) {
-        const double colour = diffuse.texture ? 1.0 : diffuse.value[c];
-        gltf.pbrMetallicRoughness.baseColorFactor[c] = clamp01(colour * weight[c]);
+        const double dielectricColour = (diffuse.texture ? 1.0 : diffuse.value[c]) * weight[c];
+        const double metalColour = metal.texture ? 1.0 : metal.value[c];
+        gltf.pbrMetallicRoughness.baseColorFactor[c] =
+            clamp01(dielectricColour * (1.0 - metallic) + metalColour * metallic);
     }
     gltf.pbrMetallicRoughness.baseColorFactor[3] = 1.0;
     if (diffuse.texture)
         gltf.pbrMetallicRoughness.baseColorTexture.index = addTexture(*diffuse.texture, true);
+    gltf.pbrMetallicRoughness.metallicFactor = metallic;
 
     if (const auto normal = parameterOf(material, uber::kDiffuseNormal); normal.texture) {
         gltf.normalTexture.index = addTexture(*normal.texture, false);
     }
 
-    const double reflection = clamp01(parameterOf(material, uber::kReflectionWeight).value[0]);
-    const bool metalnessMode =
-        std::lround(parameterOf(material, uber::kReflectionMode).value[0]) == uber::kModeMetalness;
-    const double iorOrMetalness = parameterOf(material, uber::kReflectionIorOrMetalness).value[0];
-    gltf.pbrMetallicRoughness.metallicFactor = metalnessMode ? clamp01(iorOrMetalness) * reflection : 0.0;
-    gltf.pbrMetallicRoughness.roughnessFactor =
-        reflection > 0.0 ? clamp01(parameterOf(material, uber::kReflectionRoughness).value[0]) : 1.0;
+    // glTF's roughness is the renderer's (both square it for GGX). It is
+    // the reflection's; a surface that only refracts has its refraction's.
+    const double refraction = clamp01(parameterOf(material, uber::kRefractionWeight).value[0]);
+    double roughness = 1.0;
+    if (reflection > 0.0) {
+        roughness = parameterOf(material, uber::kReflectionRoughness).value[0];
+    } else if (refraction > 0.0) {
+        roughness = parameterOf(material, uber::kRefractionRoughness).value[0];
+    }
+    gltf.pbrMetallicRoughness.roughnessFactor = clamp01(roughness);
 
     const auto emissionColour = parameterOf(material, uber::kEmissionColor);
     const auto emissionWeight = parameterOf(material, uber::kEmissionWeight).value;
@@ -286,7 +312,13 @@ int GltfExporter::addMaterial(const trace::Material* material)
         if (emissionColour.texture) gltf.emissiveTexture.index = addTexture(*emissionColour.texture, true);
     }
 
-    const double transmission = clamp01(parameterOf(material, uber::kRefractionWeight).value[0]);
+    // Transparency (light passing straight through) is read back from
+    // transmission at kTransparencyOfTransmission; beyond what full
+    // transmission gives, the rest is written as the colour's alpha.
+    // In single precision, as the renderer holds it, so that 0.9 gives 1.
+    const float transparency = float(clamp01(parameterOf(material, uber::kTransparency).value[0]));
+    const double transmission =
+        std::max(refraction, std::min(1.0, double(transparency / kTransparencyOfTransmission)));
     double ior = 0.0;
     if (transmission > 0.0) {
         gltf.extensions["KHR_materials_transmission"] = object({{"transmissionFactor", Value(transmission)}});
@@ -296,8 +328,12 @@ int GltfExporter::addMaterial(const trace::Material* material)
         ior = iorOrMetalness;
     }
     if (ior >= 1.0) {
-        gltf.extensions["KHR_materials_ior"] = object({{"ior", Value(ior)}});
+        gltf.extensions["KHR_materials_ior"] = object({{"ior", Value(std::min(ior, kLargestIor))}});
         useExtension("KHR_materials_ior");
+    }
+    if (transparency > kTransparencyOfTransmission) {
+        gltf.alphaMode = "BLEND";
+        gltf.pbrMetallicRoughness.baseColorFactor[3] = 1.0 - transparency;
     }
 
     m_model.materials.push_back(std::move(gltf));
@@ -378,7 +414,7 @@ int GltfExporter::addLight(const trace::Light& light)
     }
     auto [colour, intensity] = colourAndIntensity(light.power);
     gltf.color = colour;
-    gltf.intensity = intensity;
+    gltf.intensity = intensity * kLumensPerWatt;
     m_model.lights.push_back(std::move(gltf));
     return int(m_model.lights.size() - 1);
 }

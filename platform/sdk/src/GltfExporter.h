@@ -1,7 +1,8 @@
 // Writes render snapshots as one glTF 2.0 file: a node per visible shape
 // (matrix, mesh, PBR material), the camera and the punctual lights
-// (KHR_lights_punctual). ".glb" paths get a binary file with everything
-// inside; other paths a .gltf with its buffer in a .bin beside it.
+// (KHR_lights_punctual, in candela and lux). ".glb" paths get a binary file
+// with everything inside; other paths a .gltf with its buffer in a .bin
+// beside it.
 #pragma once
 
 #include <map>

@@ -22,8 +22,10 @@ constexpr uint32_t kReflectionMode = 0x109;
 constexpr uint32_t kReflectionIorOrMetalness = 0x10A;
 constexpr uint32_t kRefractionColor = 0x10D;
 constexpr uint32_t kRefractionWeight = 0x10E;
+constexpr uint32_t kRefractionRoughness = 0x10F;
 constexpr uint32_t kRefractionIor = 0x110;
 constexpr uint32_t kEmissionColor = 0x122;
+constexpr uint32_t kTransparency = 0x125;
 constexpr uint32_t kEmissionWeight = 0x132;
 
 constexpr unsigned kModePbr = 1;

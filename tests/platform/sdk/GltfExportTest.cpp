@@ -105,16 +105,19 @@ TEST_F(GltfExport, RoundTripOfShapesMaterialsCameraAndLights)
     ASSERT_EQ(VLR_SUCCESS, vlrCameraSetSensorSize(camera, 0.036f, 0.024f));
     ASSERT_EQ(VLR_SUCCESS, vlrSceneSetCamera(m_scene, camera));
 
-    vlr_light point = nullptr, spot = nullptr, sky = nullptr;
+    vlr_light point = nullptr, spot = nullptr, sun = nullptr, sky = nullptr;
     ASSERT_EQ(VLR_SUCCESS, vlrContextCreatePointLight(m_context, &point));
     ASSERT_EQ(VLR_SUCCESS, vlrContextCreateSpotLight(m_context, &spot));
+    ASSERT_EQ(VLR_SUCCESS, vlrContextCreateDirectionalLight(m_context, &sun));
     ASSERT_EQ(VLR_SUCCESS, vlrContextCreateSkyLight(m_context, &sky));
-    for (vlr_light light : {point, spot, sky}) {
+    for (vlr_light light : {point, spot, sun, sky}) {
         keep(light);
         ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachLight(m_scene, light));
     }
     ASSERT_EQ(VLR_SUCCESS, vlrPointLightSetRadiantPower3f(point, 100, 50, 25));
+    ASSERT_EQ(VLR_SUCCESS, vlrSpotLightSetRadiantPower3f(spot, 2, 2, 2));
     ASSERT_EQ(VLR_SUCCESS, vlrSpotLightSetConeShape(spot, 0.5f, 0.5f));
+    ASSERT_EQ(VLR_SUCCESS, vlrDirectionalLightSetRadiantPower3f(sun, 0, 3, 1.5f));
 
     const std::vector<ExportedShape> expected = {
         {2, {0, 0, 0}, {1, 1, 0}, {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 10, 20, 30, 1}, {0.4, 0.2, 0.1, 1}},
@@ -141,11 +144,23 @@ TEST_F(GltfExport, RoundTripOfShapesMaterialsCameraAndLights)
         ASSERT_NE(nullptr, cameraNode);
         EXPECT_NEAR(5.0, cameraNode->matrix.at(14), 1e-6) << "camera at z = 5";
 
-        ASSERT_EQ(2u, model.lights.size()) << "the sky light has no glTF form";
-        EXPECT_EQ("point", model.lights[0].type);
-        EXPECT_DOUBLE_EQ(100, model.lights[0].intensity);
-        EXPECT_EQ((std::vector<double>{1, 0.5, 0.25}), model.lights[0].color);
-        EXPECT_EQ("spot", model.lights[1].type);
+        // glTF's photometric units: candela from W/sr, lux from W/m^2, at
+        // 683 lm/W.
+        const struct {
+            const char* type;
+            double intensity;
+            std::vector<double> colour;
+        } lights[] = {
+            {"point", 100 * 683.0, {1, 0.5, 0.25}},
+            {"spot", 2 * 683.0, {1, 1, 1}},
+            {"directional", 3 * 683.0, {0, 1, 0.5}},
+        };
+        ASSERT_EQ(std::size(lights), model.lights.size()) << "the sky light has no glTF form";
+        for (size_t i = 0; i < std::size(lights); ++i) {
+            EXPECT_EQ(lights[i].type, model.lights[i].type);
+            EXPECT_NEAR(lights[i].intensity, model.lights[i].intensity, 1e-9 * lights[i].intensity);
+            EXPECT_EQ(lights[i].colour, model.lights[i].color);
+        }
         EXPECT_LT(model.lights[1].spot.innerConeAngle, model.lights[1].spot.outerConeAngle);
     }
     EXPECT_TRUE(std::filesystem::exists(path("scene.bin")));
@@ -184,10 +199,15 @@ TEST_F(GltfExport, MaterialsMapToMetallicRoughnessTransmissionAndTextures)
               vlrxMaterialSetParameterF(m_uber, glassMaterial, VLRX_UBER_REFRACTION_WEIGHT, 1, 1, 1, 1));
     ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, glassMaterial, VLRX_UBER_REFRACTION_IOR, 1.33f,
                                                      1.33f, 1.33f, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, glassMaterial, VLRX_UBER_REFRACTION_ROUGHNESS,
+                                                     .125f, .125f, .125f, 1));
     ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(m_uber, glassMaterial));
-    vlrx_material metalMaterial = material(1, 1, 1, 1);
+    // A metal's diffuse layer has no weight; its colour is the reflection's.
+    vlrx_material metalMaterial = material(1, 1, 1, 0);
     ASSERT_EQ(VLR_SUCCESS,
               vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_WEIGHT, 1, 1, 1, 1));
+    ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_COLOR, .75f,
+                                                     .5f, .25f, 1));
     ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, metalMaterial, VLRX_UBER_REFLECTION_ROUGHNESS,
                                                      .25f, .25f, .25f, 1));
     ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterU(m_uber, metalMaterial, VLRX_UBER_REFLECTION_MODE, 2));
@@ -226,15 +246,62 @@ TEST_F(GltfExport, MaterialsMapToMetallicRoughnessTransmissionAndTextures)
         glassOut.extensions.at("KHR_materials_transmission").Get("transmissionFactor").GetNumberAsDouble());
     ASSERT_TRUE(glassOut.extensions.count("KHR_materials_ior"));
     EXPECT_NEAR(1.33, glassOut.extensions.at("KHR_materials_ior").Get("ior").GetNumberAsDouble(), 1e-6);
+    EXPECT_DOUBLE_EQ(0.125, glassOut.pbrMetallicRoughness.roughnessFactor) << "the refraction's roughness";
 
     const tinygltf::Material& metalOut = model.materials[2];
     EXPECT_DOUBLE_EQ(1.0, metalOut.pbrMetallicRoughness.metallicFactor);
+    EXPECT_EQ((std::vector<double>{.75, .5, .25, 1}), metalOut.pbrMetallicRoughness.baseColorFactor);
     EXPECT_DOUBLE_EQ(0.25, metalOut.pbrMetallicRoughness.roughnessFactor);
     EXPECT_EQ((std::vector<double>{1, 0.5, 0}), metalOut.emissiveFactor);
     EXPECT_DOUBLE_EQ(4.0, metalOut.extensions.at("KHR_materials_emissive_strength")
                               .Get("emissiveStrength")
                               .GetNumberAsDouble());
     EXPECT_VALID_GLTF(path("materials.glb"));
+}
+
+// Transparency reads back from transmission as 0.9 x transmission; what
+// full transmission cannot give is written as the colour's alpha.
+TEST_F(GltfExport, TransparencyIsWrittenAsTheTransmissionThatReadsBackAsIt)
+{
+    const struct Case {
+        float transparency;
+        double transmission;  // 0: no transmission written
+        double alpha;         // below 1: blended
+    } cases[] = {
+        {0.f, 0.0, 1.0},
+        {0.45f, 0.5, 1.0},
+        {0.9f, 1.0, 1.0},
+        {0.96f, 1.0, 0.04},
+    };
+    for (const Case& c : cases) {
+        vlrx_material see = material(1, 1, 1, 1);
+        ASSERT_EQ(VLR_SUCCESS, vlrxMaterialSetParameterF(m_uber, see, VLRX_UBER_TRANSPARENCY, c.transparency,
+                                                         c.transparency, c.transparency, 1));
+        ASSERT_EQ(VLR_SUCCESS,
+                  vlrxMaterialSetParameterF(m_uber, see, VLRX_UBER_REFRACTION_IOR, 1.25f, 1.25f, 1.25f, 1));
+        ASSERT_EQ(VLR_SUCCESS, vlrxMaterialCommit(m_uber, see));
+        vlr_shape shape = makeSquare();
+        ASSERT_EQ(VLR_SUCCESS, vlrxShapeAttachMaterial(m_uber, shape, see));
+        ASSERT_EQ(VLR_SUCCESS, vlrSceneAttachShape(m_scene, shape));
+    }
+    ASSERT_EQ(VLR_SUCCESS, exportTo(path("transparent.gltf")));
+    const tinygltf::Model model = load(path("transparent.gltf"));
+    ASSERT_EQ(std::size(cases), model.materials.size());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.transparency);
+        const tinygltf::Material& out = model.materials[i];
+        const auto transmission = out.extensions.find("KHR_materials_transmission");
+        ASSERT_EQ(c.transmission > 0.0, transmission != out.extensions.end());
+        if (c.transmission > 0.0) {
+            EXPECT_NEAR(c.transmission, transmission->second.Get("transmissionFactor").GetNumberAsDouble(),
+                        1e-6);
+            EXPECT_NEAR(1.25, out.extensions.at("KHR_materials_ior").Get("ior").GetNumberAsDouble(), 1e-6);
+        }
+        EXPECT_EQ(c.alpha < 1.0 ? "BLEND" : "OPAQUE", out.alphaMode);
+        EXPECT_NEAR(c.alpha, out.pbrMetallicRoughness.baseColorFactor.at(3), 1e-6);
+    }
+    EXPECT_VALID_GLTF(path("transparent.gltf"));
 }
 
 TEST_F(GltfExport, FailuresReturnAStatus)
