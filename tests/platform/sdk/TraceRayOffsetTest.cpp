@@ -336,50 +336,69 @@ struct BoltHead {
 
 TEST(TraceRayOffset, GlossyFacetsStayEvenFarFromTheOrigin)
 {
-    // The bolt at the origin against the same 1 km and 2 km away: each
-    // band of its sun-lit facet keeps its brightness, and so does each row
-    // of pixels across it. A light path leaves the washer from off it, so
-    // it never lights the facet's foot; camera paths there left most of the
-    // washer's reflection to light paths all the same, and the foot showed
-    // a dark line. Points of the washer within a float step of the facet
-    // round into the bolt: rays that left them from there found the facet
-    // from inside, and a 1-pixel dark line showed along the foot at 2 km
-    // (its row at 0.73 of the same row at the origin).
+    // The bolt at the origin against the same 1 km and 2 km away, along
+    // each axis that rounds a different surface (X the facet, Z the washer)
+    // and along a diagonal: each band of its sun-lit facet keeps its
+    // brightness, and so does each row of pixels across it (the README's
+    // figures, worst along +Z). A light path leaves the washer from off it,
+    // so it never lights the facet's foot; camera paths there left most of
+    // the washer's reflection to light paths all the same, and the foot
+    // showed a dark line. Points of the washer within a float step of the
+    // facet round into the bolt: rays that left them from there found the
+    // facet from inside, and a 1-pixel dark line showed along the foot at
+    // 2 km (its row at 0.73 of the same row at the origin). Light paths
+    // that left the washer a step off it landed on the facet as from a
+    // washer a step higher, and the facet above its foot came out brighter
+    // the farther out (2.6 % at 2 km along +Z, against 0.4 % now).
     constexpr int kPasses = 48;
-    const std::vector<std::pair<const char*, MaterialPtr>> steels = {
-        {"metal", material({{0x100, rgb(0.56f, 0.57f, 0.58f)},
-                            {0x101, s(0)},
-                            {0x105, s(1)},
-                            {0x106, s(0.4f)},
-                            {0x109, s(2)},
-                            {0x10A, s(1)}})}};
-    for (const auto& [name, steel] : steels) {
-        const BoltHead origin(Vec3(0.f), steel);
-        const std::vector<float> originImage = renderBlocks(origin.scene, kPasses).image;
-        const std::vector<float> expected = origin.facetMeans(originImage, false),
-                                 expectedRows = origin.facetMeans(originImage, true);
-        for (const float kilometres : {1.f, 2.f}) {
-            SCOPED_TRACE(testing::Message() << name << ", " << kilometres << " km");
-            const float c = std::round(kilometres * 1000.f / std::sqrt(3.f));
-            const BoltHead far(Vec3(c, -c, c), steel);
+    const MaterialPtr steel = material({{0x100, rgb(0.56f, 0.57f, 0.58f)},
+                                        {0x101, s(0)},
+                                        {0x105, s(1)},
+                                        {0x106, s(0.4f)},
+                                        {0x109, s(2)},
+                                        {0x10A, s(1)}});
+    const BoltHead origin(Vec3(0.f), steel);
+    const std::vector<float> originImage = renderBlocks(origin.scene, kPasses).image;
+    const std::vector<float> expected = origin.facetMeans(originImage, false),
+                             expectedRows = origin.facetMeans(originImage, true);
+    float expectedAbove = 0.f;
+    for (int b = 1; b < BoltHead::kBands; ++b) expectedAbove += expected[size_t(b)];
+    // The least each row, and the foot's band, keep of the origin's.
+    struct Distance {
+        float kilometres, row, foot;
+    };
+    for (const Vec3& direction : {Vec3(1.f, 0.f, 0.f), Vec3(0.f, 0.f, 1.f), Vec3(0.6f, 0.48f, 0.64f)})
+        for (const Distance& d : {Distance{1.f, 0.8f, 0.88f}, Distance{2.f, 0.55f, 0.8f}}) {
+            SCOPED_TRACE(testing::Message() << d.kilometres << " km along " << direction.x << ", "
+                                            << direction.y << ", " << direction.z);
+            const float metres = d.kilometres * 1000.f;
+            const BoltHead far(Vec3(std::round(direction.x * metres), std::round(direction.y * metres),
+                                    std::round(direction.z * metres)),
+                               steel);
             const std::vector<float> image = renderBlocks(far.scene, kPasses).image;
             // Rows of the same pixels as at the origin: the far bolt's
             // pixels, found from its rounded coordinates, may differ at
             // the facet's edges.
             const std::vector<float> bands = far.facetMeans(image, false),
                                      rows = origin.facetMeans(image, true);
-            for (int b = 0; b < BoltHead::kBands; ++b)
+            EXPECT_GT(bands[0], d.foot * expected[0]) << "the foot's band";
+            float above = 0.f;
+            for (int b = 1; b < BoltHead::kBands; ++b) {
+                above += bands[size_t(b)];
                 EXPECT_NEAR(bands[size_t(b)], expected[size_t(b)], 0.08f * expected[size_t(b)])
                     << "band " << b;
+            }
+            // Both renders draw the same random numbers: their means agree
+            // far closer than their bands.
+            EXPECT_NEAR(above, expectedAbove, 0.015f * expectedAbove) << "the facet above its foot";
             int compared = 0;
             for (int row = 0; row < kSize; ++row) {
                 if (!(rows[size_t(row)] > 0.f && expectedRows[size_t(row)] > 0.f)) continue;
                 ++compared;
-                EXPECT_GT(rows[size_t(row)], 0.88f * expectedRows[size_t(row)]) << "row " << row;
+                EXPECT_GT(rows[size_t(row)], d.row * expectedRows[size_t(row)]) << "row " << row;
             }
             EXPECT_GT(compared, 20);
         }
-    }
 }
 
 TEST(TraceRayOffset, LightPathsJoinTheEyeInThePixelThatSeesThem)

@@ -612,7 +612,7 @@ SurfacePoint EmbreeScene::hitPoint(const InstanceRecord& record, const RTCRayHit
     sp.geometricNormal = worldNormal(record, Vec3(hit.Ng_x, hit.Ng_y, hit.Ng_z));
     sp.offset = offsetAlong(sp.geometricNormal, error);
     const RTCRay& ray = rayHit.ray;
-    sp.wayBack = Vec3(ray.dir_x, ray.dir_y, ray.dir_z) * -ray.tfar;
+    sp.wayBack = Vec3(ray.dir_x, ray.dir_y, ray.dir_z) * -(ray.tfar - ray.tnear);
     sp.shadingNormal = shadingNormal(record, hit.primID, b0, b1, b2, sp.geometricNormal);
     if (record.shading->readsUvs()) textureFrame(record, tri, b0, b1, b2, sp);
     return sp;

@@ -72,8 +72,9 @@ struct SurfacePoint {
     // (RayOffsets.h): the most the rounding of the point's coordinates
     // moves it along the geometric normal.
     float offset = 0.f;
-    // At a ray's hit: from the point back to where the ray started, a
-    // stretch with nothing on it (RayOffsets::origin); zero elsewhere.
+    // At a ray's hit: from the point back to where the ray began to look
+    // (its tNear), a stretch with nothing on it (RayOffsets::origin); zero
+    // elsewhere.
     Vec3 wayBack;
 };
 

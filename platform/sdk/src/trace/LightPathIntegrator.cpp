@@ -40,6 +40,10 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
     // and, for the next edge, cos(out, geometric) / pdf(out).
     Vec3 beta = emission.weight;
     Vec3 origin = emission.origin, direction = emission.direction;
+    // Each ray after the first leaves a point on the line through it
+    // (RayOffsets::leaving), so that it lands where light from that point
+    // lands.
+    float tNear = 0.f;
     float emissionDensity = 0.f;
     float lastPdf = 0.f;  // p(k-1): the first surface's BSDF, seen from the second
     float cosines = 1.f;
@@ -47,7 +51,7 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
 
     for (unsigned vertex = 1;;) {
         RTCRayHit rayHit;
-        m_queries.intersect(rayHit, origin, direction, 0.f, kInfinity);
+        m_queries.intersect(rayHit, origin, direction, tNear, kInfinity);
         if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return;
         const InstanceRecord* record = m_ctx.embree->record(rayHit.hit.instID[0]);
         if (!record) return;
@@ -63,7 +67,9 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
             const float transparency = shading.transparency(sp.u, sp.v);
             if (transparency > 0.f && m_sampler.next() < transparency) {
                 if (++passThroughs > kMaxPassThroughs) return;
-                origin = m_ctx.offsets.origin(sp.position, ng, sp.offset, direction);
+                const RayStart start = m_ctx.offsets.leaving(sp.position, ng, sp.offset, direction);
+                origin = start.origin;
+                tNear = start.tNear;
                 continue;
             }
         }
@@ -150,7 +156,9 @@ void LightPathIntegrator::trace(int width, int height, std::vector<Splat>& splat
         cosines /= cosOut;
 
         if (isBlack(beta) || !isFinite(beta)) return;
-        origin = m_ctx.offsets.origin(sp.position, ng, sp.offset, bs.wi);
+        const RayStart start = m_ctx.offsets.leaving(sp.position, ng, sp.offset, bs.wi);
+        origin = start.origin;
+        tNear = start.tNear;
         direction = bs.wi;
         ++vertex;
     }

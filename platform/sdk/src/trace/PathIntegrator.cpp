@@ -151,21 +151,20 @@ Vec3 PathIntegrator::radiance(const Ray& cameraRay)
     return L;
 }
 
-// A light path leaves a surface from off it (RayOffsets::origin), so it
-// never meets what lies nearer the surface than that start: in a corner,
-// the strip of the neighbouring surface along the edge. Camera paths
-// through that strip count alone, as no light path lights its pixels.
-// Far from the origin the strip is a few float steps of the coordinates
-// wide, and the rounding of the previous point's own coordinates would
-// move it across the strip's edge: it is measured from the start in full.
+// A light path leaves a surface on the line through its point, but meets
+// nothing nearer the surface than RayOffsets::clearance: in a corner, the
+// strip of the neighbouring surface along the edge. Camera paths through
+// that strip count alone, as no light path lights its pixels. Far from the
+// origin the strip is a few float steps of the coordinates wide, and the
+// rounding of the previous point's own coordinates would move it across
+// the strip's edge: its height is measured from this point in full.
 bool PathIntegrator::lightPathReaches(const SurfacePoint& sp, const Vec3& ng,
                                       const LightPathState& lightPath) const
 {
     if (!lightPath.previousRecord) return true;
-    const Vec3 start = m_ctx.offsets.origin(sp.position, ng, sp.offset, ng);
     const Vec3 previous = EmbreeScene::pointFrom(*lightPath.previousRecord, lightPath.previousPrimitive,
-                                                 lightPath.previousU, lightPath.previousV, start);
-    return dot(previous, ng) > 0.f;
+                                                 lightPath.previousU, lightPath.previousV, sp.position);
+    return dot(previous, ng) > m_ctx.offsets.clearance(sp.offset);
 }
 
 Vec3 PathIntegrator::transmittance(const SurfaceParameters& params, float distance)

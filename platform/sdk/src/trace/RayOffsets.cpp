@@ -52,7 +52,7 @@ Vec3 RayOffsets::origin(const Vec3& p, const Vec3& ng, float offset, const Vec3&
                         const Vec3& wayBack) const
 {
     const Vec3 away = dot(direction, ng) > 0.f ? ng : -ng;
-    const float distance = std::max(offset * m_scale, kLeastOffset);
+    const float distance = clearance(offset);
     const float rise = dot(wayBack, away);
     // Comparisons that NaN fails leave the start straight off the point.
     if (!(rise > 0.f)) return moved(p, away * distance, away);
@@ -65,6 +65,21 @@ Vec3 RayOffsets::origin(const Vec3& p, const Vec3& ng, float offset, const Vec3&
     along = std::min(along, 1.f);
     if (!(along > 0.f)) return moved(p, away * distance, away);
     return moved(p, wayBack * along + away * std::max(distance - rise * along, 0.f), away);
+}
+
+RayStart RayOffsets::leaving(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction) const
+{
+    const Vec3 away = dot(direction, ng) > 0.f ? ng : -ng;
+    const float distance = clearance(offset);
+    const float rise = dot(direction, away);
+    // Embree's distance to the surface the ray leaves rounds as well: a
+    // little more than the offset's length along the ray.
+    constexpr float kMargin = 1.f + gamma(4);
+    if (rise * kWayBack >= 1.f) return {p, distance / rise * kMargin};
+    // Comparisons that NaN fails leave the start straight off the point.
+    if (!(rise > 0.f)) return {moved(p, away * distance, away), 0.f};
+    const float skip = kWayBack * distance;
+    return {moved(p, away * (distance - rise * skip), away), skip * kMargin};
 }
 
 ShadowRay RayOffsets::towards(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction,

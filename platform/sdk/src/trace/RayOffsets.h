@@ -21,11 +21,27 @@
 // reached from therefore starts on the way back along the ray that reached
 // it, a stretch known to be open, as far off the surface as ever and at
 // most kWayBack times that far along the surface.
+//
+// A light path's ray is joined to the eye where it lands, so a start moved
+// off the surface would move where it lands as well: far from the origin
+// by more than a pixel, and always the same way (the light of a washer
+// thrown on a bolt's facet landed as from a washer a millimetre higher).
+// Light paths therefore leave a point on the line through it (leaving()),
+// skipping only the stretch that rises less than the offset; they meet
+// nothing nearer the surface than that (clearance()), as before.
 #pragma once
+
+#include <algorithm>
 
 #include "Vec3.h"
 
 namespace vlrsdk::trace {
+
+// A ray that starts at `origin` and meets nothing before `tNear`.
+struct RayStart {
+    Vec3 origin;
+    float tNear = 0.f;
+};
 
 struct ShadowRay {
     Vec3 origin;
@@ -71,6 +87,15 @@ public:
     // found it started; zero when there was none.
     Vec3 origin(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction,
                 const Vec3& wayBack = Vec3(0.f)) const;
+    // A ray leaving surface point `p` along `direction` (unit) on the line
+    // through `p`: from `p`, skipping the stretch that rises less than
+    // clearance(offset) off the surface. A ray that rises slower than one
+    // in kWayBack starts part of that height straight off the surface, as
+    // a long skip would cross a neighbouring facet of a curved surface.
+    RayStart leaving(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction) const;
+    // How far off the surface a ray leaving it by origin() or leaving()
+    // starts to meet anything.
+    float clearance(float offset) const { return std::max(offset * m_scale, kLeastOffset); }
     // A shadow ray from surface point `p` towards a distant light.
     ShadowRay towards(const Vec3& p, const Vec3& ng, float offset, const Vec3& direction,
                       const Vec3& wayBack = Vec3(0.f)) const;
