@@ -24,6 +24,8 @@ public:
     explicit AddInLog(std::filesystem::path workingDirectory);
 
     const std::filesystem::path& path() const { return m_path; }
+    // Whether a file stands at the path now.
+    bool exists() const { return state().exists; }
     // What stands at the path when it is a FIFO, a device or a socket, or a
     // link to one ("a FIFO", "a link to a character device", ...): the
     // add-in would block on it for ever or write its records into it.

@@ -153,6 +153,11 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
             options.dumpDialogs = true;
             continue;
         }
+        // The name first: an unknown option takes no value, so that a
+        // mistyped flag is not reported as one missing its value.
+        if (std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
+                         [&](const char* option) { return name == option; }) == std::end(kValueOptions))
+            throw badArgument("unknown option " + quotedWord(name));
         if (!value) {
             if (i + 1 >= arguments.size()) throw badArgument(name + " wants a value");
             value = arguments[++i];
@@ -175,10 +180,8 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
             options.profileDirectory = *value;
         } else if (name == "--press") {
             options.pressedCommands.push_back(parsePress(*value));
-        } else if (name == "--ui-script") {
-            options.uiScriptPath = *value;
         } else {
-            throw badArgument("unknown option " + name);
+            options.uiScriptPath = *value;
         }
     }
     if (options.help) return options;

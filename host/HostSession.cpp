@@ -428,9 +428,10 @@ void HostSession::checkUiAnswered(const std::string& command)
             unanswered += "\n  " + shortened(line.substr(0, *outcome), 2 * kQuotedCharacters) +
                           shortened(line.substr(*outcome), 2 * kQuotedCharacters);
     }
-    if (const int picks = ProTestSelectionUnanswered(); picks > 0)
-        unanswered += "\n  " + std::to_string(picks) + " surface pick(s) without an answer";
+    const int picks = ProTestSelectionUnanswered();
+    if (picks > 0) unanswered += "\n  " + std::to_string(picks) + " surface pick(s) without an answer";
     if (unanswered.empty() && leftOpen.empty()) return;
+    m_leftAskingUnanswered = !leftOpen.empty() || picks > 0;
 
     const auto howToAnswer = [](const std::string& dialog) {
         return "lines \"dialog " + dialog +

@@ -33,6 +33,9 @@ public:
 
     // The window's picture: the last image the add-in handed to it.
     const std::vector<std::uint8_t>& picture() const { return m_picture; }
+    // Whether a dialog or surface pick was left without an answer: the
+    // toolkit then gave the add-in PRO_TK_E_DEADLOCK, which it may log.
+    bool leftAskingUnanswered() const { return m_leftAskingUnanswered; }
 
 private:
     // The current graphics window, which the add-in must have taken over.
@@ -68,6 +71,7 @@ private:
     std::vector<std::uint8_t> m_picture;
     std::optional<std::uint64_t> m_savedPasses;
     double m_seconds = 0.0;
+    bool m_leftAskingUnanswered = false;
     std::chrono::steady_clock::time_point m_runStart;
 };
 

@@ -4,6 +4,7 @@
 
 #include "HostError.h"
 #include "QuotedWord.h"
+#include "WideText.h"
 
 namespace vlr_host {
 
@@ -23,14 +24,31 @@ ProfileDirectory::ProfileDirectory(std::filesystem::path profile) : m_profile(st
 
 ProfileDirectory ProfileDirectory::locate(const std::filesystem::path& requested)
 {
-    std::filesystem::path profile = requested;
-    if (profile.empty()) profile = environmentPath("USERPROFILE");
-    if (profile.empty()) profile = environmentPath("HOME");
-    if (profile.empty())
+    std::error_code error;
+    // The text the add-in reads as its profile: what USERPROFILE is set to
+    // for a requested folder, else the variable it finds as it is.
+    std::string seen;
+    std::string source = "--profile";
+    if (!requested.empty()) {
+        seen = std::filesystem::absolute(requested, error).string();
+        if (error) seen = requested.string();
+    } else {
+        for (const char* variable : {"USERPROFILE", "HOME"}) {
+            seen = environmentPath(variable).string();
+            source = variable;
+            if (!seen.empty()) break;
+        }
+    }
+    if (seen.empty())
         throw HostError(ExitStatus::BadInput,
                         "no user profile: neither USERPROFILE nor HOME is set (use --profile DIR)");
-    std::error_code error;
-    return ProfileDirectory(std::filesystem::absolute(profile, error));
+    // The add-in takes its folders' names as UTF-8 and refuses to start on
+    // any other.
+    if (utf8FromWide(wideFromUtf8(seen)) != seen)
+        throw HostError(ExitStatus::BadInput, "the user profile folder " + shownPath(seen) + " (" + source +
+                                                  ") has a name that is not UTF-8 text, which the add-in "
+                                                  "cannot take: use --profile DIR with a UTF-8 name");
+    return ProfileDirectory(std::filesystem::absolute(seen, error));
 }
 
 ProfileDirectory ProfileDirectory::prepare(const std::filesystem::path& requested)

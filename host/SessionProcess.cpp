@@ -12,6 +12,7 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "AddInLog.h"
@@ -39,14 +40,31 @@ constexpr std::chrono::seconds kGrace(3);
 // that it reported on the log itself.
 constexpr char kLogReported = 'R';
 
+// The status the toolkit gives the add-in for a dialog or pick that nobody
+// answers. The add-in logs it bare, which reads like a real deadlock after
+// the run's own account of what was left unanswered.
+constexpr std::string_view kNobodyAnswers = "PRO_TK_E_DEADLOCK";
+
+void explainNobodyAnswers(std::optional<LoggedRecords>& records)
+{
+    if (!records) return;
+    for (std::string& line : records->lines)
+        if (line.find(kNobodyAnswers) != std::string::npos)
+            line +=
+                " (how the host tells the add-in that nobody answered the dialog or pick above; "
+                "not a deadlock)";
+}
+
 int runSession(const HostOptions& options, const std::filesystem::path& addInPath,
                const std::filesystem::path& textureDirectory, const AddInLog& log, int reportPipe)
 {
     int status = static_cast<int>(ExitStatus::Success);
     // Before the add-in is loaded: its first record opens the log.
     SessionLogWatch logWatch(log.path());
+    std::optional<HostSession> session;
     try {
-        HostSession(options, addInPath, textureDirectory, logWatch).run();
+        session.emplace(options, addInPath, textureDirectory, logWatch);
+        session->run();
     } catch (const HostError& e) {
         std::cerr << "vlr_host: " << shownLines(e.what()) << std::flush;
         status = static_cast<int>(e.status());
@@ -61,7 +79,9 @@ int runSession(const HostOptions& options, const std::filesystem::path& addInPat
     }
     // The add-in is gone; its log stays open until the process ends.
     try {
-        log.report(std::cerr, logWatch.recordsSince(SessionLogWatch::Mark{}));
+        std::optional<LoggedRecords> records = logWatch.recordsSince(SessionLogWatch::Mark{});
+        if (session && session->leftAskingUnanswered()) explainNobodyAnswers(records);
+        log.report(std::cerr, records);
         std::cerr.flush();
         if (write(reportPipe, &kLogReported, 1) != 1) {
             // The program then shows the file with a caveat.
@@ -188,8 +208,10 @@ int runSessionProcess(const HostOptions& options, const std::filesystem::path& a
     close(report[0]);
     if (!logReported) log.reportUnconfirmed(std::cerr);
     if (status == static_cast<int>(ExitStatus::AddInFailed) && log.linesWrittenSince().empty())
-        std::cerr << "vlr_host: the add-in logged nothing (" << shownPath(log.path().string())
-                  << " is unchanged; start-up options are checked before the log starts)\n";
+        std::cerr << "vlr_host: the add-in logged nothing ("
+                  << (log.exists() ? shownPath(log.path().string()) + " is unchanged"
+                                   : "there is no " + shownPath(log.path().string()))
+                  << "; start-up options are checked before the log starts)\n";
     std::cerr.flush();
     if (signals.received() != 0) {
         std::cerr << "vlr_host: stopped by " << strsignal(signals.received()) << std::endl;

@@ -50,7 +50,13 @@ TEST(HostOptionsTest, BadCommandLinesAreRefusedWithTheirReason)
         {{"--iterations", "0", "m.gltf", "o.png"}, "--iterations must be between 1"},
         {{"--timeout", "-3", "m.gltf", "o.png"}, "positive number of seconds"},
         {{"--frames"}, "--frames wants a value"},
-        {{"--colour", "red", "m.gltf", "o.png"}, "unknown option --colour"},
+        // An unknown option is named as such wherever it stands, even where
+        // no word follows for a value.
+        {{"--colour", "red", "m.gltf", "o.png"}, "unknown option '--colour'"},
+        {{"--version"}, "unknown option '--version'"},
+        {{"--helpp"}, "unknown option '--helpp'"},
+        {{"m.gltf", "o.png", "--sizes"}, "unknown option '--sizes'"},
+        {{"m.gltf", "o.png", "--sizes=64x48"}, "unknown option '--sizes'"},
         {{"--press", "@3", "m.gltf", "o.png"}, "--press wants a command name"},
         {{"--press", "Stop@", "m.gltf", "o.png"}, "--press Stop@ wants a whole number"},
         {{"--press", "Stop@-1", "m.gltf", "o.png"}, "--press Stop@ wants a whole number"},

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/DefaultSignals.h"
+
 extern char** environ;
 
 namespace host_test {
@@ -77,7 +79,8 @@ std::vector<std::string> listing(const std::filesystem::path& folder)
 HostProcess::HostProcess(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingDirectory,
                          const std::map<std::string, std::string>& environment, std::uint64_t fileSizeLimit,
-                         std::uint64_t addressSpaceLimit, const ProcessLimits& limits)
+                         std::uint64_t addressSpaceLimit, const ProcessLimits& limits,
+                         const std::vector<int>& ignoredSignals)
 {
     // Output goes to files outside the working folder, which tests inspect.
     const std::string outPath = (m_capture / "out.txt").string();
@@ -102,7 +105,14 @@ HostProcess::HostProcess(const std::vector<std::string>& arguments,
     envp.push_back(nullptr);
 
     const std::string directory = workingDirectory.string();
+    // Held from the fork until the child has set its signals up: a signal
+    // the test sends at once then finds them as the program starts with.
+    sigset_t all;
+    sigset_t held;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &held);
     m_pid = fork();
+    if (m_pid != 0) pthread_sigmask(SIG_SETMASK, &held, nullptr);
     if (m_pid < 0) throw std::runtime_error("fork failed");
     if (m_pid == 0) {
         setpgid(0, 0);
@@ -113,7 +123,6 @@ HostProcess::HostProcess(const std::vector<std::string>& arguments,
         if (fileSizeLimit != 0) {
             const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-            signal(SIGXFSZ, SIG_DFL);
         }
         if (addressSpaceLimit != 0) {
             const struct rlimit limit = {addressSpaceLimit, addressSpaceLimit};
@@ -133,6 +142,7 @@ HostProcess::HostProcess(const std::vector<std::string>& arguments,
         if (limits.user != 0 &&
             (setgroups(0, nullptr) != 0 || setgid(limits.user) != 0 || setuid(limits.user) != 0))
             _exit(127);
+        test_support::restoreDefaultSignals(ignoredSignals);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -43,11 +43,16 @@ struct ProcessLimits {
     uid_t user = 0;               // run as this account (the test must be root)
 };
 
+// The program starts with every signal at its default action and none
+// blocked, whatever the test program was started with, but for the
+// ignoredSignals, which it inherits ignored (as under nohup, or as a
+// script's background job).
 class HostProcess {
 public:
     HostProcess(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
                 const std::map<std::string, std::string>& environment = {}, std::uint64_t fileSizeLimit = 0,
-                std::uint64_t addressSpaceLimit = 0, const ProcessLimits& limits = {});
+                std::uint64_t addressSpaceLimit = 0, const ProcessLimits& limits = {},
+                const std::vector<int>& ignoredSignals = {});
     // Kills what is left of the process group.
     ~HostProcess();
     HostProcess(const HostProcess&) = delete;

@@ -72,9 +72,12 @@ bool othersMayRead(const std::filesystem::path& file)
     }
 }
 
-// The account's process limit counts its threads: the renderer runs on the
-// workers that can start, and a run with no thread left for rendering ends
-// with 3. Limits of 6, 8 and 12 aborted the run inside oneTBB.
+// The account's process limit counts its threads. A run needs three: the
+// program, its session process and the add-in's render thread; the
+// renderer's workers are as many as can start, none at the least, however
+// many cores the machine has. So every limit from 3 up renders the image,
+// and one below ends with 3 and its cause. Limits of 6, 8 and 12 aborted
+// the run inside oneTBB.
 TEST(MemoryLimitTest, AProcessLimitNeverAbortsTheRun)
 {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' own threads change what a process limit leaves";
@@ -91,6 +94,7 @@ TEST(MemoryLimitTest, AProcessLimitNeverAbortsTheRun)
             GTEST_SKIP() << "another account cannot read " << file << " (a folder on its way is private)";
     // An account no one else uses: its processes are the run's.
     const uid_t user = 54000 + static_cast<uid_t>(getpid() % 1000);
+    constexpr int kProcessesARunNeeds = 3;
     for (int processes : {2, 3, 4, 6, 8, 12, 16, 24, 64}) {
         SCOPED_TRACE("ulimit -u " + std::to_string(processes));
         const TemporaryDirectory dir;
@@ -99,7 +103,8 @@ TEST(MemoryLimitTest, AProcessLimitNeverAbortsTheRun)
                           sample.string(), "out.png"},
                          dir.path(), {}, 0, 0, ProcessLimits{std::uint64_t(processes), 0, user});
         const RunResult run = host.finish(std::chrono::seconds(60));
-        if (run.exitCode == 0) {
+        if (processes >= kProcessesARunNeeds) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_TRUE(std::filesystem::is_regular_file(dir / "out.png"));
             EXPECT_EQ(run.err.find("Rendering stopped"), std::string::npos) << run.err;
             continue;

@@ -90,27 +90,6 @@ protected:
     TemporaryDirectory m_temporary;
 };
 
-// The signal ignored in this process while it lives: a program started
-// meanwhile inherits it ignored, as under nohup or as a script's background
-// job (SIGINT).
-class InheritedIgnored {
-public:
-    explicit InheritedIgnored(int signal) : m_signal(signal)
-    {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(signal, &ignore, &m_previous);
-    }
-    ~InheritedIgnored() { sigaction(m_signal, &m_previous, nullptr); }
-    InheritedIgnored(const InheritedIgnored&) = delete;
-    InheritedIgnored& operator=(const InheritedIgnored&) = delete;
-
-private:
-    int m_signal;
-    struct sigaction m_previous {};
-};
-
 TEST_F(SessionSignalTest, EndingSignalsEndTheSessionAndRemoveItsFiles)
 {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -145,16 +124,15 @@ TEST_F(SessionSignalTest, SignalsInheritedIgnoredLeaveTheRunToFinishItsImage)
         ASSERT_GE(lock, 0);
         ASSERT_EQ(flock(lock, LOCK_EX), 0);
 
-        std::unique_ptr<HostProcess> host;
-        {
-            const InheritedIgnored ignored(signal);
-            host = std::make_unique<HostProcess>(
-                std::vector<std::string>{"--profile", profile.string(), "--size", "64x48", "--iterations",
-                                         "8", "--timeout", "60", "--press", "ViewPortSettingsName@8",
-                                         "--press", "SaveViewportScreeenshotButton@8", "--ui-script",
-                                         "answers.txt", "model.gltf", "out.png"},
-                m_dir.path(), std::map<std::string, std::string>{{"TMPDIR", m_temporary.path().string()}});
-        }
+        // Inherited ignored, as under nohup or as a script's background job
+        // (SIGINT).
+        const auto host = std::make_unique<HostProcess>(
+            std::vector<std::string>{"--profile", profile.string(), "--size", "64x48", "--iterations", "8",
+                                     "--timeout", "60", "--press", "ViewPortSettingsName@8", "--press",
+                                     "SaveViewportScreeenshotButton@8", "--ui-script", "answers.txt",
+                                     "model.gltf", "out.png"},
+            m_dir.path(), std::map<std::string, std::string>{{"TMPDIR", m_temporary.path().string()}}, 0, 0,
+            ProcessLimits{}, std::vector<int>{signal});
         // Until the program has ended (its group lasts as long as the
         // program is not waited for), or would have been stopped.
         const auto hailEnds = std::chrono::steady_clock::now() + std::chrono::seconds(90);

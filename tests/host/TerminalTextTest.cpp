@@ -105,8 +105,8 @@ TEST_F(TerminalTextTest, AProfilePathThatIsNotUtf8IsShownEscaped)
     writeModel("paint");
     const RunResult result = run("profile\xff\x1b", "", {});
     // The add-in takes only UTF-8 paths.
-    EXPECT_EQ(result.exitCode, 2) << result.err;
-    EXPECT_NE(result.err.find("profile\\xFF\\x1B/AppData/Local/VeltraLumora/Creo2/Log.txt"),
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("profile\\xFF\\x1B (--profile) has a name that is not UTF-8 text"),
               std::string::npos)
         << result.err;
     EXPECT_EQ(unsafeByte(result.err), std::nullopt) << result.err;

@@ -131,6 +131,8 @@ TEST_F(UiScriptTest, ADialogTheScriptDoesNotAnswerEndsTheRunWithAnError)
 
 // A dialog left open says which one and how to answer it; the script's
 // lines that name a dialog of a similar name are named as what was meant.
+// The status the add-in was given for it, which it logs, is never shown
+// bare, as if the add-in had met a real deadlock.
 TEST_F(UiScriptTest, ADialogLeftOpenIsNamedWithHowToAnswerIt)
 {
     writeTwoParts();
@@ -146,7 +148,9 @@ TEST_F(UiScriptTest, ADialogLeftOpenIsNamedWithHowToAnswerIt)
          std::nullopt,
          {"the command 'ViewPortSettingsName' asks the user, and no UI script answers",
           "the dialog SettingsDialog was left open: answer it with a UI script (--ui-script FILE)",
-          "such as \"dialog SettingsDialog close\"", "--dump-dialogs shows"},
+          "such as \"dialog SettingsDialog close\"", "--dump-dialogs shows",
+          "\n  PRO_TK_E_DEADLOCK (how the host tells the add-in that nobody answered the dialog or pick "
+          "above; not a deadlock)\n"},
          "nothing left to do"},
         {"material editor without a script",
          "MaterialEditorActionName",
@@ -181,6 +185,7 @@ TEST_F(UiScriptTest, ADialogLeftOpenIsNamedWithHowToAnswerIt)
         for (const std::string& text : c.said)
             EXPECT_NE(result.err.find(text), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find(c.notSaid), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("PRO_TK_E_DEADLOCK\n"), std::string::npos) << result.err;
     }
 }
 

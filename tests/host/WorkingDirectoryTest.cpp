@@ -222,8 +222,36 @@ TEST_F(WorkingDirectoryTest, TwoSessionsOnOneProfileShowOnlyTheirOwnRecordsAsThe
     }
 }
 
+// The add-in refuses to start in a profile whose name is not UTF-8, and
+// says only "bad conversion": the run is refused first, naming the folder
+// and where its name came from, before anything is made there.
+TEST_F(WorkingDirectoryTest, AProfileWhoseNameIsNotUtf8IsRefusedAsSuch)
+{
+    const std::filesystem::path profile = m_dir / "caf\xe9";
+    const struct {
+        const char* source;
+        std::vector<std::string> options;
+        std::map<std::string, std::string> environment;
+    } cases[] = {
+        {"--profile", {"--profile", profile.string()}, {}},
+        {"USERPROFILE", {}, {{"USERPROFILE", profile.string()}}},
+        {"HOME", {}, {{"USERPROFILE", ""}, {"HOME", profile.string()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const RunResult result = run(c.options, c.environment);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find("the user profile folder " + (m_dir / "caf\\xE9").string() + " (" +
+                                  c.source + ") has a name that is not UTF-8 text"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_FALSE(std::filesystem::exists(profile));
+    }
+}
+
 // A start the add-in refuses before its log is open: the cause it gives
-// is the run's message, not a line on standard output.
+// is the run's message, not a line on standard output, and the log is said
+// to be unchanged only where there is one.
 TEST_F(WorkingDirectoryTest, AStartTheAddInRefusesSaysWhy)
 {
     const std::filesystem::path profile = m_dir / "profile";
@@ -243,10 +271,15 @@ TEST_F(WorkingDirectoryTest, AStartTheAddInRefusesSaysWhy)
          {"--profile", profile.string(), "+vlr_save_image_path=out\xff.png"},
          {},
          ": bad conversion\n"},
-        {"HOME not UTF-8",
+        {"refused option, a log of an earlier run",
+         {"--profile", profile.string(), "+display_frame_rate=0"},
          {},
-         {{"USERPROFILE", ""}, {"HOME", (m_dir / "home\xfe").string()}},
-         ": bad conversion\n"},
+         ": display frame rate can't be 0\n",
+         [](const std::filesystem::path& local) {
+             std::filesystem::create_directories(local / "VeltraLumora" / "Creo2");
+             std::ofstream(local / "VeltraLumora" / "Creo2" / "Log.txt") << "an earlier run's record\r\n";
+             return true;
+         }},
         {"a file where the add-in's folder goes",
          {"--profile", profile.string()},
          {},
@@ -280,6 +313,11 @@ TEST_F(WorkingDirectoryTest, AStartTheAddInRefusesSaysWhy)
                   std::string::npos)
             << result.err;
         EXPECT_EQ(result.out.find("[error]"), std::string::npos) << result.out;
+        const std::string log = (workingDirectory(profile) / "Log.txt").string();
+        EXPECT_NE(
+            result.err.find(std::filesystem::exists(log) ? log + " is unchanged" : "there is no " + log),
+            std::string::npos)
+            << result.err;
     }
 }
 

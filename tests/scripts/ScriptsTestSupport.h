@@ -60,8 +60,9 @@ public:
         // folder; building writes a vlr_host that prints its arguments, and
         // each other target named as a program that notes its name and
         // arguments in programs.calls, unless a file fail-build-FOLDER asks
-        // the build to fail. A build prints one progress line, then waits
-        // the seconds in cmake-wait-FOLDER.
+        // the build to fail. A build prints a progress line, and one more
+        // each second for the seconds in cmake-wait-FOLDER, as a busy build
+        // does.
         writeTool("cmake",
                   "echo \"$*\" >> \"$SANDBOX/cmake.calls\"\n"
                   "if [ \"$1\" = --build ]; then\n"
@@ -71,7 +72,9 @@ public:
                   "  fi\n"
                   "  echo '[ 42%] Building CXX object host/main.cpp.o'\n"
                   "  wait=$SANDBOX/cmake-wait-$(basename \"$dir\")\n"
-                  "  [ ! -e \"$wait\" ] || sleep \"$(cat \"$wait\")\"\n"
+                  "  [ ! -e \"$wait\" ] || for i in $(seq \"$(cat \"$wait\")\"); do\n"
+                  "    sleep 1; echo \"[ $((42 + i))%] Building CXX object host/file$i.cpp.o\"\n"
+                  "  done\n"
                   "  mkdir -p \"$dir/bin\"\n"
                   "  printf '#!/usr/bin/env bash\\necho \"vlr_host $*\"\\n' > \"$dir/bin/vlr_host\"\n"
                   "  chmod +x \"$dir/bin/vlr_host\"\n"

@@ -1,6 +1,7 @@
 // Runs a body in a forked child under a time limit, for reads that must end
 // by themselves: one that blocks on a named pipe or never ends on a device
-// is killed with the child instead of hanging the test program.
+// is killed with the child instead of hanging the test program. The child
+// starts with the signals at their defaults (DefaultSignals.h).
 #pragma once
 
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "tests/support/DefaultSignals.h"
 
 namespace test_support {
 
@@ -23,6 +26,7 @@ inline std::optional<std::string> runWithin(unsigned seconds, const std::functio
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
+        restoreDefaultSignals();
         close(channel[0]);
         alarm(seconds);  // its default action ends the child
         int status = 1;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/BoundedChild.h"
+#include "tests/support/DefaultSignals.h"
 #include "tests/support/SaveTargets.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "vlr/RendererSettings.h"
@@ -223,6 +224,7 @@ TEST_F(RendererSettingsFile, OnlyARegularFileOfARecordsSizeIsRead)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            test_support::restoreDefaultSignals();
             alarm(20);
             try {
                 vlr::loadRendererSettings(wide);
@@ -463,6 +465,7 @@ TEST_F(RendererSettingsFile, ASaveWaitsForTheLockAnotherSaveHolds)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        test_support::restoreDefaultSignals();
         alarm(20);
         // Its copy would hold the parent's lock too.
         ::close(lock);
@@ -499,6 +502,7 @@ TEST_F(RendererSettingsFile, SavesFromManyProcessesAtOnceAllSucceed)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            test_support::restoreDefaultSignals();
             alarm(60);
             int failed = 0;
             for (unsigned save = 0; save < kSaves; ++save) {

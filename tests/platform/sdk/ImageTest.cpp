@@ -13,6 +13,7 @@
 #include "platform/sdk/src/Image.h"
 #include "platform/sdk/src/Registry.h"
 #include "platform/sdk/src/trace/Texture.h"
+#include "tests/support/DefaultSignals.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ protected:
     {
         const pid_t child = fork();
         if (child == 0) {
+            test_support::restoreDefaultSignals();
             alarm(seconds);
             _exit(body());
         }

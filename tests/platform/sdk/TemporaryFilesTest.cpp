@@ -23,6 +23,7 @@
 #include "SdkFixture.h"
 #include "platform/sdk/src/FileReplacement.h"
 #include "platform/sdk/src/TemporaryFiles.h"
+#include "tests/support/DefaultSignals.h"
 #include "tests/support/SaveTargets.h"
 
 namespace {
@@ -70,6 +71,7 @@ protected:
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
+            test_support::restoreDefaultSignals();
             ::alarm(20);
             g_signal = signal;
             struct sigaction action {};
@@ -173,6 +175,7 @@ TEST_F(SaveSignals, ASignalAmidSavesOnSeveralThreadsLeavesOnlyWholeFiles)
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
+            test_support::restoreDefaultSignals();
             ::alarm(20);
             std::vector<std::thread> threads;
             for (int i = 0; i < kThreads; ++i)
@@ -242,6 +245,7 @@ TEST(TemporaryFilesFork, AChildEndsByASignalWhateverHoldsWereOpenAtTheFork)
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
+            test_support::restoreDefaultSignals();
             // A Hold that never ends would keep the signal waiting.
             ::alarm(10);
             own.reset();
