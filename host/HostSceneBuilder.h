@@ -119,6 +119,7 @@ private:
     std::set<std::wstring> m_lightNames;
     // World bounds of every vertex, millimetres.
     bool m_anyPoint = false;
+    bool m_anyTriangleWithArea = false;
     Vector3 m_lowest{};
     Vector3 m_highest{};
     SceneSummary m_summary;
