@@ -963,6 +963,7 @@ INSTANTIATE_TEST_SUITE_P(
                               line.insert(line.end(), {0.1f * t, 0.2f * t, 0.3f * t});
                           tinygltf::Primitive& primitive = b.model().meshes[0].primitives[0];
                           primitive = {};
+                          primitive.mode = TINYGLTF_MODE_TRIANGLES;
                           primitive.attributes["POSITION"] = b.floatAccessor(line, TINYGLTF_TYPE_VEC3);
                       },
                       nullptr, 0, "vlr_host: warning: the model has no triangles to show", false},
