@@ -19,9 +19,8 @@ bool finite(const float* values, int count)
     return std::all_of(values, values + count, [](float value) { return std::isfinite(value); });
 }
 
-// A single-precision number's relative step: each corner of a triangle
-// lies within half of it (times its largest coordinate) of where it was
-// meant to be.
+// A single-precision number's step, relative to the number: rounding moves
+// each coordinate of a corner by at most half a step.
 constexpr double kFloatStep = 1.0 / (1 << 23);
 
 }  // namespace
@@ -74,8 +73,10 @@ bool anyTriangleWithArea(const std::vector<float>& positions, const std::vector<
         for (const Vector3& p : {a, b, c})
             for (double coordinate : p) largest = std::max(largest, std::abs(coordinate));
         const double longest = std::max({length(b - a), length(c - b), length(a - c)});
-        // The height over the longest edge is twice the area over it; the
-        // rounding moves each corner by up to a step, the height by two.
+        // The height over the longest edge is twice the area over it.
+        // Rounding moves each corner by less than a step of the triangle's
+        // largest coordinate, so a line's triangle rounds to a height of
+        // less than two.
         const double twiceArea = length(cross(b - a, c - a));
         if (twiceArea > 2.0 * kFloatStep * largest * longest) return true;
     }

@@ -144,9 +144,10 @@ bool positionIndependentExecutable(const OpenFile& file)
 }
 
 // Where a library's contents end, by its ELF header: its program headers,
-// the file range of every segment (which the loader maps, and touches past
-// the file's end only to die of SIGBUS) and its section headers (which lie
-// last). An interrupted copy ends before; none when the header is cut.
+// the file range of every segment (the loader maps them, and a page mapped
+// beyond the file's end raises SIGBUS when touched) and its section
+// headers (which lie last). An interrupted copy ends before; none when the
+// ELF header itself is cut.
 std::optional<std::uint64_t> contentsEnd(const OpenFile& file)
 {
     ElfW(Ehdr) header{};
