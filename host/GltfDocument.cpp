@@ -7,6 +7,7 @@
 
 #include "GlbChunks.h"
 #include "GltfFileSystem.h"
+#include "GltfRanges.h"
 #include "HostError.h"
 #include "HostLimits.h"
 #include "JsonNesting.h"
@@ -188,6 +189,8 @@ GltfDocument::GltfDocument(const std::filesystem::path& path)
         throw HostError(ExitStatus::BadInput, message);
     }
     checkNodeTree();
+    // The reader keeps no trace of a light value that is no number.
+    m_lightsOutsideGltfRanges = vlr_host::lightsOutsideGltfRanges(json);
 }
 
 void GltfDocument::checkNodeTree() const

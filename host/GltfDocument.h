@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     // The model file and the buffer and image files it names that were read.
     const std::vector<std::filesystem::path>& filesRead() const { return m_filesRead; }
 
+    // The lights whose values glTF does not allow, with what is wrong
+    // (see lightsOutsideGltfRanges).
+    const std::map<int, std::string>& lightsOutsideGltfRanges() const { return m_lightsOutsideGltfRanges; }
+
     // The root nodes of the file's scene: the default scene, else the first,
     // else every node that is no other node's child.
     std::vector<int> rootNodes() const;
@@ -47,6 +52,7 @@ private:
     tinygltf::Model m_model;
     std::vector<std::string> m_warnings;
     std::vector<std::filesystem::path> m_filesRead;
+    std::map<int, std::string> m_lightsOutsideGltfRanges;
 };
 
 }  // namespace vlr_host

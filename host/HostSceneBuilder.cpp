@@ -12,10 +12,12 @@
 
 #include "DefaultLighting.h"
 #include "GltfAccessors.h"
+#include "GltfRanges.h"
 #include "HostError.h"
 #include "HostLimits.h"
 #include "ImageCheck.h"
 #include "MaterialAppearance.h"
+#include "MeshNumbers.h"
 #include "QuotedWord.h"
 #include "RendererPrecision.h"
 #include "SceneTriangleCount.h"
@@ -80,7 +82,7 @@ std::string extentLimitText()
 }
 
 // A coordinate of the point beyond the renderer's range, if any (those not
-// finite are left to the checks of their own).
+// finite are refused where the point is read).
 std::optional<double> beyondExtent(const Vector3& point)
 {
     for (double coordinate : point)
@@ -231,11 +233,22 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
         if (auto component = visit(root, Transform(), 1)) top.children.push_back(std::move(*component));
     m_summary.models += 1;
     scene.models.push_back(std::move(top));
-    if (m_summary.triangles == 0) warn("the model has no triangles to show");
+    // Triangles without area show nothing, as no triangles do.
+    if (!m_anyTriangleWithArea) warn("the model has no triangles to show");
     checkPrecision();
 
     const BoundingSphere sphere = boundingSphere();
     scene.view = framingView(sphere, request.width, request.height);
+    if (m_camera.camera >= 0) {
+        const std::optional<std::string> outside = cameraOutsideGltfRange(model.cameras[m_camera.camera]);
+        if (outside) {
+            const std::string& name = model.cameras[m_camera.camera].name;
+            warn("the file's camera " + std::to_string(m_camera.camera) +
+                 (name.empty() ? "" : " (" + quotedWord(name) + ")") + ": " + *outside +
+                 "; a view framing the model is used");
+            m_camera.camera = -1;
+        }
+    }
     if (m_camera.camera >= 0) {
         try {
             const creo_host::View view = cameraView(model.cameras[m_camera.camera], m_camera.world, sphere,
@@ -499,7 +512,15 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
         else
             makeFlat(positions, uvs, triangles, normals);
         include(world, positions, label);
+        if (const std::size_t replaced = replaceNonFiniteNormals(positions, triangles, normals))
+            warn(label + ": " + std::to_string(replaced) + (replaced == 1 ? " normal is" : " normals are") +
+                 " not finite; replaced by the normal of the faces around the vertex");
+        if (const std::size_t replaced = replaceNonFiniteUvs(uvs))
+            warn(label + ": " + std::to_string(replaced) +
+                 (replaced == 1 ? " texture coordinate pair is" : " texture coordinate pairs are") +
+                 " not finite; replaced by (0, 0)");
         if (placement) bake(*placement, positions, normals, label);
+        if (!m_anyTriangleWithArea) m_anyTriangleWithArea = anyTriangleWithArea(positions, triangles);
 
         countInstance();
         creo_host::Surface surface;
@@ -557,6 +578,10 @@ void HostSceneBuilder::include(const Transform& world, const std::vector<float>&
     for (std::size_t i = 0; i + 2 < positions.size(); i += 3) {
         const Vector3 local{positions[i] * kMillimetresPerMetre, positions[i + 1] * kMillimetresPerMetre,
                             positions[i + 2] * kMillimetresPerMetre};
+        for (double coordinate : local)
+            if (!std::isfinite(coordinate))
+                throw malformed(label + ": a vertex position is not a finite number (" +
+                                numberText(coordinate) + ")");
         const Vector3 point = world.applyToPoint(local);
         for (const Vector3& p : {local, point}) checkNumberRange(p, label);
         for (const Vector3& p : {local, point}) checkExtent(p, label);
@@ -669,6 +694,14 @@ std::vector<creo_host::Light> HostSceneBuilder::fileLights()
             continue;
         }
         const tinygltf::Light& gltfLight = model.lights[index];
+        const std::string lightLabel =
+            "light " + std::to_string(index) +
+            (gltfLight.name.empty() ? "" : " (" + quotedWord(gltfLight.name) + ")");
+        if (const auto outside = m_document.lightsOutsideGltfRanges().find(index);
+            outside != m_document.lightsOutsideGltfRanges().end()) {
+            warn(lightLabel + ": " + outside->second + "; ignored");
+            continue;
+        }
         creo_host::Light light;
         if (gltfLight.type == "directional") {
             light.type = PRO_AR_LIGHT_DIRECTIONAL;
@@ -687,15 +720,20 @@ std::vector<creo_host::Light> HostSceneBuilder::fileLights()
         for (int k = 0; k < 3 && k < static_cast<int>(gltfLight.color.size()); ++k)
             light.color[k] = std::max(0.0, gltfLight.color[k]);
         light.intensity = std::max(0.0, gltfLight.intensity) / kLumensPerWatt;
-        const std::string lightLabel =
-            "light " + std::to_string(index) +
-            (gltfLight.name.empty() ? "" : " (" + quotedWord(gltfLight.name) + ")");
-        for (double value :
-             {light.color[0], light.color[1], light.color[2], light.intensity, light.spotAngle})
+        const std::string largest = numberText(std::numeric_limits<float>::max());
+        for (double value : {light.color[0], light.color[1], light.color[2], light.intensity})
             if (!fitsFloat(value))
                 throw malformed(lightLabel +
                                 " has a colour or intensity beyond the renderer's number range (" +
-                                numberText(value) + ")");
+                                numberText(value) + "; it takes at most " + largest + ")");
+        // The renderer takes colour times intensity as the light's power.
+        for (double colour : light.color)
+            if (!fitsFloat(colour * light.intensity))
+                throw malformed(lightLabel +
+                                "'s colour times intensity lies beyond the renderer's number range (" +
+                                numberText(colour * light.intensity) +
+                                (light.type == PRO_AR_LIGHT_DIRECTIONAL ? " W/m^2" : " W/sr") +
+                                "; it takes at most " + largest + ")");
         // Lights shine along their node's -Z; the host wants a target point.
         // The add-in rounds both points to single precision and takes the
         // direction from their difference.

@@ -49,10 +49,13 @@ class HostSceneBuilder {
 public:
     HostSceneBuilder(const GltfDocument& document, TextureFiles& textures);
 
-    // Throws HostError (BadInput) for a model whose data is malformed, that
-    // expands beyond the host's limits (HostLimits.h), or that holds values
-    // beyond the renderer's single-precision range; and for an environment
-    // image the renderer cannot decode.
+    // Throws HostError (BadInput) for a model whose data is malformed (a
+    // vertex position that is not finite among it), that expands beyond the
+    // host's limits (HostLimits.h), or that holds values beyond the
+    // renderer's single-precision range (a light's power among them); and
+    // for an environment image the renderer cannot decode. Normals and
+    // texture coordinates that are not finite, and light and camera values
+    // glTF does not allow, are replaced or left out with a warning.
     creo_host::Scene build(const SceneRequest& request);
 
     const SceneSummary& summary() const { return m_summary; }
@@ -119,6 +122,7 @@ private:
     std::set<std::wstring> m_lightNames;
     // World bounds of every vertex, millimetres.
     bool m_anyPoint = false;
+    bool m_anyTriangleWithArea = false;
     Vector3 m_lowest{};
     Vector3 m_highest{};
     SceneSummary m_summary;

@@ -203,10 +203,12 @@ void HostSession::run()
               << "\n";
 
     const std::string cannotLoad = "cannot load the add-in " + shownPath(m_addInPath.string()) + ": ";
+    // Before loading: the loader would crash on a truncated library.
+    if (const std::optional<std::string> reason = notASharedLibrary(m_addInPath))
+        throw HostError(ExitStatus::AddInFailed, cannotLoad + *reason);
     std::error_code error;
     if (!std::filesystem::is_regular_file(m_addInPath, error))
-        throw HostError(ExitStatus::AddInFailed,
-                        cannotLoad + notASharedLibrary(m_addInPath).value_or(error.message()));
+        throw HostError(ExitStatus::AddInFailed, cannotLoad + error.message());
     output.checkNotInput("the add-in", m_addInPath);
     // The add-in reads the profile when it is loaded.
     ProfileDirectory::prepare(m_options.profileDirectory);

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace vlr_host {
 
@@ -142,6 +143,32 @@ bool positionIndependentExecutable(const OpenFile& file)
     return false;
 }
 
+// Where a library's contents end, by its ELF header: its program headers,
+// the file range of every segment (the loader maps them, and a page mapped
+// beyond the file's end raises SIGBUS when touched) and its section
+// headers (which lie last). An interrupted copy ends before; none when the
+// ELF header itself is cut.
+std::optional<std::uint64_t> contentsEnd(const OpenFile& file)
+{
+    ElfW(Ehdr) header{};
+    if (!file.read(0, &header, sizeof header)) return std::nullopt;
+    std::uint64_t end = sizeof header;
+    const auto reach = [&end](std::uint64_t offset, std::uint64_t size) {
+        // Wrapped sums run past any file, as their ranges would.
+        end =
+            std::max(end, offset + size < offset ? std::numeric_limits<std::uint64_t>::max() : offset + size);
+    };
+    if (header.e_phnum != 0) reach(header.e_phoff, std::uint64_t{header.e_phnum} * header.e_phentsize);
+    if (header.e_shoff != 0) reach(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize);
+    if (end > file.size() || header.e_phentsize != sizeof(ElfW(Phdr))) return end;
+    for (std::uint64_t i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        if (!file.read(header.e_phoff + i * sizeof segment, &segment, sizeof segment)) break;
+        reach(segment.p_offset, segment.p_filesz);
+    }
+    return end;
+}
+
 std::optional<std::string> notALibraryByContent(const OpenFile& file)
 {
     const std::string notALibrary = "not a shared library: ";
@@ -179,6 +206,11 @@ std::optional<std::string> notALibraryByContent(const OpenFile& file)
                std::string(sample[EI_CLASS] == ELFCLASS32 ? "32-bit " : "64-bit ") + machineName(machine) +
                (sample[EI_DATA] == ELFDATA2MSB ? ", big-endian" : "");
     if (positionIndependentExecutable(file)) return notALibrary + "an ELF executable";
+    const std::optional<std::uint64_t> end = contentsEnd(file);
+    if (!end) return notALibrary + "a truncated ELF file";
+    if (*end > file.size())
+        return "a truncated shared library: its contents run to byte " + std::to_string(*end) +
+               ", but the file holds only " + std::to_string(file.size());
     return std::nullopt;
 }
 

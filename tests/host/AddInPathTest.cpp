@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "HostTestSupport.h"
@@ -86,6 +87,44 @@ TEST_F(AddInPathTest, TheFileNamedIsTheLibraryLoaded)
                       std::string::npos)
                 << run.err;
         }
+    }
+}
+
+// An interrupted copy of the add-in: the loader would map its segments
+// past the file's end and die on the first page beyond. The whole add-in
+// loads (above); every cut of it is refused before loading.
+TEST_F(AddInPathTest, ATruncatedAddInIsNamedNotLoaded)
+{
+    std::ifstream addIn(VLR_ADDIN_PATH, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(addIn), {});
+    ASSERT_GT(bytes.size(), 1024u * 1024u);
+    const struct {
+        const char* name;
+        std::size_t length;
+        const char* message;  // after "cannot load the add-in cut.so: "
+    } cases[] = {
+        {"within the identification", 12, "not a shared library: a truncated ELF file"},
+        {"within the program headers", 100, "a truncated shared library: its contents run to byte"},
+        {"4 KiB", 4096, "a truncated shared library"},
+        {"500 KiB", 500 * 1024, "a truncated shared library"},
+        {"a half", bytes.size() / 2, "a truncated shared library"},
+        {"nine tenths", bytes.size() / 10 * 9, "a truncated shared library"},
+        // The section headers lie last.
+        {"one byte short", bytes.size() - 1, "a truncated shared library"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_work / "cut.so", std::ios::binary | std::ios::trunc).write(bytes.data(), c.length);
+        fs::remove(m_work / "out.png");
+        const RunResult run =
+            runHost({"--profile", (m_dir / "profile").string(), "--addin", "./cut.so", "--size", "64x48",
+                     "--iterations", "2", "--timeout", "60", "model.gltf", "out.png"},
+                    m_work);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("vlr_host: cannot load the add-in ./cut.so: " + std::string(c.message)),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists(m_work / "out.png"));
     }
 }
 

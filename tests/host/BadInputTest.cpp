@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -717,6 +718,263 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTextureTest,
                          [](const ::testing::TestParamInfo<BadTextureCase>& info) {
                              return info.param.name;
                          });
+
+// Numbers a model holds that glTF or the renderer does not take: each ends
+// the run naming what holds it, or is replaced or left out with a warning
+// that says so. Each case spoils one thing of a plain scene: a 1 m box seen
+// by the file's camera and lit by a point light.
+void plainScene(GltfBuilder& builder)
+{
+    builder.node("box", -1,
+                 builder.boxMesh("box", {1.0, 1.0, 1.0}, builder.material("white", {0.8, 0.8, 0.8})));
+    builder.camera({0.9, 0.9, 3.0}, 40.0);
+    // An intensity the cases find in the JSON.
+    builder.light("point", {1.0, 2.0, 3.0}, {0.0, 0.0, 0.0}, 1234.5);
+}
+
+// Element `index`, component `component` of the box's attribute.
+float& boxValue(GltfBuilder& builder, const char* attribute, std::size_t index, int component)
+{
+    tinygltf::Model& model = builder.model();
+    const tinygltf::Accessor& accessor =
+        model.accessors[model.meshes[0].primitives[0].attributes.at(attribute)];
+    const tinygltf::BufferView& view = model.bufferViews[accessor.bufferView];
+    const int components = tinygltf::GetNumComponentsInType(accessor.type);
+    auto* values =
+        reinterpret_cast<float*>(model.buffers[0].data.data() + view.byteOffset + accessor.byteOffset);
+    return values[index * components + component];
+}
+
+// The box's front (+Z) face, in view and lit, starts at this vertex.
+constexpr std::size_t kFrontVertex = 20;
+
+// Triangles appended to the box's.
+void addBoxTriangles(GltfBuilder& builder, const std::vector<std::uint32_t>& extra)
+{
+    tinygltf::Model& model = builder.model();
+    tinygltf::Primitive& primitive = model.meshes[0].primitives[0];
+    const tinygltf::Accessor& old = model.accessors[primitive.indices];
+    const auto* first = reinterpret_cast<const std::uint32_t*>(model.buffers[0].data.data() +
+                                                               model.bufferViews[old.bufferView].byteOffset);
+    std::vector<std::uint32_t> indices(first, first + old.count);
+    indices.insert(indices.end(), extra.begin(), extra.end());
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = model.buffers[0].data.size();
+    view.byteLength = indices.size() * sizeof(std::uint32_t);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(indices.data());
+    model.buffers[0].data.insert(model.buffers[0].data.end(), bytes, bytes + view.byteLength);
+    model.bufferViews.push_back(view);
+    tinygltf::Accessor accessor = old;
+    accessor.bufferView = static_cast<int>(model.bufferViews.size()) - 1;
+    accessor.count = indices.size();
+    model.accessors.push_back(accessor);
+    primitive.indices = static_cast<int>(model.accessors.size()) - 1;
+}
+
+struct BadNumberCase {
+    const char* name;
+    void (*spoil)(GltfBuilder& builder);
+    // Edits the written JSON, for what the writer cannot write; may be null.
+    void (*edit)(std::string& json);
+    int exitCode;
+    // On standard error; empty: no warning at all.
+    const char* message;
+    // The picture is the plain scene's.
+    bool plainPicture;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadNumberCase& c)
+{
+    return out << c.name;
+}
+
+class BadNumberTest : public ::testing::TestWithParam<BadNumberCase> {
+protected:
+    static RunResult render(const std::filesystem::path& dir, GltfBuilder& builder,
+                            void (*edit)(std::string&))
+    {
+        builder.write(dir / "model.gltf");
+        if (edit) {
+            std::string json = *contentOf(dir / "model.gltf");
+            edit(json);
+            writeText(dir / "model.gltf", json);
+        }
+        return runHost({"--profile", (dir / "profile").string(), "--size", "64x48", "--iterations", "3",
+                        "--timeout", "60", "model.gltf", "out.png"},
+                       dir);
+    }
+
+    static void SetUpTestSuite()
+    {
+        const TemporaryDirectory dir;
+        GltfBuilder builder;
+        plainScene(builder);
+        const RunResult run = render(dir.path(), builder, nullptr);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+        s_plain = readPicture(dir / "out.png");
+    }
+
+    static inline Picture s_plain;
+};
+
+// Replaces a number of the scene, as the writer writes it, at its one place.
+void replaceWritten(std::string& json, const std::string& written, const std::string& by)
+{
+    ASSERT_NE(json.find(written), std::string::npos);
+    ASSERT_EQ(json.find(written), json.rfind(written));
+    json.replace(json.find(written), written.size(), by);
+}
+
+TEST_P(BadNumberTest, EndsOrWarnsNamingWhatHoldsIt)
+{
+    const BadNumberCase& c = GetParam();
+    TemporaryDirectory dir;
+    GltfBuilder builder;
+    plainScene(builder);
+    c.spoil(builder);
+    const RunResult run = render(dir.path(), builder, c.edit);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (*c.message)
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    else
+        EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+    EXPECT_EQ(std::filesystem::exists(dir / "out.png"), c.exitCode == 0);
+    if (c.plainPicture) {
+        ASSERT_EQ(c.exitCode, 0);
+        EXPECT_TRUE(readPicture(dir / "out.png").rgb == s_plain.rgb);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadNumberTest,
+    ::testing::Values(
+        BadNumberCase{
+            "PositionNotANumber",
+            [](GltfBuilder& b) { boxValue(b, "POSITION", kFrontVertex, 0) = std::nanf(""); }, nullptr, 1,
+            "malformed model: mesh 'box' primitive 0: a vertex position is not a finite number (nan)", false},
+        BadNumberCase{
+            "PositionInfinite", [](GltfBuilder& b) { boxValue(b, "POSITION", kFrontVertex, 2) = -INFINITY; },
+            nullptr, 1,
+            "malformed model: mesh 'box' primitive 0: a vertex position is not a finite number (-inf)",
+            false},
+        // Replaced by the face's own normal, as the box had it.
+        BadNumberCase{
+            "NormalsNotFinite",
+            [](GltfBuilder& b) {
+                boxValue(b, "NORMAL", kFrontVertex, 0) = std::nanf("");
+                boxValue(b, "NORMAL", kFrontVertex + 2, 2) = INFINITY;
+            },
+            nullptr, 0,
+            "vlr_host: warning: mesh 'box' primitive 0: 2 normals are not finite; replaced by the normal of "
+            "the faces around the vertex",
+            true},
+        // The box has no texture to show them.
+        BadNumberCase{
+            "TextureCoordinateNotFinite",
+            [](GltfBuilder& b) { boxValue(b, "TEXCOORD_0", kFrontVertex, 1) = std::nanf(""); }, nullptr, 0,
+            "vlr_host: warning: mesh 'box' primitive 0: 1 texture coordinate pair is not finite; replaced "
+            "by (0, 0)",
+            true},
+        BadNumberCase{
+            "LightIntensityNegative", [](GltfBuilder& b) { b.model().lights[0].intensity = -5000; }, nullptr,
+            0,
+            "vlr_host: warning: light 0 ('point light 0'): its intensity is -5000, where glTF takes a "
+            "number of 0 or more; ignored",
+            false},
+        BadNumberCase{
+            "LightIntensityAString", [](GltfBuilder&) {},
+            [](std::string& json) { replaceWritten(json, "1234.5", "\"bright\""); }, 0,
+            "light 0 ('point light 0'): its intensity is a string, where glTF takes a number of 0 or more; "
+            "ignored",
+            false},
+        // As a NaN is written.
+        BadNumberCase{
+            "LightIntensityNull", [](GltfBuilder&) {},
+            [](std::string& json) { replaceWritten(json, "1234.5", "null"); }, 0,
+            "light 0 ('point light 0'): its intensity is null, where glTF takes a number of 0 or more; "
+            "ignored",
+            false},
+        BadNumberCase{
+            "LightColourNegative",
+            [](GltfBuilder& b) {
+                b.model().lights[0].color = {1.0, -0.5, 1.0};
+            },
+            nullptr, 0,
+            "light 0 ('point light 0'): its colour is [1, -0.5, 1], where glTF takes three numbers of 0 or "
+            "more; ignored",
+            false},
+        BadNumberCase{
+            "SpotConeWiderThanAHalfTurn",
+            [](GltfBuilder& b) {
+                b.model().lights[0].type = "spot";
+                b.model().lights[0].spot.outerConeAngle = 2.0;
+            },
+            nullptr, 0,
+            "light 0 ('point light 0'): its spot's outer cone angle is 2, where glTF takes more than 0 and "
+            "at most pi/2; ignored",
+            false},
+        // Each within single precision, their product (in W/sr) not.
+        BadNumberCase{
+            "LightPowerBeyondTheRenderersRange",
+            [](GltfBuilder& b) {
+                b.model().lights[0].color = {4.0, 1.0, 1.0};
+                b.model().lights[0].intensity = 683e38;
+            },
+            nullptr, 1,
+            "malformed model: light 0 ('point light 0')'s colour times intensity lies beyond the renderer's "
+            "number range (4e+38 W/sr; it takes at most 3.4028234663852886e+38)",
+            false},
+        // The writer leaves a 0 out.
+        BadNumberCase{
+            "CameraWithoutFieldOfView",
+            [](GltfBuilder& b) { b.model().cameras[0].perspective.yfov = 0.4321; },
+            [](std::string& json) { replaceWritten(json, "0.4321", "0"); }, 0,
+            "vlr_host: warning: the file's camera 0: its yfov is 0, where glTF takes more than 0 and less "
+            "than pi; a view framing the model is used",
+            false},
+        BadNumberCase{
+            "CameraFieldOfViewOfAHalfTurn",
+            [](GltfBuilder& b) { b.model().cameras[0].perspective.yfov = 3.141592653589793; }, nullptr, 0,
+            "the file's camera 0: its yfov is 3.141592653589793, where glTF takes more than 0 and less than "
+            "pi",
+            false},
+        BadNumberCase{
+            "OrthographicCameraOfNoHeight",
+            [](GltfBuilder& b) {
+                tinygltf::Camera& camera = b.model().cameras[0];
+                camera.type = "orthographic";
+                camera.orthographic = {};
+                camera.orthographic.xmag = 1.0;
+                camera.orthographic.znear = 0.01;
+                camera.orthographic.zfar = 100.0;
+            },
+            nullptr, 0,
+            "the file's camera 0: its ymag is 0, where glTF takes a number other than 0; a view framing "
+            "the model is used",
+            false},
+        // Corners on a line, in floats not quite, and at one point: as a
+        // model without triangles.
+        BadNumberCase{"NoTriangleWithArea",
+                      [](GltfBuilder& b) {
+                          std::vector<float> line;
+                          for (float t : {1.0f, 2.0f, 3.0f, 7.0f, 5.0f, 3.0f, 2.0f, 2.0f, 2.0f})
+                              line.insert(line.end(), {0.1f * t, 0.2f * t, 0.3f * t});
+                          tinygltf::Primitive& primitive = b.model().meshes[0].primitives[0];
+                          primitive = {};
+                          primitive.mode = TINYGLTF_MODE_TRIANGLES;
+                          primitive.attributes["POSITION"] = b.floatAccessor(line, TINYGLTF_TYPE_VEC3);
+                      },
+                      nullptr, 0, "vlr_host: warning: the model has no triangles to show", false},
+        // As CAD tessellations hold them: nothing changes.
+        BadNumberCase{"AFewTrianglesWithoutArea",
+                      [](GltfBuilder& b) {
+                          addBoxTriangles(b, {kFrontVertex, kFrontVertex, kFrontVertex, kFrontVertex + 1,
+                                              kFrontVertex + 1, kFrontVertex + 2});
+                      },
+                      nullptr, 0, "", true}),
+    [](const ::testing::TestParamInfo<BadNumberCase>& info) { return info.param.name; });
 
 TEST(BadInputTest, MissingModelFileIsNamed)
 {
