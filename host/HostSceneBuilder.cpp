@@ -9,13 +9,16 @@
 #include <numeric>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "DefaultLighting.h"
+#include "ErasedDetail.h"
 #include "GltfAccessors.h"
 #include "HostError.h"
 #include "HostLimits.h"
 #include "ImageCheck.h"
 #include "MaterialAppearance.h"
+#include "NearPlaneCut.h"
 #include "QuotedWord.h"
 #include "RendererPrecision.h"
 #include "SceneTriangleCount.h"
@@ -223,6 +226,7 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
     // The window shows one top-level model, as the CAD host does: the file's
     // root nodes are its components.
     creo_host::Scene scene;
+    prepareNearPlaneCut(request);
     creo_host::Model top;
     top.name = wideFromUtf8(m_document.path().filename().string());
     if (top.name.empty()) top.name = L"model";
@@ -242,8 +246,10 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
                                                     request.width, request.height);
             const std::optional<double> beyond = outOfRange(view.view);
             const std::optional<double> far = beyondExtent({view.view[12], view.view[13], view.view[14]});
-            const std::optional<std::string> problem =
+            std::optional<std::string> problem =
                 beyond || far ? std::nullopt : fileCameraProblem(view, sphere);
+            if (!beyond && !far && !problem && m_nearPlaneCut && m_cutCamera == m_camera.camera)
+                problem = m_nearPlaneCut->problem();
             if (beyond)
                 warn("the file's camera is placed beyond the renderer's number range (" +
                      numberText(*beyond) + " mm); a view framing the model is used");
@@ -499,6 +505,7 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
         else
             makeFlat(positions, uvs, triangles, normals);
         include(world, positions, label);
+        survey(world, positions, triangles);
         if (placement) bake(*placement, positions, normals, label);
 
         countInstance();
@@ -613,6 +620,55 @@ void HostSceneBuilder::checkPrecision()
              " mm from the origin, where the renderer's numbers step by " + roundedText(step) +
              " mm: it keeps its shape only " + roundedText(kRoundingSteps * step) +
              " mm across or more, and may show as a speck or not at all");
+    else if (const std::optional<std::string> lost = m_erasedDetail.warning())
+        warn(*lost);
+}
+
+void HostSceneBuilder::survey(const Transform& world, const std::vector<float>& positions,
+                              const std::vector<std::uint32_t>& triangles)
+{
+    // Corner by corner, so that a large primitive needs no second copy.
+    const auto placed = [&](std::uint32_t v) {
+        return world.applyToPoint({positions[3 * v] * kMillimetresPerMetre,
+                                   positions[3 * v + 1] * kMillimetresPerMetre,
+                                   positions[3 * v + 2] * kMillimetresPerMetre});
+    };
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const Vector3 a = placed(triangles[t]), b = placed(triangles[t + 1]), c = placed(triangles[t + 2]);
+        m_erasedDetail.addTriangle(a, b, c);
+        if (m_nearPlaneCut) m_nearPlaneCut->addTriangle(a, b, c);
+    }
+}
+
+void HostSceneBuilder::prepareNearPlaneCut(const SceneRequest& request)
+{
+    const tinygltf::Model& model = m_document.model();
+    if (model.cameras.empty()) return;
+    // Depth first and in order, as the scene's models are placed, up to
+    // the first camera; what the building refuses ends the search.
+    std::vector<std::tuple<int, Transform, std::size_t>> pending;
+    const std::vector<int> roots = m_document.rootNodes();
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+        pending.emplace_back(*root, Transform(), 1);
+    while (!pending.empty()) {
+        const auto [node, parentWorld, depth] = pending.back();
+        pending.pop_back();
+        if (node < 0 || node >= static_cast<int>(model.nodes.size()) || depth > kDeepestNodeNesting) return;
+        const tinygltf::Node& gltfNode = model.nodes[node];
+        const Transform world = parentWorld * inMillimetres(Transform::ofNode(gltfNode));
+        if (gltfNode.camera >= 0 && gltfNode.camera < static_cast<int>(model.cameras.size())) {
+            try {
+                m_nearPlaneCut.emplace(cameraView(model.cameras[gltfNode.camera], world, BoundingSphere{},
+                                                  request.width, request.height));
+                m_cutCamera = gltfNode.camera;
+            } catch (const std::invalid_argument&) {
+                // A camera without axes is replaced whatever it has in view.
+            }
+            return;
+        }
+        for (auto child = gltfNode.children.rbegin(); child != gltfNode.children.rend(); ++child)
+            pending.emplace_back(*child, world, depth + 1);
+    }
 }
 
 BoundingSphere HostSceneBuilder::boundingSphere() const

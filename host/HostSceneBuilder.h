@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "ErasedDetail.h"
 #include "GltfDocument.h"
 #include "LostFeatures.h"
+#include "NearPlaneCut.h"
 #include "TextureFiles.h"
 #include "Transform.h"
 #include "ViewFraming.h"
@@ -99,6 +101,13 @@ private:
     // Counts a model or surface against the host's limit.
     void countInstance();
     void include(const Transform& world, const std::vector<float>& positions, const std::string& label);
+    // The primitive's triangles as placed, for what the float step erases
+    // and what the file camera's near plane cuts away.
+    void survey(const Transform& world, const std::vector<float>& positions,
+                const std::vector<std::uint32_t>& triangles);
+    // The view of the first camera the node tree places, found before the
+    // meshes so that each triangle is counted against it as it is read.
+    void prepareNearPlaneCut(const SceneRequest& request);
     ProSurfaceProperties surfaceProperties(int material);
     std::optional<std::filesystem::path> textureFile(int texture);
     std::vector<creo_host::Light> fileLights();
@@ -125,6 +134,9 @@ private:
     std::size_t m_instances = 0;
     std::size_t m_elementsRead = 0;
     LostFeatures m_lostFeatures;
+    ErasedDetail m_erasedDetail;
+    std::optional<NearPlaneCut> m_nearPlaneCut;
+    int m_cutCamera = -1;
     std::vector<std::string> m_warnings;
 };
 
