@@ -114,7 +114,8 @@ private:
     creo_host::Light environmentLight(const std::filesystem::path& image);
     BoundingSphere boundingSphere() const;
     // Refuses a model too small for the renderer's single precision anywhere
-    // and warns of one too small for it at its distance from the origin.
+    // and warns of one too small for it at its distance from the origin, or
+    // whose detail it erases there.
     void checkPrecision();
     void warn(const std::string& message);
 

@@ -24,7 +24,9 @@ constexpr double kFramingFieldOfView = 40.0;
 // A perspective view from the front, right and above (+X, +Y, +Z of a
 // Y-up model) whose opening holds the whole sphere in the window. A model
 // so small that the usual opening would bring the eye within the
-// renderer's near plane is framed from just beyond it by a narrower view.
+// renderer's near plane is framed from just beyond it by a narrower view;
+// one the narrow side of a tall or wide window would frame only from
+// beyond the renderer's reach, from within it by a wider view.
 creo_host::View framingView(const BoundingSphere& sphere, int width, int height);
 
 // The view of a glTF camera placed by a world transform in millimetres; it
