@@ -239,7 +239,7 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
     checkPrecision();
 
     const BoundingSphere sphere = boundingSphere();
-    scene.view = framingView(sphere, request.width, request.height);
+    scene.view = framingView(sphere, request.width, request.height, m_eyeReach);
     if (m_camera.camera >= 0) {
         try {
             const creo_host::View view = cameraView(model.cameras[m_camera.camera], m_camera.world, sphere,
@@ -341,6 +341,7 @@ std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transfor
     }
 
     if (result.surfaces.empty() && result.children.empty()) return std::nullopt;
+    if (!result.surfaces.empty()) boundEyeReach(placed.world);
     m_summary.models += 1;
     return result;
 }
@@ -430,6 +431,7 @@ void HostSceneBuilder::addInstances(int node, const tinygltf::Value& instancing,
         instance.matrix = local.hostMatrix();
         addSurfaces(mesh, instanceWorld, instance);
         if (instance.surfaces.empty()) continue;
+        boundEyeReach(instanceWorld);
         m_summary.models += 1;
         model.children.push_back(std::move(instance));
     }
@@ -638,6 +640,30 @@ void HostSceneBuilder::survey(const Transform& world, const std::vector<float>& 
         m_erasedDetail.addTriangle(a, b, c);
         if (m_nearPlaneCut) m_nearPlaneCut->addTriangle(a, b, c);
     }
+}
+
+void HostSceneBuilder::boundEyeReach(const Transform& world)
+{
+    // The renderer places the model's meshes by its world transform in
+    // metres; the inverse's entries, summed, bound how far it carries a
+    // ray's start (the cofactors over the determinant, from millimetres).
+    const auto m = [&](int row, int column) {
+        return world.at(row, column);
+    };
+    double cofactors = 0.0;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const int r1 = (row + 1) % 3, r2 = (row + 2) % 3, c1 = (column + 1) % 3, c2 = (column + 2) % 3;
+            cofactors += std::abs(m(r1, c1) * m(r2, c2) - m(r1, c2) * m(r2, c1));
+        }
+    const double determinant = std::abs(
+        dot({m(0, 0), m(0, 1), m(0, 2)}, cross({m(1, 0), m(1, 1), m(1, 2)}, {m(2, 0), m(2, 1), m(2, 2)})));
+    const double inverseSpread = cofactors / determinant * kMillimetresPerMetre;
+    const Vector3 offset = world.translation();
+    const double translation = std::max({std::abs(offset[0]), std::abs(offset[1]), std::abs(offset[2])});
+    const double reach = kRendererMeshSpaceReach / inverseSpread * kMillimetresPerMetre - translation;
+    // A mesh the renderer does not place (scaled to nothing) bounds nothing.
+    if (std::isfinite(reach) && reach > 0.0) m_eyeReach = std::min(m_eyeReach, reach);
 }
 
 void HostSceneBuilder::prepareNearPlaneCut(const SceneRequest& request)

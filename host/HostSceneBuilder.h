@@ -108,6 +108,9 @@ private:
     // The view of the first camera the node tree places, found before the
     // meshes so that each triangle is counted against it as it is read.
     void prepareNearPlaneCut(const SceneRequest& request);
+    // Bounds how far from the origin the framing view's eye may lie: the
+    // renderer carries a ray's start into each mesh's own space.
+    void boundEyeReach(const Transform& world);
     ProSurfaceProperties surfaceProperties(int material);
     std::optional<std::filesystem::path> textureFile(int texture);
     std::vector<creo_host::Light> fileLights();
@@ -138,6 +141,7 @@ private:
     ErasedDetail m_erasedDetail;
     std::optional<NearPlaneCut> m_nearPlaneCut;
     int m_cutCamera = -1;
+    double m_eyeReach = kRendererRayReach;
     std::vector<std::string> m_warnings;
 };
 

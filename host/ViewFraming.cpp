@@ -39,7 +39,7 @@ std::string roundedText(double value)
 
 }  // namespace
 
-creo_host::View framingView(const BoundingSphere& sphere, int width, int height)
+creo_host::View framingView(const BoundingSphere& sphere, int width, int height, double reach)
 {
     const double radius = sphere.radius > 0.0 ? sphere.radius : 100.0;
     const double aspect = static_cast<double>(width) / height;
@@ -58,8 +58,9 @@ creo_host::View framingView(const BoundingSphere& sphere, int width, int height)
     // wider view frames the model as wide there.
     double farthest = std::numeric_limits<double>::infinity();
     for (int axis = 0; axis < 3; ++axis)
-        farthest = std::min(farthest, (kReachRoom * kRendererRayReach - std::abs(sphere.centre[axis])) /
-                                          std::abs(towardsEye[axis]));
+        farthest = std::min(
+            farthest, (kReachRoom * std::min(reach, kRendererRayReach) - std::abs(sphere.centre[axis])) /
+                          std::abs(towardsEye[axis]));
     if (distance < nearest || distance > farthest) {
         distance = distance < nearest ? nearest : farthest;
         const double narrowed = std::asin(std::min(1.0, kFramingRoom * radius / distance));

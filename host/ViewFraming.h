@@ -7,6 +7,7 @@
 
 #include <tiny_gltf.h>
 
+#include "RendererPrecision.h"
 #include "Transform.h"
 #include "creo_host/Scene.h"
 
@@ -26,8 +27,10 @@ constexpr double kFramingFieldOfView = 40.0;
 // so small that the usual opening would bring the eye within the
 // renderer's near plane is framed from just beyond it by a narrower view;
 // one the narrow side of a tall or wide window would frame only from
-// beyond the renderer's reach, from within it by a wider view.
-creo_host::View framingView(const BoundingSphere& sphere, int width, int height);
+// beyond the renderer's reach (millimetres from the origin on each axis),
+// from within it by a wider view.
+creo_host::View framingView(const BoundingSphere& sphere, int width, int height,
+                            double reach = kRendererRayReach);
 
 // The view of a glTF camera placed by a world transform in millimetres; it
 // looks at the point on its axis nearest to the sphere's centre.

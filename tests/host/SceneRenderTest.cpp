@@ -497,6 +497,24 @@ TEST_F(ModelSizeTest, ShowsEveryModelItTakesAsAt1Metre)
     }
 }
 
+// The renderer carries a ray's start into each mesh's own space, so a part
+// scaled small by its node brings the framing view's eye nearer: a window
+// one pixel wide still frames the largest model holding such a part.
+TEST_F(SceneRenderTest, ATallWindowFramesALargeModelWithAPartScaledSmall)
+{
+    GltfBuilder builder;
+    const int grey = builder.material("grey", {0.6, 0.6, 0.6});
+    builder.node("hall", -1, builder.boxMesh("hall", {1e8, 1e8, 1e8}, grey));
+    const int part = builder.node("part", -1, builder.boxMesh("part", {1.0, 1.0, 1.0}, grey));
+    builder.model().nodes[part].scale = {1e-3, 1e-3, 1e-3};
+    builder.write(m_dir / "model.gltf");
+    m_run = runHost({"--profile", (m_dir / "profile").string(), "--size", "1x16384", "--iterations", "1",
+                     "model.gltf", "out.png"},
+                    m_dir.path());
+    EXPECT_EQ(m_run.exitCode, 0) << m_run.err;
+    EXPECT_EQ(m_run.err.find("warning"), std::string::npos) << m_run.err;
+}
+
 // GPU instances of a quad: moved, shrunk and turned edge-on each by its
 // own matrix.
 TEST_F(SceneRenderTest, GpuInstancesStandInTheirPlaces)
