@@ -9,8 +9,10 @@
 #include <numeric>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "DefaultLighting.h"
+#include "ErasedDetail.h"
 #include "GltfAccessors.h"
 #include "GltfRanges.h"
 #include "HostError.h"
@@ -18,6 +20,7 @@
 #include "ImageCheck.h"
 #include "MaterialAppearance.h"
 #include "MeshNumbers.h"
+#include "NearPlaneCut.h"
 #include "QuotedWord.h"
 #include "RendererPrecision.h"
 #include "SceneTriangleCount.h"
@@ -225,6 +228,7 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
     // The window shows one top-level model, as the CAD host does: the file's
     // root nodes are its components.
     creo_host::Scene scene;
+    prepareNearPlaneCut(request);
     creo_host::Model top;
     top.name = wideFromUtf8(m_document.path().filename().string());
     if (top.name.empty()) top.name = L"model";
@@ -238,7 +242,7 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
     checkPrecision();
 
     const BoundingSphere sphere = boundingSphere();
-    scene.view = framingView(sphere, request.width, request.height);
+    scene.view = framingView(sphere, request.width, request.height, m_eyeReach);
     if (m_camera.camera >= 0) {
         const std::optional<std::string> outside = cameraOutsideGltfRange(model.cameras[m_camera.camera]);
         if (outside) {
@@ -255,8 +259,10 @@ creo_host::Scene HostSceneBuilder::build(const SceneRequest& request)
                                                     request.width, request.height);
             const std::optional<double> beyond = outOfRange(view.view);
             const std::optional<double> far = beyondExtent({view.view[12], view.view[13], view.view[14]});
-            const std::optional<std::string> problem =
+            std::optional<std::string> problem =
                 beyond || far ? std::nullopt : fileCameraProblem(view, sphere);
+            if (!beyond && !far && !problem && m_nearPlaneCut && m_cutCamera == m_camera.camera)
+                problem = m_nearPlaneCut->problem();
             if (beyond)
                 warn("the file's camera is placed beyond the renderer's number range (" +
                      numberText(*beyond) + " mm); a view framing the model is used");
@@ -348,6 +354,7 @@ std::optional<creo_host::Model> HostSceneBuilder::visit(int node, const Transfor
     }
 
     if (result.surfaces.empty() && result.children.empty()) return std::nullopt;
+    if (!result.surfaces.empty()) boundEyeReach(placed.world);
     m_summary.models += 1;
     return result;
 }
@@ -437,6 +444,7 @@ void HostSceneBuilder::addInstances(int node, const tinygltf::Value& instancing,
         instance.matrix = local.hostMatrix();
         addSurfaces(mesh, instanceWorld, instance);
         if (instance.surfaces.empty()) continue;
+        boundEyeReach(instanceWorld);
         m_summary.models += 1;
         model.children.push_back(std::move(instance));
     }
@@ -519,6 +527,7 @@ void HostSceneBuilder::addSurfaces(int mesh, const Transform& world, creo_host::
             warn(label + ": " + std::to_string(replaced) +
                  (replaced == 1 ? " texture coordinate pair is" : " texture coordinate pairs are") +
                  " not finite; replaced by (0, 0)");
+        survey(world, positions, triangles);
         if (placement) bake(*placement, positions, normals, label);
         if (!m_anyTriangleWithArea) m_anyTriangleWithArea = anyTriangleWithArea(positions, triangles);
 
@@ -638,6 +647,79 @@ void HostSceneBuilder::checkPrecision()
              " mm from the origin, where the renderer's numbers step by " + roundedText(step) +
              " mm: it keeps its shape only " + roundedText(kRoundingSteps * step) +
              " mm across or more, and may show as a speck or not at all");
+    else if (const std::optional<std::string> lost = m_erasedDetail.warning())
+        warn(*lost);
+}
+
+void HostSceneBuilder::survey(const Transform& world, const std::vector<float>& positions,
+                              const std::vector<std::uint32_t>& triangles)
+{
+    // Corner by corner, so that a large primitive needs no second copy.
+    const auto placed = [&](std::uint32_t v) {
+        return world.applyToPoint({positions[3 * v] * kMillimetresPerMetre,
+                                   positions[3 * v + 1] * kMillimetresPerMetre,
+                                   positions[3 * v + 2] * kMillimetresPerMetre});
+    };
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const Vector3 a = placed(triangles[t]), b = placed(triangles[t + 1]), c = placed(triangles[t + 2]);
+        m_erasedDetail.addTriangle(a, b, c);
+        if (m_nearPlaneCut) m_nearPlaneCut->addTriangle(a, b, c);
+    }
+}
+
+void HostSceneBuilder::boundEyeReach(const Transform& world)
+{
+    // The renderer places the model's meshes by its world transform in
+    // metres; the inverse's entries, summed, bound how far it carries a
+    // ray's start (the cofactors over the determinant, from millimetres).
+    const auto m = [&](int row, int column) {
+        return world.at(row, column);
+    };
+    double cofactors = 0.0;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const int r1 = (row + 1) % 3, r2 = (row + 2) % 3, c1 = (column + 1) % 3, c2 = (column + 2) % 3;
+            cofactors += std::abs(m(r1, c1) * m(r2, c2) - m(r1, c2) * m(r2, c1));
+        }
+    const double determinant = std::abs(
+        dot({m(0, 0), m(0, 1), m(0, 2)}, cross({m(1, 0), m(1, 1), m(1, 2)}, {m(2, 0), m(2, 1), m(2, 2)})));
+    const double inverseSpread = cofactors / determinant * kMillimetresPerMetre;
+    const Vector3 offset = world.translation();
+    const double translation = std::max({std::abs(offset[0]), std::abs(offset[1]), std::abs(offset[2])});
+    const double reach = kRendererMeshSpaceReach / inverseSpread * kMillimetresPerMetre - translation;
+    // A mesh the renderer does not place (scaled to nothing) bounds nothing.
+    if (std::isfinite(reach) && reach > 0.0) m_eyeReach = std::min(m_eyeReach, reach);
+}
+
+void HostSceneBuilder::prepareNearPlaneCut(const SceneRequest& request)
+{
+    const tinygltf::Model& model = m_document.model();
+    if (model.cameras.empty()) return;
+    // Depth first and in order, as the scene's models are placed, up to
+    // the first camera; what the building refuses ends the search.
+    std::vector<std::tuple<int, Transform, std::size_t>> pending;
+    const std::vector<int> roots = m_document.rootNodes();
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+        pending.emplace_back(*root, Transform(), 1);
+    while (!pending.empty()) {
+        const auto [node, parentWorld, depth] = pending.back();
+        pending.pop_back();
+        if (node < 0 || node >= static_cast<int>(model.nodes.size()) || depth > kDeepestNodeNesting) return;
+        const tinygltf::Node& gltfNode = model.nodes[node];
+        const Transform world = parentWorld * inMillimetres(Transform::ofNode(gltfNode));
+        if (gltfNode.camera >= 0 && gltfNode.camera < static_cast<int>(model.cameras.size())) {
+            try {
+                m_nearPlaneCut.emplace(cameraView(model.cameras[gltfNode.camera], world, BoundingSphere{},
+                                                  request.width, request.height));
+                m_cutCamera = gltfNode.camera;
+            } catch (const std::invalid_argument&) {
+                // A camera without axes is replaced whatever it has in view.
+            }
+            return;
+        }
+        for (auto child = gltfNode.children.rbegin(); child != gltfNode.children.rend(); ++child)
+            pending.emplace_back(*child, world, depth + 1);
+    }
 }
 
 BoundingSphere HostSceneBuilder::boundingSphere() const

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "ErasedDetail.h"
 #include "GltfDocument.h"
 #include "LostFeatures.h"
+#include "NearPlaneCut.h"
 #include "TextureFiles.h"
 #include "Transform.h"
 #include "ViewFraming.h"
@@ -102,13 +104,24 @@ private:
     // Counts a model or surface against the host's limit.
     void countInstance();
     void include(const Transform& world, const std::vector<float>& positions, const std::string& label);
+    // The primitive's triangles as placed, for what the float step erases
+    // and what the file camera's near plane cuts away.
+    void survey(const Transform& world, const std::vector<float>& positions,
+                const std::vector<std::uint32_t>& triangles);
+    // The view of the first camera the node tree places, found before the
+    // meshes so that each triangle is counted against it as it is read.
+    void prepareNearPlaneCut(const SceneRequest& request);
+    // Bounds how far from the origin the framing view's eye may lie: the
+    // renderer carries a ray's start into each mesh's own space.
+    void boundEyeReach(const Transform& world);
     ProSurfaceProperties surfaceProperties(int material);
     std::optional<std::filesystem::path> textureFile(int texture);
     std::vector<creo_host::Light> fileLights();
     creo_host::Light environmentLight(const std::filesystem::path& image);
     BoundingSphere boundingSphere() const;
     // Refuses a model too small for the renderer's single precision anywhere
-    // and warns of one too small for it at its distance from the origin.
+    // and warns of one too small for it at its distance from the origin, or
+    // whose detail it erases there.
     void checkPrecision();
     void warn(const std::string& message);
 
@@ -129,6 +142,10 @@ private:
     std::size_t m_instances = 0;
     std::size_t m_elementsRead = 0;
     LostFeatures m_lostFeatures;
+    ErasedDetail m_erasedDetail;
+    std::optional<NearPlaneCut> m_nearPlaneCut;
+    int m_cutCamera = -1;
+    double m_eyeReach = kRendererRayReach;
     std::vector<std::string> m_warnings;
 };
 

@@ -10,6 +10,15 @@ namespace vlr_host {
 // the host's millimetres scaled by 0.001), 0.001 mm.
 constexpr double kRendererNearPlane = 1e-6 * 1000.0;
 
+// The renderer starts no ray further from the origin than 1e12 metres on
+// any axis (10 times the largest model coordinate it takes): a camera
+// beyond fails every pass.
+constexpr double kRendererRayReach = 1e12 * 1000.0;
+// Nor one whose start, carried into a mesh's own space by the inverse of
+// its placement (in metres), lies beyond half the largest number Embree
+// takes (1.844e18): a mesh scaled small brings that nearer.
+constexpr double kRendererMeshSpaceReach = 0.5 * 1.844e18;
+
 // How far apart, in float steps at the model's distance, rounding may put
 // two of its vertices in the renderer: the renderer places each corner with
 // three products and three sums in single precision, each rounded by up to

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "RendererPrecision.h"
 
@@ -24,6 +25,9 @@ constexpr double kFramingRoom = 1.05;
 // stays in the binade of floats just beyond the near plane (1e-6 lies
 // between 2^-20 and 2^-19), where the renderer's numbers are finest.
 constexpr double kNearPlaneRoom = 1.5;
+// How far within the renderer's reach the framing view keeps its eye: by
+// more than the rounding of the eye to single precision.
+constexpr double kReachRoom = 0.999;
 
 // Three significant digits.
 std::string roundedText(double value)
@@ -35,7 +39,7 @@ std::string roundedText(double value)
 
 }  // namespace
 
-creo_host::View framingView(const BoundingSphere& sphere, int width, int height)
+creo_host::View framingView(const BoundingSphere& sphere, int width, int height, double reach)
 {
     const double radius = sphere.radius > 0.0 ? sphere.radius : 100.0;
     const double aspect = static_cast<double>(width) / height;
@@ -47,12 +51,21 @@ creo_host::View framingView(const BoundingSphere& sphere, int width, int height)
     // model too small to be framed from beyond it at the usual angle keeps
     // the eye beyond it and a narrower view frames it as wide.
     const double nearest = radius + kNearPlaneRoom * kRendererNearPlane;
-    if (distance < nearest) {
-        distance = nearest;
-        const double narrowed = std::asin(kFramingRoom * radius / distance);
+    const Vector3 towardsEye = normalized({0.6, 0.5, 1.0});
+    // The narrow side of a tall or wide window frames the model only from
+    // far off (the distance grows as 1 / sin of its half-angle): an eye
+    // the renderer cannot start rays from stays within its reach, and a
+    // wider view frames the model as wide there.
+    double farthest = std::numeric_limits<double>::infinity();
+    for (int axis = 0; axis < 3; ++axis)
+        farthest = std::min(
+            farthest, (kReachRoom * std::min(reach, kRendererRayReach) - std::abs(sphere.centre[axis])) /
+                          std::abs(towardsEye[axis]));
+    if (distance < nearest || distance > farthest) {
+        distance = distance < nearest ? nearest : farthest;
+        const double narrowed = std::asin(std::min(1.0, kFramingRoom * radius / distance));
         halfVertical = halfVertical <= halfHorizontal ? narrowed : std::atan(std::tan(narrowed) / aspect);
     }
-    const Vector3 towardsEye = normalized({0.6, 0.5, 1.0});
     const Vector3 eye = sphere.centre + towardsEye * distance;
     return creo_host::lookAtView(eye, sphere.centre, {0.0, 1.0, 0.0}, width, height,
                                  PRO_AR_PROJECTION_PERSPECTIVE, 2.0 * halfVertical * 180.0 / kPi);

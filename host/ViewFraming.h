@@ -7,6 +7,7 @@
 
 #include <tiny_gltf.h>
 
+#include "RendererPrecision.h"
 #include "Transform.h"
 #include "creo_host/Scene.h"
 
@@ -24,8 +25,12 @@ constexpr double kFramingFieldOfView = 40.0;
 // A perspective view from the front, right and above (+X, +Y, +Z of a
 // Y-up model) whose opening holds the whole sphere in the window. A model
 // so small that the usual opening would bring the eye within the
-// renderer's near plane is framed from just beyond it by a narrower view.
-creo_host::View framingView(const BoundingSphere& sphere, int width, int height);
+// renderer's near plane is framed from just beyond it by a narrower view;
+// one the narrow side of a tall or wide window would frame only from
+// beyond the renderer's reach (millimetres from the origin on each axis),
+// from within it by a wider view.
+creo_host::View framingView(const BoundingSphere& sphere, int width, int height,
+                            double reach = kRendererRayReach);
 
 // The view of a glTF camera placed by a world transform in millimetres; it
 // looks at the point on its axis nearest to the sphere's centre.

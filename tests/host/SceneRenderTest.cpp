@@ -235,6 +235,73 @@ TEST_F(SceneRenderTest, AModelTooSmallForItsDistanceIsWarnedOf)
     EXPECT_EQ(m_run.err.find(warning), std::string::npos) << m_run.err;
 }
 
+// Where the float step at a model's place is too coarse for its parts,
+// vlr_host says what size of detail it loses: a bolt with its head and a
+// thin washer, and a closed room of walls 0.2 m thick, as modelled and out
+// along a diagonal. Near the origin, at a kilometre, and the sample, warn
+// of nothing.
+TEST_F(SceneRenderTest, DetailTheFloatStepErasesIsWarnedOf)
+{
+    const auto bolt = [](GltfBuilder& builder, int root) {
+        const int steel = builder.material("steel", {0.6, 0.6, 0.6}, 1.0, 0.4);
+        builder.node("shaft", root, builder.boxMesh("shaft", {0.012, 0.06, 0.012}, steel), {0.0, -0.03, 0.0});
+        builder.node("washer", root, builder.boxMesh("washer", {0.03, 0.003, 0.03}, steel),
+                     {0.0, 0.0015, 0.0});
+        builder.node("head", root, builder.boxMesh("head", {0.024, 0.008, 0.024}, steel), {0.0, 0.007, 0.0});
+    };
+    const auto room = [](GltfBuilder& builder, int root) {
+        const int plaster = builder.material("plaster", {0.8, 0.8, 0.8});
+        const double side = 4.4, wall = 0.2;
+        const int slab = builder.boxMesh("slab", {side, side, wall}, plaster);
+        const int crossways = builder.boxMesh("crossways", {wall, side, side}, plaster);
+        const int flat = builder.boxMesh("flat", {side, wall, side}, plaster);
+        builder.node("front", root, slab, {0.0, 0.0, 2.1});
+        builder.node("back", root, slab, {0.0, 0.0, -2.1});
+        builder.node("left", root, crossways, {-2.1, 0.0, 0.0});
+        builder.node("right", root, crossways, {2.1, 0.0, 0.0});
+        builder.node("floor", root, flat, {0.0, -2.1, 0.0});
+        builder.node("ceiling", root, flat, {0.0, 2.1, 0.0});
+        builder.light("point", {0.0, 1.0, 0.0}, {0.0, 0.0, 0.0}, 500.0, 0.4, root);
+    };
+    struct DetailCase {
+        const char* label;
+        void (*model)(GltfBuilder&, int);
+        double distance;   // metres from the origin along (0.6, 0.48, 0.64)
+        const char* lost;  // the warning's words on what is lost; none: no warning
+    };
+    const DetailCase cases[] = {
+        {"bolt at the origin", +bolt, 0.0, nullptr},
+        {"bolt at 1 km", +bolt, 1e3, nullptr},
+        // A step of 3.9 mm: the washer's 3 mm and the head's 8 mm.
+        {"bolt at 100 km", +bolt, 1e5,
+         "where the renderer's numbers step by 3.91 mm: detail under 23.4 mm across is lost (77.8 % of its "
+         "triangles have a side that short)"},
+        {"room at the origin", +room, 0.0, nullptr},
+        {"room at 100 km", +room, 1e5, nullptr},
+        // A step of 0.5 m: the walls' 0.2 m.
+        {"room at 1e7 m", +room, 1e7,
+         "where the renderer's numbers step by 500 mm: detail under 3e+03 mm across is lost (66.7 % of its "
+         "triangles have a side that short)"},
+    };
+    for (const DetailCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        GltfBuilder builder;
+        c.model(builder,
+                builder.node("model", -1, -1, {0.6 * c.distance, 0.48 * c.distance, 0.64 * c.distance}));
+        render(builder, 1);
+        if (c.lost)
+            EXPECT_NE(m_run.err.find(c.lost), std::string::npos) << m_run.err;
+        else
+            EXPECT_EQ(m_run.err.find("warning"), std::string::npos) << m_run.err;
+    }
+    m_run = runHost(
+        {"--profile", (m_dir / "profile").string(), "--size", "16x12", "--iterations", "1",
+         (std::filesystem::path(VLR_TEST_SOURCE_DIR) / "examples" / "workbench.gltf").string(), "out.png"},
+        m_dir.path());
+    EXPECT_EQ(m_run.exitCode, 0) << m_run.err;
+    EXPECT_EQ(m_run.err.find("across is lost"), std::string::npos) << m_run.err;
+}
+
 // Every size the renderer takes, seen by a framing view or by a file's
 // perspective or orthographic camera, at the origin and far out: each
 // model either shows as the same model does at 1 m (the share of the
@@ -242,7 +309,9 @@ TEST_F(SceneRenderTest, AModelTooSmallForItsDistanceIsWarnedOf)
 // as the README's limits say. Where a file's camera cannot show the model
 // (it lies within the renderer's near plane, or the camera's float step is
 // too coarse for what it frames), the warning says why and a framing view
-// shows the model instead.
+// shows the model instead. A cube on a floor wider than itself puts the
+// camera inside the sphere around the model; a window tall or wide to the
+// limit frames the model from far off.
 enum class Framing { View, Perspective, Orthographic };
 
 struct SizeCase {
@@ -256,6 +325,9 @@ struct SizeCase {
     bool framed;                // shown by a framing view
     bool scaledByNode = false;  // a cube of 1 m scaled to the size by its node
     bool turned = true;         // turned a little, as a part may be; else along the axes
+    bool onFloor = false;       // on a floor 20 times as wide
+    int width = kWidth;
+    int height = kHeight;
 };
 
 struct PictureShare {
@@ -292,6 +364,11 @@ protected:
             c.centre);
         if (c.scaledByNode) builder.model().nodes[cube].scale = {c.size, c.size, c.size};
         if (c.turned) builder.model().nodes[cube].rotation = {0.2, 0.3, 0.1, std::sqrt(1.0 - 0.14)};
+        if (c.onFloor)
+            builder.node("floor", -1,
+                         builder.boxMesh("floor", {20.0 * c.size, 0.05 * c.size, 20.0 * c.size},
+                                         builder.material("white", {0.8, 0.8, 0.8})),
+                         {c.centre[0], c.centre[1] - 0.9 * c.size, c.centre[2]});
         const Vec3 eye{c.centre[0], c.centre[1], c.centre[2] + c.cameraDistance};
         // The cube fills the same share of the view at any distance.
         if (c.framing == Framing::Perspective)
@@ -307,7 +384,7 @@ protected:
         builder.write(m_dir / "model.gltf");
         std::filesystem::remove(m_dir / "out.png");
         m_run = runHost({"--profile", (m_dir / "profile").string(), "--size",
-                         std::to_string(kWidth) + "x" + std::to_string(kHeight), "--iterations", "2",
+                         std::to_string(c.width) + "x" + std::to_string(c.height), "--iterations", "2",
                          "model.gltf", "out.png"},
                         m_dir.path());
         if (m_run.exitCode != 0) return std::nullopt;
@@ -366,15 +443,29 @@ TEST_F(ModelSizeTest, ShowsEveryModelItTakesAsAt1Metre)
         {"orthographic 0.1 from 3e6 m", 0.1, origin, Framing::Orthographic, 3e6, 0, coarse, true},
         {"perspective 1 far out from 3 m", 1.0, farOut, Framing::Perspective, 3.0, 0, nullptr, false},
         {"orthographic 1 far out from 3 m", 1.0, farOut, Framing::Orthographic, 3.0, 0, nullptr, false},
+        // The camera inside the sphere around cube and floor: its near plane
+        // cuts away the cube, or holds nothing.
+        {"perspective 1e-6 on a floor from 1.2e-6 m", 1e-6, origin, Framing::Perspective, 1.2e-6, 0,
+         nearPlane, true, false, true, true},
+        {"orthographic 1e-6 on a floor from 1.2e-6 m", 1e-6, origin, Framing::Orthographic, 1.2e-6, 0,
+         nearPlane, true, false, true, true},
+        {"perspective 1e-3 on a floor from 1.2e-3 m", 1e-3, origin, Framing::Perspective, 1.2e-3, 0, nullptr,
+         false, false, true, true},
+        // The narrow side of the window frames the largest cube from as far
+        // off as the renderer reaches, the long side opening wider.
+        {"framing 1e8 in 1x16384", 1e8, origin, Framing::View, 0, 0, nullptr, true, false, true, false, 1,
+         16384},
+        {"framing 1e8 in 4x16384", 1e8, origin, Framing::View, 0, 0, nullptr, true, false, true, false, 4,
+         16384},
     };
     // The picture of the cube at 1 m framed and turned alike: by a framing
     // view, or by the same camera at the same distance in sizes.
-    std::map<std::tuple<Framing, double, bool>, PictureShare> atOneMetre;
-    const auto reference = [&](Framing framing, double distance, bool turned) {
-        const auto key = std::make_tuple(framing, distance, turned);
+    std::map<std::tuple<Framing, double, bool, bool, int, int>, PictureShare> atOneMetre;
+    const auto reference = [&](const SizeCase& c, Framing framing, double distance) {
+        const auto key = std::make_tuple(framing, distance, c.turned, c.onFloor, c.width, c.height);
         if (!atOneMetre.count(key)) {
-            const auto picture =
-                show({"1 m", 1.0, origin, framing, distance, 0, nullptr, false, false, turned});
+            const auto picture = show({"1 m", 1.0, origin, framing, distance, 0, nullptr, false, false,
+                                       c.turned, c.onFloor, c.width, c.height});
             EXPECT_TRUE(picture) << m_run.err;
             atOneMetre[key] = picture ? shareOf(*picture) : PictureShare{};
             EXPECT_GT(atOneMetre[key].coverage, 0.05);
@@ -390,12 +481,38 @@ TEST_F(ModelSizeTest, ShowsEveryModelItTakesAsAt1Metre)
         else
             EXPECT_EQ(m_run.err.find("warning"), std::string::npos) << m_run.err;
         if (!picture || (c.message && !c.framed)) continue;
-        const PictureShare expected = c.framed ? reference(Framing::View, 0.0, c.turned)
-                                               : reference(c.framing, c.cameraDistance / c.size, c.turned);
+        if (std::min(c.width, c.height) < 8) {
+            // Framed a few pixels across, the cube is seen, not measured; one
+            // pixel across, it may fall between the two passes' samples.
+            if (std::min(c.width, c.height) >= 4) {
+                EXPECT_GT(shareOf(*picture).coverage, 0.0);
+            }
+            continue;
+        }
+        const PictureShare expected =
+            c.framed ? reference(c, Framing::View, 0.0) : reference(c, c.framing, c.cameraDistance / c.size);
         const PictureShare share = shareOf(*picture);
         EXPECT_NEAR(share.coverage, expected.coverage, 0.2 * expected.coverage);
         EXPECT_NEAR(share.brightness, expected.brightness, 0.1 * expected.brightness);
     }
+}
+
+// The renderer carries a ray's start into each mesh's own space, so a part
+// scaled small by its node brings the framing view's eye nearer: a window
+// one pixel wide still frames the largest model holding such a part.
+TEST_F(SceneRenderTest, ATallWindowFramesALargeModelWithAPartScaledSmall)
+{
+    GltfBuilder builder;
+    const int grey = builder.material("grey", {0.6, 0.6, 0.6});
+    builder.node("hall", -1, builder.boxMesh("hall", {1e8, 1e8, 1e8}, grey));
+    const int part = builder.node("part", -1, builder.boxMesh("part", {1.0, 1.0, 1.0}, grey));
+    builder.model().nodes[part].scale = {1e-3, 1e-3, 1e-3};
+    builder.write(m_dir / "model.gltf");
+    m_run = runHost({"--profile", (m_dir / "profile").string(), "--size", "1x16384", "--iterations", "1",
+                     "model.gltf", "out.png"},
+                    m_dir.path());
+    EXPECT_EQ(m_run.exitCode, 0) << m_run.err;
+    EXPECT_EQ(m_run.err.find("warning"), std::string::npos) << m_run.err;
 }
 
 // GPU instances of a quad: moved, shrunk and turned edge-on each by its
