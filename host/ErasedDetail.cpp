@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "RendererPrecision.h"
+#include "RoundedText.h"
 
 namespace vlr_host {
 
@@ -13,13 +13,6 @@ namespace {
 // A tenth of the triangles: where a model has its detail, not a few
 // slivers of its tessellation.
 constexpr std::size_t kErasedShareDivisor = 10;
-
-std::string roundedText(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", value);
-    return text;
-}
 
 }  // namespace
 

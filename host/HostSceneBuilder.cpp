@@ -23,6 +23,7 @@
 #include "NearPlaneCut.h"
 #include "QuotedWord.h"
 #include "RendererPrecision.h"
+#include "RoundedText.h"
 #include "SceneTriangleCount.h"
 #include "Stripifier.h"
 #include "WideText.h"
@@ -60,14 +61,6 @@ std::string numberText(double value)
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
-}
-
-// Three significant digits, for what is not told apart from a limit.
-std::string roundedText(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", value);
-    return text;
 }
 
 // The first element of the matrix beyond single precision, if any.

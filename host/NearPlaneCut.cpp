@@ -1,9 +1,9 @@
 #include "NearPlaneCut.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "RendererPrecision.h"
+#include "RoundedText.h"
 
 namespace vlr_host {
 
@@ -12,13 +12,6 @@ namespace {
 // A tenth of the triangles in view: a part of the model, not a corner of
 // the floor under the camera.
 constexpr std::size_t kCutShareDivisor = 10;
-
-std::string roundedText(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", value);
-    return text;
-}
 
 }  // namespace
 

@@ -149,33 +149,52 @@ TEST_F(CreoFrameBufferTest, WorkersAreMadeOnceByTheFirstConversion)
     EXPECT_EQ(reinterpret_cast<const void*>(image.imageBytes()), image.buffer().data());
 }
 
+namespace {
+
+// Runs `convert` in a child on an account no one else uses, limited to 3
+// processes: the child is its only process, and two threads more fit
+// (fewer where a sanitizer starts its own). Its text, or nothing where the
+// child failed or died.
+template <class Convert>
+std::optional<std::string> convertUnderAProcessLimit(Convert&& convert)
+{
+    return test_support::runWithin(30, [&]() -> std::string {
+        const uid_t user = 55000 + static_cast<uid_t>(getpid() % 1000);
+        const struct rlimit limit = {3, 3};
+        if (setrlimit(RLIMIT_NPROC, &limit) != 0 || setgroups(0, nullptr) != 0 || setgid(user) != 0 ||
+            setuid(user) != 0)
+            return "cannot switch to an account of its own";
+        return convert();
+    });
+}
+
+// How many of a 7 x 41 conversion's pixels differ from the position pattern.
+int wrongPixelsOf7By41(const CreoFrameBuffer& image)
+{
+    int wrong = 0;
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const RGB8& pixel = image.buffer()[static_cast<std::size_t>(40 - y) * 7 + x];
+            wrong += pixel.r != patternByte(x) || pixel.g != patternByte(y) || pixel.b != 127;
+        }
+    return wrong;
+}
+
+}  // namespace
+
 // Under a limit on the account's processes, which counts threads, the
 // workers that cannot start leave their bands to the converting thread.
 TEST_F(CreoFrameBufferTest, BandsOfWorkersThatCannotStartAreConvertedByTheCaller)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "a process limit needs an account of the test's own, which only root can switch to";
-    const std::optional<std::string> result = test_support::runWithin(30, [&]() -> std::string {
-        // An account no one else uses: the child is its only process, and
-        // two threads more fit (fewer where a sanitizer starts its own).
-        const uid_t user = 55000 + static_cast<uid_t>(getpid() % 1000);
-        const struct rlimit limit = {3, 3};
-        if (setrlimit(RLIMIT_NPROC, &limit) != 0 || setgroups(0, nullptr) != 0 || setgid(user) != 0 ||
-            setuid(user) != 0)
-            return "cannot switch to an account of its own";
+    const std::optional<std::string> result = convertUnderAProcessLimit([&]() -> std::string {
         auto frame = m_frames.make(7, 41, positionPattern(7, 41));
         CreoFrameBuffer image(8);
         image.resize(7, 41);
         image.update(*frame);
-        image.update(*frame);
-        int wrong = 0;
-        for (int y = 0; y < 41; ++y)
-            for (int x = 0; x < 7; ++x) {
-                const RGB8& pixel = image.buffer()[static_cast<std::size_t>(40 - y) * 7 + x];
-                wrong += pixel.r != patternByte(x) || pixel.g != patternByte(y) || pixel.b != 127;
-            }
         return (image.workerCount() <= 2 ? "at most 2 workers, " : "too many workers, ") +
-               std::to_string(wrong) + " pixels wrong";
+               std::to_string(wrongPixelsOf7By41(image)) + " pixels wrong";
     });
     ASSERT_TRUE(result.has_value()) << "the conversion failed or died";
     EXPECT_EQ(*result, "at most 2 workers, 0 pixels wrong");
@@ -204,12 +223,7 @@ std::string convertAroundABrokenFrame(frame_test::FrameFactory& frames)
             outcome += "threw ";
             continue;
         }
-        int wrong = 0;
-        for (int y = 0; y < 41; ++y)
-            for (int x = 0; x < 7; ++x) {
-                const RGB8& pixel = image.buffer()[static_cast<std::size_t>(40 - y) * 7 + x];
-                wrong += pixel.r != patternByte(x) || pixel.g != patternByte(y) || pixel.b != 127;
-            }
+        const int wrong = wrongPixelsOf7By41(image);
         outcome += wrong == 0 ? "converted " : std::to_string(wrong) + " wrong ";
     }
     return outcome;
@@ -229,14 +243,8 @@ TEST_F(CreoFrameBufferTest, AFrameAfterABrokenOneConverts)
     SCOPED_TRACE("under a process limit");
     if (geteuid() != 0)
         GTEST_SKIP() << "a process limit needs an account of the test's own, which only root can switch to";
-    const std::optional<std::string> result = test_support::runWithin(30, [&]() -> std::string {
-        const uid_t user = 55000 + static_cast<uid_t>(getpid() % 1000);
-        const struct rlimit limit = {3, 3};
-        if (setrlimit(RLIMIT_NPROC, &limit) != 0 || setgroups(0, nullptr) != 0 || setgid(user) != 0 ||
-            setuid(user) != 0)
-            return "cannot switch to an account of its own";
-        return convertAroundABrokenFrame(m_frames);
-    });
+    const std::optional<std::string> result =
+        convertUnderAProcessLimit([&] { return convertAroundABrokenFrame(m_frames); });
     ASSERT_TRUE(result.has_value()) << "the conversion failed or died";
     EXPECT_EQ(*result, expected);
 }
