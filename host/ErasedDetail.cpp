@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "NumberText.h"
 #include "RendererPrecision.h"
-#include "RoundedText.h"
 
 namespace vlr_host {
 

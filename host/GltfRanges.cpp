@@ -1,11 +1,12 @@
 #include "GltfRanges.h"
 
-#include <charconv>
 #include <cmath>
+#include <numbers>
 
 #include <nlohmann/json.hpp>
 
 #include "JsonRootMembers.h"
+#include "NumberText.h"
 
 namespace vlr_host {
 
@@ -13,15 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kExtensions = "extensions";
-
-std::string numberText(double value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
 
 // A value of the file as a message shows it: numbers as they read, the
 // rest by kind, never the file's text itself.
@@ -67,8 +60,8 @@ std::optional<std::string> lightProblem(const Json& light)
     const Json* type = memberOf(light, "type");
     if (const Json* spot = memberOf(light, "spot"); spot && type && *type == "spot") {
         if (const Json* outer = memberOf(*spot, "outerConeAngle");
-            outer &&
-            !(numberAtLeastZero(*outer) && outer->get<double>() > 0.0 && outer->get<double>() <= kPi / 2.0))
+            outer && !(numberAtLeastZero(*outer) && outer->get<double>() > 0.0 &&
+                       outer->get<double>() <= std::numbers::pi / 2.0))
             return "its spot's outer cone angle is " + shownValue(*outer) +
                    ", where glTF takes more than 0 and at most pi/2";
     }
@@ -105,7 +98,7 @@ std::optional<std::string> cameraOutsideGltfRange(const tinygltf::Camera& camera
         return std::nullopt;
     }
     const double yfov = camera.perspective.yfov;
-    if (!(yfov > 0.0 && yfov < kPi))
+    if (!(yfov > 0.0 && yfov < std::numbers::pi))
         return "its yfov is " + numberText(yfov) + ", where glTF takes more than 0 and less than pi";
     return std::nullopt;
 }

@@ -90,16 +90,19 @@ constexpr const char* kValueOptions[] = {"--iterations", "--size",    "--environ
                                          "--profile",    "--press",   "--ui-script"};
 constexpr const char* kFlagOptions[] = {"--help", "--dump-dialogs"};
 
+template <std::size_t N>
+bool isOneOf(const char* const (&options)[N], const std::string& name)
+{
+    return std::find(std::begin(options), std::end(options), name) != std::end(options);
+}
+
 // The long option a word with a single dash means ("-iterations" or
 // "-iterations=16": --iterations), if any.
 std::optional<std::string> meantOption(const std::string& word)
 {
     if (word.size() < 2 || word[0] != '-' || word[1] == '-') return std::nullopt;
     const std::string name = "-" + word.substr(0, word.find('='));
-    for (const char* option : kValueOptions)
-        if (name == option) return name;
-    for (const char* option : kFlagOptions)
-        if (name == option) return name;
+    if (isOneOf(kValueOptions, name) || isOneOf(kFlagOptions, name)) return name;
     return std::nullopt;
 }
 
@@ -155,9 +158,7 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
         }
         // The name first: an unknown option takes no value, so that a
         // mistyped flag is not reported as one missing its value.
-        if (std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
-                         [&](const char* option) { return name == option; }) == std::end(kValueOptions))
-            throw badArgument("unknown option " + quotedWord(name));
+        if (!isOneOf(kValueOptions, name)) throw badArgument("unknown option " + quotedWord(name));
         if (!value) {
             if (i + 1 >= arguments.size()) throw badArgument(name + " wants a value");
             value = arguments[++i];
@@ -180,7 +181,7 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments)
             options.profileDirectory = *value;
         } else if (name == "--press") {
             options.pressedCommands.push_back(parsePress(*value));
-        } else {
+        } else if (name == "--ui-script") {
             options.uiScriptPath = *value;
         }
     }

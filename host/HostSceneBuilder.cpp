@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numeric>
 #include <set>
@@ -21,9 +19,9 @@
 #include "MaterialAppearance.h"
 #include "MeshNumbers.h"
 #include "NearPlaneCut.h"
+#include "NumberText.h"
 #include "QuotedWord.h"
 #include "RendererPrecision.h"
-#include "RoundedText.h"
 #include "SceneTriangleCount.h"
 #include "Stripifier.h"
 #include "WideText.h"
@@ -52,15 +50,6 @@ HostError tooLarge(const std::string& what)
 bool fitsFloat(double value)
 {
     return std::abs(value) <= std::numeric_limits<float>::max();
-}
-
-// The shortest text that reads back as the same number, so that a value
-// just beyond a limit never reads as the limit itself.
-std::string numberText(double value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 // The first element of the matrix beyond single precision, if any.

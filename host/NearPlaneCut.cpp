@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "NumberText.h"
 #include "RendererPrecision.h"
-#include "RoundedText.h"
 
 namespace vlr_host {
 

@@ -44,7 +44,7 @@ ProfileDirectory ProfileDirectory::locate(const std::filesystem::path& requested
                         "no user profile: neither USERPROFILE nor HOME is set (use --profile DIR)");
     // The add-in takes its folders' names as UTF-8 and refuses to start on
     // any other.
-    if (utf8FromWide(wideFromUtf8(seen)) != seen)
+    if (!isUtf8(seen))
         throw HostError(ExitStatus::BadInput, "the user profile folder " + shownPath(seen) + " (" + source +
                                                   ") has a name that is not UTF-8 text, which the add-in "
                                                   "cannot take: use --profile DIR with a UTF-8 name");

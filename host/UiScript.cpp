@@ -87,7 +87,7 @@ double number(const std::string& word, const std::string& where)
 std::wstring chosenPath(const std::string& path, const std::string& where)
 {
     if (path.empty()) throw scriptError(where, "the chosen path is empty");
-    if (path.find('\0') != std::string::npos || utf8FromWide(wideFromUtf8(path)) != path)
+    if (path.find('\0') != std::string::npos || !isUtf8(path))
         throw scriptError(where, "the chosen path " + quotedWord(path) + " is not UTF-8 text");
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
+#include "NumberText.h"
 #include "RendererPrecision.h"
 
 namespace vlr_host {
@@ -28,14 +28,6 @@ constexpr double kNearPlaneRoom = 1.5;
 // How far within the renderer's reach the framing view keeps its eye: by
 // more than the rounding of the eye to single precision.
 constexpr double kReachRoom = 0.999;
-
-// Three significant digits.
-std::string roundedText(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", value);
-    return text;
-}
 
 }  // namespace
 

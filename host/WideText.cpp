@@ -99,4 +99,9 @@ std::string utf8FromWide(std::wstring_view text)
     return out;
 }
 
+bool isUtf8(std::string_view text)
+{
+    return utf8FromWide(wideFromUtf8(text)) == text;
+}
+
 }  // namespace vlr_host

@@ -14,5 +14,7 @@ namespace vlr_host {
 std::wstring wideFromUtf8(std::string_view text);
 // Unpaired surrogates become U+FFFD.
 std::string utf8FromWide(std::wstring_view text);
+// Whether the text is UTF-8 throughout: it reads back unchanged.
+bool isUtf8(std::string_view text);
 
 }  // namespace vlr_host

@@ -2,20 +2,18 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "vlr/LogRecord.h"
 #include "vlr_creo/TextConversion.h"
 
 namespace vlr_creo {
 
 namespace {
 
+// A log file that cannot be opened or written drops the record: the caller
+// must go on answering the host.
 void writeRecord(boost::log::trivial::severity_level severity, const std::string& message) noexcept
 {
-    try {
-        BOOST_LOG_SEV(boost::log::trivial::logger::get(), severity) << message;
-    } catch (...) {
-        // A log file that cannot be opened or written: there is nowhere left
-        // to report it, and the caller must go on answering the host.
-    }
+    vlr::logRecord(severity, [&](std::ostream& out) { out << message; });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "StatusError.h"
 #include "TemporaryFiles.h"
 #include "UberParameters.h"
+#include "trace/ShadingMaterial.h"
 #include "vlrsdk/vlr.h"
 
 namespace vlrsdk {
@@ -25,8 +26,6 @@ using tinygltf::Value;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kDefaultGrey = 0.5f;
-// The renderer's largest index of refraction; larger ones render as it.
-constexpr double kLargestIor = 10.0;
 
 // glTF gives point and spot lights in candela and directional lights in
 // lux, the renderer in W/sr and W/m^2: the readers of these files convert
@@ -328,7 +327,8 @@ int GltfExporter::addMaterial(const trace::Material* material)
         ior = iorOrMetalness;
     }
     if (ior >= 1.0) {
-        gltf.extensions["KHR_materials_ior"] = object({{"ior", Value(std::min(ior, kLargestIor))}});
+        gltf.extensions["KHR_materials_ior"] =
+            object({{"ior", Value(std::min(ior, double(trace::kLargestIor)))}});
         useExtension("KHR_materials_ior");
     }
     if (transparency > kTransparencyOfTransmission) {

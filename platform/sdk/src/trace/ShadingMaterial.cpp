@@ -10,7 +10,6 @@ namespace {
 // this one keeps every sum of passes finite. The rotation (in turns) may be
 // any number; it is bounded alike.
 constexpr float kUnbounded = 1e6f;
-constexpr float kMaxIor = 10.f;
 
 struct SlotDescription {
     uint32_t id;
@@ -32,24 +31,24 @@ constexpr SlotDescription kSlots[] = {
     {0x107, false, {0.f, 0.f, 0.f, 1.f}, -1.f, 1.f},                // reflection anisotropy
     {0x108, false, {0.f, 0.f, 0.f, 1.f}, -kUnbounded, kUnbounded},  // reflection anisotropy rotation
     // Reflection IOR, or metalness in mode 2 (whose range the mode sets).
-    {0x10A, false, {1.5f, 1.5f, 1.5f, 1.f}, 1.f, kMaxIor},
-    {0x10D, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},          // refraction colour
-    {0x10E, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // refraction weight
-    {0x10F, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // refraction roughness
-    {0x110, false, {1.5f, 1.5f, 1.5f, 1.f}, 1.f, kMaxIor},  // refraction IOR
-    {0x113, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},          // absorption colour
-    {0x114, false, {1.f, 1.f, 1.f, 1.f}, 0.f, kUnbounded},  // absorption distance
-    {0x116, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},          // coating colour
-    {0x117, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // coating weight
-    {0x118, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // coating roughness
-    {0x11A, false, {1.5f, 1.5f, 1.5f, 1.f}, 1.f, kMaxIor},  // coating IOR
-    {0x11D, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},          // coating transmission colour
-    {0x11F, true, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},          // sheen colour
-    {0x120, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // sheen tint
-    {0x121, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // sheen weight
-    {0x122, true, {1.f, 1.f, 1.f, 1.f}, 0.f, kUnbounded},   // emission colour
-    {0x132, false, {0.f, 0.f, 0.f, 1.f}, 0.f, kUnbounded},  // emission weight
-    {0x125, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},         // transparency
+    {0x10A, false, {1.5f, 1.5f, 1.5f, 1.f}, 1.f, kLargestIor},
+    {0x10D, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},              // refraction colour
+    {0x10E, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},             // refraction weight
+    {0x10F, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},             // refraction roughness
+    {0x110, false, {1.5f, 1.5f, 1.5f, 1.f}, 1.f, kLargestIor},  // refraction IOR
+    {0x113, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},              // absorption colour
+    {0x114, false, {1.f, 1.f, 1.f, 1.f}, 0.f, kUnbounded},      // absorption distance
+    {0x116, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},              // coating colour
+    {0x117, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},             // coating weight
+    {0x118, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},             // coating roughness
+    {0x11A, false, {1.5f, 1.5f, 1.5f, 1.f}, 1.f, kLargestIor},  // coating IOR
+    {0x11D, true, {1.f, 1.f, 1.f, 1.f}, 0.f, 1.f},              // coating transmission colour
+    {0x11F, true, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},              // sheen colour
+    {0x120, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},             // sheen tint
+    {0x121, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},             // sheen weight
+    {0x122, true, {1.f, 1.f, 1.f, 1.f}, 0.f, kUnbounded},       // emission colour
+    {0x132, false, {0.f, 0.f, 0.f, 1.f}, 0.f, kUnbounded},      // emission weight
+    {0x125, false, {0.f, 0.f, 0.f, 1.f}, 0.f, 1.f},             // transparency
 };
 static_assert(std::size(kSlots) == 26);
 
@@ -76,7 +75,7 @@ Vec3 nonNegative(const Vec3& c)
 }
 float ior(float v)
 {
-    return v >= 1.f ? (v < kMaxIor ? v : kMaxIor) : 1.f;
+    return v >= 1.f ? (v < kLargestIor ? v : kLargestIor) : 1.f;
 }
 
 // Into [low, high], infinities included; NaN becomes the fallback.

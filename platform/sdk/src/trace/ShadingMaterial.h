@@ -18,6 +18,10 @@
 
 namespace vlrsdk::trace {
 
+// The largest index of refraction the renderer takes; larger ones render as
+// it.
+inline constexpr float kLargestIor = 10.f;
+
 // Parameter values at one surface point, clamped to their valid ranges.
 struct SurfaceParameters {
     Vec3 diffuseColor{1.f};
